@@ -1,0 +1,15 @@
+// Line counting over bytes in memory, under the three comment rules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lm {
+
+// The number of lines of size bytes under the rule of mode (a CountMode of
+// 0, 1 or 2), with comment lines taken off when excludeComments is set.
+// Without exclusion this is the number of line feeds plus 1 in every mode.
+std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
+                            bool excludeComments);
+
+}  // namespace lm

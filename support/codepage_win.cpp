@@ -1,0 +1,11 @@
+#include <windows.h>
+
+#include "support/codepage.h"
+
+namespace lm {
+
+const char* PrevChar(const char* start, const char* current) { return CharPrevA(start, current); }
+
+int UseAnsiCodePage(unsigned codePage) { return GetACP() == codePage ? 0 : 1; }
+
+}  // namespace lm

@@ -1,0 +1,32 @@
+// Taking paths apart. "\" and "/" are both separators; one that is added is
+// always "\". The searches step back whole characters in the ANSI code page,
+// so the second byte of a two-byte character (表 is 0x95 0x5C) is never
+// taken for a separator or a dot.
+#pragma once
+
+#include <cstddef>
+
+namespace lm {
+
+// A path buffer: at most 259 bytes and the NUL.
+constexpr std::size_t kPathBufferSize = 260;
+constexpr std::size_t kMaxPathLength = kPathBufferSize - 1;
+
+bool IsSeparator(char c);
+
+// The functions below write at most TextLength(path) + 1 bytes to dst.
+
+// The text after the last separator; the whole path when it has none.
+void FileNameOf(char* dst, const char* path);
+
+// The text after the last dot, looked for across separators; empty without a dot.
+void ExtensionOf(char* dst, const char* path);
+
+// The text before the last separator; the whole path when it has none.
+void DirectoryOf(char* dst, const char* path);
+
+// Appends "\" unless text is empty or already ends in a separator. The
+// buffer needs room for one more byte.
+void AddTrailingSeparator(char* text);
+
+}  // namespace lm

@@ -1,0 +1,120 @@
+#include "engine/line_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lm {
+namespace {
+
+struct LineCase {
+    std::string input;
+    std::int64_t clear;  // EXCLUDE_COMMENTS clear
+    std::int64_t set;    // EXCLUDE_COMMENTS set
+};
+
+std::int64_t Count(const std::string& s, std::uint8_t mode, bool exclude) {
+    return CountTextLines(s.data(), s.size(), mode, exclude);
+}
+
+TEST(CountTextLines, CStyleRule) {
+    const LineCase cases[] = {
+        {"", 1, 1},
+        {"a", 1, 1},
+        {"a\n", 2, 2},
+        {"a\n\n", 3, 3},
+        {" \t\n", 2, 2},
+        {"/* x */\n", 2, 1},
+        {"/* x */\r\n", 2, 1},
+        {"x /* y */\n", 2, 2},
+        {"x /* y */\r\n", 2, 2},
+        {"/* y */ x\n", 2, 2},
+        {"/* y */ x\r\n", 2, 2},
+        {"x /* y */ z\n", 2, 2},
+        {"x /* y */ z\r\n", 2, 2},
+        {"/* a */ /* b */\n", 2, 1},
+        {"/* a */ /* b */\r\n", 2, 1},
+        {"/* a */ /* b */", 1, 0},
+        {"/* a\n b */\n", 3, 1},
+        {"/* a\r\n b */\r\n", 3, 1},
+        {"/* a\n b */ c\n", 3, 2},
+        {"/* a\r\n b */ c\r\n", 3, 2},
+        {"x /* a\n b */\n", 3, 2},
+        {"x /* a\n b */ c\n", 3, 3},
+        {"// x\n", 2, 1},
+        {"// x\r\n", 2, 1},
+        {"  // x\n", 2, 1},
+        {"x // y\n", 2, 2},
+        {"// x", 1, 0},
+        {"/* x */", 1, 0},
+        {"/* a */ // b\n", 2, 1},
+        {"// a /* b\nc\n", 3, 2},
+        {"//* a\nb\n", 3, 2},
+        {"/**/\n", 2, 1},
+        {"/*/ x */\n", 2, 1},
+        {"/* a/b */\n", 2, 1},
+        {"/* a // b */\n", 2, 1},
+        {"/*\n * a/b\n */\n", 4, 1},
+        {"/* a\nb\nc\n", 4, 0},
+        {"*// x\n", 2, 1},
+        {"s = \"/*\";\nx\n", 3, 1},
+        // Further cases of the same rule.
+        {"\r", 1, 1},            // a carriage return without a line feed is text
+        {"// x\r", 1, 0},        // ... unless it stands in a comment
+        {"*\n", 2, 2},           // a lone "*" is no text, and no comment either
+        {"/\n", 2, 2},           // a lone "/" is text
+        {"/* a */\x0C\n", 2, 2}, // a form feed is text
+        {"\n// a\n\n", 4, 3},
+        {"/*\n\n*/\n", 4, 1},    // an empty line inside a block comment is a comment line
+        {"**/\n", 2, 2},         // "*/" outside a comment closes nothing; "/" is text
+        {"/***/ x\n", 2, 2},
+        {"a; b' c\n;\n'\n", 4, 4},  // the other rules' comment bytes are text here
+        {"\x95\x5C // \x95\x5C\n", 2, 2},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(Count(c.input, 0, false), c.clear) << "clear: " << c.input;
+        EXPECT_EQ(Count(c.input, 0, true), c.set) << "set: " << c.input;
+    }
+}
+
+TEST(CountTextLines, SemicolonAndApostropheRules) {
+    const LineCase cases[] = {
+        {"; x\n", 2, 1},
+        {"\t;x\n", 2, 1},
+        {"x ; y\n", 2, 2},
+        {"; a\n; b\n", 3, 1},
+        {";;\n", 2, 1},
+        {";", 1, 0},
+        {"x\n;", 2, 1},
+        {"\r;x\n", 2, 2},
+        {"; a\r\n\r\nx\r\n", 4, 3},
+        {"/* a */\n// b\n", 3, 3},  // the C-style delimiters are text here
+        {"", 1, 1},
+    };
+    const struct {
+        std::uint8_t mode;
+        char commentByte;
+    } rules[] = {{1, ';'}, {2, '\''}};
+    for (const auto& rule : rules) {
+        for (const LineCase& c : cases) {
+            std::string input = c.input;
+            for (char& b : input) {
+                if (b == ';') b = rule.commentByte;
+            }
+            EXPECT_EQ(Count(input, rule.mode, false), c.clear) << int(rule.mode) << ": " << input;
+            EXPECT_EQ(Count(input, rule.mode, true), c.set) << int(rule.mode) << ": " << input;
+        }
+    }
+    // Under the semicolon rule the apostrophe is text, and the other way round.
+    EXPECT_EQ(Count("' x\n", 1, true), 2);
+    EXPECT_EQ(Count("; x\n", 2, true), 2);
+}
+
+TEST(CountTextLines, ScansPastNulBytes) {
+    std::string s("a\0\n\0// b\n", 9);
+    EXPECT_EQ(Count(s, 0, false), 3);
+    EXPECT_EQ(Count(s, 0, true), 3);  // NUL is text, so the second line counts
+}
+
+}  // namespace
+}  // namespace lm

@@ -1,0 +1,61 @@
+#include "engine/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lm {
+namespace {
+
+TEST(FormatReport, PrintsEveryFigureInItsPlace) {
+    const struct {
+        ReportFigures figures;
+        const char* expected;
+    } cases[] = {
+        {{"p.dsw", "Visual C++ワークスペース", 0xE3, 12, 3456, 789},
+         "プロジェクトファイル 「p.dsw」 結果\r\n\r\nファイルタイプ\t\t: Visual C++ワークスペース\r\n"
+         "スキャンフラグ\t\t: 0xE3\r\n\r\nファイル数\t\t: 12\r\n総ファイルサイズ\t: 3456 バイト\r\n"
+         "総行数\t\t\t: 789 行\r\n"},
+        // Totals past 2^31 print whole, never wrapped.
+        {{"", "<未定義>", 0x1, 0, 5000000000LL, 2147483648LL},
+         "プロジェクトファイル 「」 結果\r\n\r\nファイルタイプ\t\t: <未定義>\r\n"
+         "スキャンフラグ\t\t: 0x1\r\n\r\nファイル数\t\t: 0\r\n総ファイルサイズ\t: 5000000000 バイト\r\n"
+         "総行数\t\t\t: 2147483648 行\r\n"},
+        {{"a.c", "Cソースファイル", 0xABCDEF01u, -1, -2147483648LL, INT64_MIN},
+         "プロジェクトファイル 「a.c」 結果\r\n\r\nファイルタイプ\t\t: Cソースファイル\r\n"
+         "スキャンフラグ\t\t: 0xABCDEF01\r\n\r\nファイル数\t\t: -1\r\n"
+         "総ファイルサイズ\t: -2147483648 バイト\r\n総行数\t\t\t: -9223372036854775808 行\r\n"},
+    };
+    for (const auto& c : cases) {
+        char out[kReportBufferSize];
+        ASSERT_EQ(FormatReport(out, sizeof out, c.figures), 0);
+        EXPECT_EQ(std::string(out), c.expected);
+    }
+}
+
+TEST(FormatReport, TheLongestReportFits) {
+    std::string name(259, 'n');
+    ReportFigures f = {name.c_str(), "Visual C++.NET プロジェクト", 0xE3, INT32_MIN, INT64_MIN, INT64_MIN};
+    char out[kReportBufferSize];
+    EXPECT_EQ(FormatReport(out, sizeof out, f), 0);
+}
+
+TEST(FormatReport, ARoomTooSmallGivesTheEmptyText) {
+    ReportFigures f = {"a.c", "Cソースファイル", 1, 1, 1, 1};
+    char out[40];
+    EXPECT_EQ(FormatReport(out, sizeof out, f), 1);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(ComposeShownText, AddsTheHeadingOnlyForMissingFiles) {
+    OwnedText shown;
+    ASSERT_EQ(ComposeShownText(shown, "report\r\n", ""), 0);
+    EXPECT_STREQ(shown.Text(), "report\r\n");
+    ASSERT_EQ(ComposeShownText(shown, "report\r\n", "\r\na.c\r\nb.c\r\n"), 0);
+    EXPECT_STREQ(shown.Text(),
+                 "report\r\n\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                 "\r\na.c\r\nb.c\r\n");
+}
+
+}  // namespace
+}  // namespace lm

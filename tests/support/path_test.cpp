@@ -1,0 +1,89 @@
+#include "support/path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/codepage.h"
+
+namespace lm {
+namespace {
+
+using PathFunction = void (*)(char*, const char*);
+
+std::string Apply(PathFunction f, const std::string& path) {
+    std::string out(path.size() + 1, '\x7F');
+    f(out.data(), path.c_str());
+    return std::string(out.c_str());
+}
+
+struct PathCase {
+    const char* path;
+    const char* fileName;
+    const char* extension;
+    const char* directory;
+};
+
+void CheckAll(const PathCase& c) {
+    EXPECT_EQ(Apply(FileNameOf, c.path), c.fileName) << c.path;
+    EXPECT_EQ(Apply(ExtensionOf, c.path), c.extension) << c.path;
+    EXPECT_EQ(Apply(DirectoryOf, c.path), c.directory) << c.path;
+}
+
+TEST(PathFunctions, TakeAsciiPathsApart) {
+    const PathCase cases[] = {
+        {"C:\\dir\\a.c", "a.c", "c", "C:\\dir"},
+        {"C:/dir/a.c", "a.c", "c", "C:/dir"},
+        {"C:\\dir/a.c", "a.c", "c", "C:\\dir"},
+        {"a.c", "a.c", "c", "a.c"},
+        {"C:\\dir\\", "", "", "C:\\dir"},
+        {"", "", "", ""},
+        {"a.tar.gz", "a.tar.gz", "gz", "a.tar.gz"},
+        {"README", "README", "", "README"},
+        {"x.", "x.", "", "x."},
+        {"C:\\old.src\\Makefile", "Makefile", "src\\Makefile", "C:\\old.src"},
+        {"C:\\src\\a.c", "a.c", "c", "C:\\src"},
+        {"C:\\a.c", "a.c", "c", "C:"},
+        {"\\a.c", "a.c", "c", ""},
+    };
+    for (const PathCase& c : cases) CheckAll(c);
+}
+
+// 表 is 0x95 0x5C in code page 932: its second byte is a backslash.
+TEST(PathFunctions, NeverSplitAShiftJisCharacter) {
+    ASSERT_EQ(UseAnsiCodePage(932), 0) << "the ANSI code page must be 932 (LANG=ja_JP.UTF-8 under Wine)";
+    const PathCase cases[] = {
+        {"\x95\x5C\\a.c", "a.c", "c", "\x95\x5C"},
+        {"ab\x95\x5C", "ab\x95\x5C", "", "ab\x95\x5C"},
+        {"C:\\\x95\x5C\\\x95\x5C.c", "\x95\x5C.c", "c", "C:\\\x95\x5C"},
+        {"\x95\x5C\x95\x5C", "\x95\x5C\x95\x5C", "", "\x95\x5C\x95\x5C"},
+        // A lone lead byte at the end counts as one byte.
+        {"a\\b\x95", "b\x95", "", "a"},
+        // Katakana (one byte each in 932) next to a separator.
+        {"\xB1\\\xB2.c", "\xB2.c", "c", "\xB1"},
+    };
+    for (const PathCase& c : cases) CheckAll(c);
+    UseAnsiCodePage(65001);  // back to UTF-8 in the POSIX build; Windows keeps its own
+}
+
+TEST(AddTrailingSeparator, AddsABackslashOnlyWhereNeeded) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:\\src", "C:\\src\\"},
+        {"C:\\src\\", "C:\\src\\"},
+        {"C:/src/", "C:/src/"},
+        {"", ""},
+        {"a", "a\\"},
+    };
+    for (const Case& c : cases) {
+        char buffer[16] = {};
+        std::string(c.in).copy(buffer, sizeof buffer - 1);
+        AddTrailingSeparator(buffer);
+        EXPECT_STREQ(buffer, c.out) << c.in;
+    }
+}
+
+}  // namespace
+}  // namespace lm
