@@ -13,7 +13,7 @@
 namespace lm {
 
 class CountJob {
-public:
+  public:
     CountJob();
     virtual ~CountJob();
     CountJob(const CountJob&) = delete;
@@ -51,7 +51,7 @@ public:
     FileList& Files() { return files_; }
     void FreeFiles() { files_.FreeFiles(); }
 
-private:
+  private:
     ScanFlags scanFlags_ = 0;
     std::int64_t totalLines_ = 0;
     std::int64_t totalBytes_ = 0;

@@ -13,8 +13,8 @@ struct ExclusionEntry {
 };
 
 constexpr ExclusionEntry kExclusionTable[] = {
-    {"c", 0x00000000},   {"cpp", 0x00000000}, {"frm", 0x00000000},
-    {"bas", 0x00000000}, {"cls", 0x00000000}, {"h", EXCLUDE_HEADER},
+    {"c", 0x00000000},       {"cpp", 0x00000000},      {"frm", 0x00000000},
+    {"bas", 0x00000000},     {"cls", 0x00000000},      {"h", EXCLUDE_HEADER},
     {"hpp", EXCLUDE_HEADER}, {"rc", EXCLUDE_RESOURCE}, {"def", EXCLUDE_DEF},
 };
 

@@ -11,7 +11,7 @@ struct FileNode {
 };
 
 class FileList {
-public:
+  public:
     FileList() = default;
     ~FileList() { FreeFiles(); }
     FileList(const FileList&) = delete;
@@ -27,7 +27,7 @@ public:
 
     FileNode* First() const { return head_; }
 
-private:
+  private:
     FileNode* head_ = nullptr;
     FileNode* tail_ = nullptr;
 };

@@ -30,9 +30,15 @@ enum KindCategory : std::uint8_t {
     kCategoryUndefined = 0xFF,
 };
 
-constexpr std::uint8_t CountModeOf(KindCode code) { return code & 0xFF; }
-constexpr std::uint16_t ProjectFormatOf(KindCode code) { return (code >> 8) & 0xFF; }
-constexpr std::uint8_t KindCategoryOf(KindCode code) { return (code >> 16) & 0xFF; }
+constexpr std::uint8_t CountModeOf(KindCode code) {
+    return code & 0xFF;
+}
+constexpr std::uint16_t ProjectFormatOf(KindCode code) {
+    return (code >> 8) & 0xFF;
+}
+constexpr std::uint8_t KindCategoryOf(KindCode code) {
+    return (code >> 16) & 0xFF;
+}
 
 struct KindEntry {
     const char* extension;
@@ -62,7 +68,7 @@ constexpr KindEntry kUndefinedKind = {"", "<未定義>", 0xFF05FF};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {
-public:
+  public:
     static constexpr int kNameSize = 64;
 
     FileKind() = default;
@@ -72,7 +78,7 @@ public:
     const char* ClassifyFile(const char* path);
     KindCode Code() const { return code_; }
 
-private:
+  private:
     KindCode code_ = 0;
     char kindName_[kNameSize] = {};
 };

@@ -2,9 +2,9 @@
 // where stepping back one byte at a time is exact: no continuation byte
 // equals a separator or a dot. Code page 932 can be chosen to exercise the
 // Shift-JIS rules natively; it then steps by lead bytes as CharPrevA does.
-#include "support/codepage.h"
-
 #include "support/codepage_posix.h"
+
+#include "support/codepage.h"
 
 namespace lm {
 namespace {
@@ -13,30 +13,38 @@ namespace {
 // any text is handled.
 unsigned g_codePage = 65001;
 
-bool IsLeadByte932(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte932(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace
 
 const char* NextCharPosix(const char* p) {
-    if (*p == '\0') return p;
-    if (g_codePage == 932 && IsLeadByte932(static_cast<unsigned char>(*p)) && p[1] != '\0') return p + 2;
+    if (*p == '\0')
+        return p;
+    if (g_codePage == 932 && IsLeadByte932(static_cast<unsigned char>(*p)) && p[1] != '\0')
+        return p + 2;
     return p + 1;
 }
 
 const char* PrevChar(const char* start, const char* current) {
-    if (current <= start) return start;
-    if (g_codePage != 932) return current - 1;
+    if (current <= start)
+        return start;
+    if (g_codePage != 932)
+        return current - 1;
     // A trail byte can look like a lead byte, so walk forward from the start.
     const char* p = start;
     for (;;) {
         const char* next = NextCharPosix(p);
-        if (next >= current || next == p) return p;
+        if (next >= current || next == p)
+            return p;
         p = next;
     }
 }
 
 int UseAnsiCodePage(unsigned codePage) {
-    if (codePage != 932 && codePage != 65001) return 1;
+    if (codePage != 932 && codePage != 65001)
+        return 1;
     g_codePage = codePage;
     return 0;
 }

@@ -4,8 +4,12 @@
 
 namespace lm {
 
-const char* PrevChar(const char* start, const char* current) { return CharPrevA(start, current); }
+const char* PrevChar(const char* start, const char* current) {
+    return CharPrevA(start, current);
+}
 
-int UseAnsiCodePage(unsigned codePage) { return GetACP() == codePage ? 0 : 1; }
+int UseAnsiCodePage(unsigned codePage) {
+    return GetACP() == codePage ? 0 : 1;
+}
 
 }  // namespace lm

@@ -4,7 +4,9 @@
 
 namespace lm {
 
-int SetCurrentDir(const char* dir) { return SetCurrentDirectoryA(dir) ? 0 : 1; }
+int SetCurrentDir(const char* dir) {
+    return SetCurrentDirectoryA(dir) ? 0 : 1;
+}
 
 int GetCurrentDir(char* buffer, std::size_t capacity) {
     DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(capacity), buffer);

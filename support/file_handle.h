@@ -22,7 +22,7 @@ struct NativeFileTraits {
 };
 
 class FileHandle {
-public:
+  public:
     // Size() of a file whose size cannot be had.
     static constexpr std::uint64_t kUnknownSize = ~static_cast<std::uint64_t>(0);
 
@@ -48,7 +48,7 @@ public:
     // 0 when the handle was closed.
     int Close();
 
-private:
+  private:
     ScopedHandle<NativeFileTraits> handle_;
     std::uint32_t bytesRead_ = 0;
 };

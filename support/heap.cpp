@@ -4,10 +4,16 @@
 
 namespace lm {
 
-void* HeapAllocate(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
+void* HeapAllocate(std::size_t size) {
+    return std::malloc(size == 0 ? 1 : size);
+}
 
-void* HeapAllocateZeroed(std::size_t size) { return std::calloc(size == 0 ? 1 : size, 1); }
+void* HeapAllocateZeroed(std::size_t size) {
+    return std::calloc(size == 0 ? 1 : size, 1);
+}
 
-void HeapFree(void* block) { std::free(block); }
+void HeapFree(void* block) {
+    std::free(block);
+}
 
 }  // namespace lm

@@ -7,7 +7,7 @@
 namespace lm {
 
 class OwnedText {
-public:
+  public:
     OwnedText() = default;
     ~OwnedText() { Release(); }
     OwnedText(const OwnedText&) = delete;
@@ -30,7 +30,7 @@ public:
 
     void Release();
 
-private:
+  private:
     // Makes room for `length` bytes and the NUL, keeping the held text.
     int Reserve(std::size_t length);
 

@@ -12,7 +12,7 @@ namespace lm {
 
 template <typename Traits>
 class ScopedHandle {
-public:
+  public:
     using Handle = typename Traits::Handle;
 
     ScopedHandle() : handle_(Traits::Invalid()) {}
@@ -23,7 +23,8 @@ public:
     ScopedHandle& operator=(const ScopedHandle&) = delete;
     ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.Take()) {}
     ScopedHandle& operator=(ScopedHandle&& other) noexcept {
-        if (this != &other) Reset(other.Take());
+        if (this != &other)
+            Reset(other.Take());
         return *this;
     }
 
@@ -32,7 +33,8 @@ public:
 
     // Closes what is held and holds h instead.
     void Reset(Handle h = Traits::Invalid()) {
-        if (Traits::IsValid(handle_)) Traits::Close(handle_);
+        if (Traits::IsValid(handle_))
+            Traits::Close(handle_);
         handle_ = h;
     }
 
@@ -43,7 +45,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -56,7 +58,7 @@ struct HeapBlockTraits {
 
 // A heap block from HeapAllocate, freed when the owner goes.
 class HeapBuffer {
-public:
+  public:
     HeapBuffer() = default;
     // Returns 0 and holds a new block of size bytes (freeing any earlier one),
     // or 1 when none can be had (the earlier block is kept).
@@ -68,7 +70,7 @@ public:
         size_ = 0;
     }
 
-private:
+  private:
     ScopedHandle<HeapBlockTraits> block_;
     std::size_t size_ = 0;
 };

@@ -6,11 +6,17 @@ namespace lm {
 
 const char kEmptyText[1] = {'\0'};
 
-std::size_t TextLength(const char* text) { return std::strlen(text); }
+std::size_t TextLength(const char* text) {
+    return std::strlen(text);
+}
 
-char AsciiUpper(char b) { return (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : b; }
+char AsciiUpper(char b) {
+    return (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : b;
+}
 
-void CopyText(char* dst, const char* src) { std::memcpy(dst, src, TextLength(src) + 1); }
+void CopyText(char* dst, const char* src) {
+    std::memcpy(dst, src, TextLength(src) + 1);
+}
 
 int CopyTextBounded(char* dst, std::size_t capacity, const char* src) {
     std::size_t n = TextLength(src);
@@ -28,7 +34,8 @@ bool SameText(const char* a, const char* b, bool ignoreCase) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
         char x = ignoreCase ? AsciiUpper(*a) : *a;
         char y = ignoreCase ? AsciiUpper(*b) : *b;
-        if (x != y) return false;
+        if (x != y)
+            return false;
     }
     return *a == *b;
 }

@@ -9,7 +9,7 @@ void ResetAllocationFaults();
 
 // Makes allocations fail while it lives.
 class AllocationFaults {
-public:
+  public:
     explicit AllocationFaults(int successes) { FailAllocationsAfter(successes); }
     ~AllocationFaults() { ResetAllocationFaults(); }
     AllocationFaults(const AllocationFaults&) = delete;

@@ -7,7 +7,7 @@
 namespace lm::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -22,18 +22,18 @@ public:
     bool Write(const std::string& relative, const std::string& bytes) const;
     bool MakeDir(const std::string& relative) const;
 
-private:
+  private:
     std::string path_;
 };
 
 class CurrentDirGuard {
-public:
+  public:
     CurrentDirGuard();
     ~CurrentDirGuard();
     CurrentDirGuard(const CurrentDirGuard&) = delete;
     CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
 
-private:
+  private:
     std::string saved_;
 };
 

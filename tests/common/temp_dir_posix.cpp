@@ -11,26 +11,34 @@
 namespace lm::test {
 namespace {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return remove(path);
+}
 
 }  // namespace
 
-char NativeSeparator() { return '/'; }
+char NativeSeparator() {
+    return '/';
+}
 
 TempDir::TempDir() {
     const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lmtest-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lmtest-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
 }
 
 TempDir::~TempDir() {
-    if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!path_.empty())
+        nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string TempDir::Join(const std::string& relative) const {
     std::string r = relative;
     for (char& c : r) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
     return path_ + "/" + r;
 }
@@ -40,7 +48,8 @@ bool TempDir::MakeDir(const std::string& relative) const {
     for (std::size_t i = path_.size() + 1; i <= full.size(); ++i) {
         if (i == full.size() || full[i] == '/') {
             std::string part = full.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
         }
     }
     return true;
@@ -49,20 +58,24 @@ bool TempDir::MakeDir(const std::string& relative) const {
 bool TempDir::Write(const std::string& relative, const std::string& bytes) const {
     std::string full = Join(relative);
     std::size_t slash = full.rfind('/');
-    if (slash > path_.size() && !MakeDir(full.substr(path_.size() + 1, slash - path_.size() - 1))) return false;
+    if (slash > path_.size() && !MakeDir(full.substr(path_.size() + 1, slash - path_.size() - 1)))
+        return false;
     FILE* f = fopen(full.c_str(), "wb");
-    if (f == nullptr) return false;
+    if (f == nullptr)
+        return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
 }
 
 CurrentDirGuard::CurrentDirGuard() {
     char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) != nullptr) saved_ = buffer;
+    if (getcwd(buffer, sizeof buffer) != nullptr)
+        saved_ = buffer;
 }
 
 CurrentDirGuard::~CurrentDirGuard() {
-    if (!saved_.empty() && chdir(saved_.c_str()) != 0) perror("chdir");
+    if (!saved_.empty() && chdir(saved_.c_str()) != 0)
+        perror("chdir");
 }
 
 }  // namespace lm::test

@@ -13,7 +13,8 @@ void RemoveTree(const std::string& dir) {
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             std::string full = dir + "\\" + name;
             SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -29,12 +30,15 @@ void RemoveTree(const std::string& dir) {
 
 }  // namespace
 
-char NativeSeparator() { return '\\'; }
+char NativeSeparator() {
+    return '\\';
+}
 
 TempDir::TempDir() {
     char base[MAX_PATH];
     DWORD n = GetTempPathA(sizeof base, base);
-    if (n == 0 || n >= sizeof base) return;
+    if (n == 0 || n >= sizeof base)
+        return;
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         char name[MAX_PATH];
         std::snprintf(name, sizeof name, "%slmtest-%lu-%u", base, GetCurrentProcessId(), attempt);
@@ -46,13 +50,15 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-    if (!path_.empty()) RemoveTree(path_);
+    if (!path_.empty())
+        RemoveTree(path_);
 }
 
 std::string TempDir::Join(const std::string& relative) const {
     std::string r = relative;
     for (char& c : r) {
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     }
     return path_ + "\\" + r;
 }
@@ -62,7 +68,8 @@ bool TempDir::MakeDir(const std::string& relative) const {
     for (std::size_t i = path_.size() + 1; i <= full.size(); ++i) {
         if (i == full.size() || full[i] == '\\') {
             std::string part = full.substr(0, i);
-            if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+            if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+                return false;
         }
     }
     return true;
@@ -71,11 +78,14 @@ bool TempDir::MakeDir(const std::string& relative) const {
 bool TempDir::Write(const std::string& relative, const std::string& bytes) const {
     std::string full = Join(relative);
     std::size_t sep = full.rfind('\\');
-    if (sep > path_.size() && !MakeDir(full.substr(path_.size() + 1, sep - path_.size() - 1))) return false;
+    if (sep > path_.size() && !MakeDir(full.substr(path_.size() + 1, sep - path_.size() - 1)))
+        return false;
     HANDLE f = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
     DWORD written = 0;
-    BOOL ok = bytes.empty() || WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    BOOL ok = bytes.empty() ||
+              WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(f);
     return ok && written == bytes.size();
 }
@@ -83,11 +93,13 @@ bool TempDir::Write(const std::string& relative, const std::string& bytes) const
 CurrentDirGuard::CurrentDirGuard() {
     char buffer[MAX_PATH];
     DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    if (n > 0 && n < sizeof buffer) saved_ = buffer;
+    if (n > 0 && n < sizeof buffer)
+        saved_ = buffer;
 }
 
 CurrentDirGuard::~CurrentDirGuard() {
-    if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
+    if (!saved_.empty())
+        SetCurrentDirectoryA(saved_.c_str());
 }
 
 }  // namespace lm::test

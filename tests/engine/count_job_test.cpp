@@ -14,7 +14,7 @@ namespace lm {
 namespace {
 
 class CountJobTest : public ::testing::Test {
-protected:
+  protected:
     // Counts path as the windows do: classify, then count with the flags ticked.
     int Count(const std::string& path, ScanFlags ticked) {
         job_.SetScanFlags(ticked);

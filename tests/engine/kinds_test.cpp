@@ -61,13 +61,25 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         ScanFlags flags;  // as ticked; SCAN_KNOWN_ONLY is added
         bool admitted;
     } cases[] = {
-        {"a.c", 0xE2, true},       {"a.CPP", 0xE2, true},     {"f.frm", 0xE2, true},
-        {"m.bas", 0xE2, true},     {"k.cls", 0xE2, true},     {"a.h", 0, true},
-        {"a.h", EXCLUDE_HEADER, false}, {"a.HPP", EXCLUDE_HEADER, false},
-        {"a.hpp", EXCLUDE_RESOURCE, true}, {"r.rc", EXCLUDE_RESOURCE, false},
-        {"r.rc", EXCLUDE_DEF, true}, {"d.def", EXCLUDE_DEF, false}, {"d.def", 0, true},
-        {"readme.txt", 0, false},  {"res\\app.ico", 0, false}, {"p.dsp", 0, false},
-        {"Makefile", 0, false},    {"", 0, false},           {"a.c", EXCLUDE_COMMENTS, true},
+        {"a.c", 0xE2, true},
+        {"a.CPP", 0xE2, true},
+        {"f.frm", 0xE2, true},
+        {"m.bas", 0xE2, true},
+        {"k.cls", 0xE2, true},
+        {"a.h", 0, true},
+        {"a.h", EXCLUDE_HEADER, false},
+        {"a.HPP", EXCLUDE_HEADER, false},
+        {"a.hpp", EXCLUDE_RESOURCE, true},
+        {"r.rc", EXCLUDE_RESOURCE, false},
+        {"r.rc", EXCLUDE_DEF, true},
+        {"d.def", EXCLUDE_DEF, false},
+        {"d.def", 0, true},
+        {"readme.txt", 0, false},
+        {"res\\app.ico", 0, false},
+        {"p.dsp", 0, false},
+        {"Makefile", 0, false},
+        {"", 0, false},
+        {"a.c", EXCLUDE_COMMENTS, true},
     };
     for (const auto& c : cases) {
         CountJob job;

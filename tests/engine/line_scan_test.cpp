@@ -59,14 +59,14 @@ TEST(CountTextLines, CStyleRule) {
         {"*// x\n", 2, 1},
         {"s = \"/*\";\nx\n", 3, 1},
         // Further cases of the same rule.
-        {"\r", 1, 1},            // a carriage return without a line feed is text
-        {"// x\r", 1, 0},        // ... unless it stands in a comment
-        {"*\n", 2, 2},           // a lone "*" is no text, and no comment either
-        {"/\n", 2, 2},           // a lone "/" is text
-        {"/* a */\x0C\n", 2, 2}, // a form feed is text
+        {"\r", 1, 1},             // a carriage return without a line feed is text
+        {"// x\r", 1, 0},         // ... unless it stands in a comment
+        {"*\n", 2, 2},            // a lone "*" is no text, and no comment either
+        {"/\n", 2, 2},            // a lone "/" is text
+        {"/* a */\x0C\n", 2, 2},  // a form feed is text
         {"\n// a\n\n", 4, 3},
-        {"/*\n\n*/\n", 4, 1},    // an empty line inside a block comment is a comment line
-        {"**/\n", 2, 2},         // "*/" outside a comment closes nothing; "/" is text
+        {"/*\n\n*/\n", 4, 1},  // an empty line inside a block comment is a comment line
+        {"**/\n", 2, 2},       // "*/" outside a comment closes nothing; "/" is text
         {"/***/ x\n", 2, 2},
         {"a; b' c\n;\n'\n", 4, 4},  // the other rules' comment bytes are text here
         {"\x95\x5C // \x95\x5C\n", 2, 2},
@@ -99,7 +99,8 @@ TEST(CountTextLines, SemicolonAndApostropheRules) {
         for (const LineCase& c : cases) {
             std::string input = c.input;
             for (char& b : input) {
-                if (b == ';') b = rule.commentByte;
+                if (b == ';')
+                    b = rule.commentByte;
             }
             EXPECT_EQ(Count(input, rule.mode, false), c.clear) << int(rule.mode) << ": " << input;
             EXPECT_EQ(Count(input, rule.mode, true), c.set) << int(rule.mode) << ": " << input;

@@ -13,13 +13,15 @@ TEST(FormatReport, PrintsEveryFigureInItsPlace) {
         const char* expected;
     } cases[] = {
         {{"p.dsw", "Visual C++ワークスペース", 0xE3, 12, 3456, 789},
-         "プロジェクトファイル 「p.dsw」 結果\r\n\r\nファイルタイプ\t\t: Visual C++ワークスペース\r\n"
+         "プロジェクトファイル 「p.dsw」 結果\r\n\r\nファイルタイプ\t\t: Visual "
+         "C++ワークスペース\r\n"
          "スキャンフラグ\t\t: 0xE3\r\n\r\nファイル数\t\t: 12\r\n総ファイルサイズ\t: 3456 バイト\r\n"
          "総行数\t\t\t: 789 行\r\n"},
         // Totals past 2^31 print whole, never wrapped.
         {{"", "<未定義>", 0x1, 0, 5000000000LL, 2147483648LL},
          "プロジェクトファイル 「」 結果\r\n\r\nファイルタイプ\t\t: <未定義>\r\n"
-         "スキャンフラグ\t\t: 0x1\r\n\r\nファイル数\t\t: 0\r\n総ファイルサイズ\t: 5000000000 バイト\r\n"
+         "スキャンフラグ\t\t: 0x1\r\n\r\nファイル数\t\t: 0\r\n総ファイルサイズ\t: 5000000000 "
+         "バイト\r\n"
          "総行数\t\t\t: 2147483648 行\r\n"},
         {{"a.c", "Cソースファイル", 0xABCDEF01u, -1, -2147483648LL, INT64_MIN},
          "プロジェクトファイル 「a.c」 結果\r\n\r\nファイルタイプ\t\t: Cソースファイル\r\n"
@@ -35,7 +37,8 @@ TEST(FormatReport, PrintsEveryFigureInItsPlace) {
 
 TEST(FormatReport, TheLongestReportFits) {
     std::string name(259, 'n');
-    ReportFigures f = {name.c_str(), "Visual C++.NET プロジェクト", 0xE3, INT32_MIN, INT64_MIN, INT64_MIN};
+    ReportFigures f = {name.c_str(), "Visual C++.NET プロジェクト", 0xE3, INT32_MIN, INT64_MIN,
+                       INT64_MIN};
     char out[kReportBufferSize];
     EXPECT_EQ(FormatReport(out, sizeof out, f), 0);
 }
@@ -52,9 +55,10 @@ TEST(ComposeShownText, AddsTheHeadingOnlyForMissingFiles) {
     ASSERT_EQ(ComposeShownText(shown, "report\r\n", ""), 0);
     EXPECT_STREQ(shown.Text(), "report\r\n");
     ASSERT_EQ(ComposeShownText(shown, "report\r\n", "\r\na.c\r\nb.c\r\n"), 0);
-    EXPECT_STREQ(shown.Text(),
-                 "report\r\n\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
-                 "\r\na.c\r\nb.c\r\n");
+    EXPECT_STREQ(
+        shown.Text(),
+        "report\r\n\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+        "\r\na.c\r\nb.c\r\n");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(PathFunctions, TakeAsciiPathsApart) {
 
 // 表 is 0x95 0x5C in code page 932: its second byte is a backslash.
 TEST(PathFunctions, NeverSplitAShiftJisCharacter) {
-    ASSERT_EQ(UseAnsiCodePage(932), 0) << "the ANSI code page must be 932 (LANG=ja_JP.UTF-8 under Wine)";
+    ASSERT_EQ(UseAnsiCodePage(932), 0)
+        << "the ANSI code page must be 932 (LANG=ja_JP.UTF-8 under Wine)";
     const PathCase cases[] = {
         {"\x95\x5C\\a.c", "a.c", "c", "\x95\x5C"},
         {"ab\x95\x5C", "ab\x95\x5C", "", "ab\x95\x5C"},

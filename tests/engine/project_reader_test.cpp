@@ -1,0 +1,253 @@
+#include "engine/project_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/count_job.h"
+#include "engine/kinds.h"
+#include "support/current_dir.h"
+#include "support/file_handle.h"
+#include "tests/common/heap_faults.h"
+#include "tests/common/temp_dir.h"
+
+namespace lm {
+namespace {
+
+std::string WithLf(std::string s) {
+    std::string out;
+    for (char c : s) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+std::string Listed(CountJob& job) {
+    std::string seen;
+    for (FileNode* n = job.Files().First(); n != nullptr; n = n->next)
+        seen += std::string(n->path) + "|";
+    return seen;
+}
+
+const char kRule[] =
+    "###############################################################################\r\n\r\n";
+
+std::string DependencyOn(const std::string& name) {
+    return "Package=<4>\r\n{{{\r\n    Begin Project Dependency\r\n    Project_Dep_Name " + name +
+           "\r\n    End Project Dependency\r\n}}}\r\n\r\n";
+}
+
+std::string Entry(const std::string& name, const std::string& path) {
+    return std::string(kRule) + "Project: \"" + name + "\"=" + path +
+           " - Package Owner=<4>\r\n\r\nPackage=<5>\r\n{{{\r\n}}}\r\n\r\n";
+}
+
+std::string Dsp(const std::string& name, const std::string& sources) {
+    return "# Microsoft Developer Studio Project File - Name=\"" + name +
+           "\" - Package Owner=<4>\r\n# Microsoft Developer Studio Generated Build File, Format "
+           "Version 6.00\r\n# ** DO NOT EDIT **\r\n\r\n# TARGTYPE \"Win32 (x86) Application\" "
+           "0x0101\r\n\r\n!IF  \"$(CFG)\" == \"" +
+           name +
+           " - Win32 Release\"\r\n!ENDIF \r\n\r\n"
+           "# Begin Target\r\n\r\n# Name \"" +
+           name + " - Win32 Release\"\r\n" + sources + "# End Target\r\n# End Project\r\n";
+}
+
+std::string Source(const std::string& path) {
+    return "# Begin Source File\r\n\r\nSOURCE=" + path + "\r\n# End Source File\r\n";
+}
+
+class ProjectReaderTest : public ::testing::Test {
+  protected:
+    // A workspace of three projects, two of them in subdirectories with
+    // dependency blocks; four listed files are absent.
+    void LayOutWorkspace(bool lf) {
+        auto put = [&](const std::string& name, const std::string& text) {
+            ASSERT_TRUE(dir_.Write(name, lf ? WithLf(text) : text)) << name;
+        };
+        put("all.dsw",
+            "Microsoft Developer Studio Workspace File, Format Version 6.00\r\n"
+            "# WARNING: DO NOT EDIT OR DELETE THIS WORKSPACE FILE!\r\n\r\n" +
+                Entry("app", ".\\app\\app.dsp") + DependencyOn("lib") +
+                Entry("lib", "lib\\lib.dsp") + DependencyOn("tool") + Entry("tool", ".\\tool.dsp") +
+                DependencyOn("lib") + kRule +
+                "Global:\r\n\r\nPackage=<5>\r\n{{{\r\n}}}\r\n\r\nPackage=<3>\r\n{{{\r\n}}}"
+                "\r\n\r\n" +
+                kRule);
+        put("app/app.dsp",
+            Dsp("app", "# Begin Group \"Source Files\"\r\n" + Source(".\\main.c") +
+                           Source(".\\app.rc") + Source(".\\app.h") + Source(".\\absent1.c") +
+                           Source("..\\shared\\common.c") +
+                           "# Begin Custom Build\r\nSOURCE=.\\readme.txt\r\n# End Custom Build\r\n"
+                           "# End Group\r\n"));
+        put("lib/lib.dsp", Dsp("lib", Source("lib.c") + Source("\"lib two.c\"")));
+        put("tool.dsp", Dsp("tool", Source("tool.c") + Source("lib\\lib.c")));
+        put("app/main.c",
+            "int main(void)\r\n{\r\n    return 0; // done\r\n}\r\n");  // 45 bytes, 5 lines
+        put("app/app.rc", "// resources\r\n#include \"app.h\"\r\n");   // 32 bytes, 3 lines
+        put("app/app.h", "#define X 1\r\n");                           // 13 bytes, 2 lines
+        put("app/readme.txt", "not counted\r\n");
+        put("shared/common.c", "/* common */\r\nint c;\r\n");  // 22 bytes, 3 lines
+        put("lib/lib.c", "int lib;\r\n");                      // 10 bytes, 2 lines
+        put("tool.c", "int tool;\r\n");                        // 11 bytes, 2 lines
+    }
+
+    int Count(const std::string& chosen, ScanFlags flags) {
+        std::string path = dir_.Join(chosen);
+        FileKind kind;
+        kind.ClassifyFile(path.c_str());
+        job_.SetScanFlags(flags);
+        return job_.RunCount(path.c_str(), kind.Code());
+    }
+
+    test::CurrentDirGuard cwd_;
+    test::TempDir dir_;
+    CountJob job_;
+};
+
+TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
+    for (bool lf : {false, true}) {
+        SCOPED_TRACE(lf ? "LF" : "CR LF");
+        LayOutWorkspace(lf);
+        CountJob job;
+        std::string path = dir_.Join("all.dsw");
+        FileKind kind;
+        kind.ClassifyFile(path.c_str());
+        job.SetScanFlags(0);
+        ASSERT_EQ(job.RunCount(path.c_str(), kind.Code()), 0);
+        EXPECT_EQ(Listed(job),
+                  ".\\app\\.\\main.c|.\\app\\.\\app.rc|.\\app\\.\\app.h|.\\app\\.\\absent1.c|"
+                  ".\\app\\..\\shared\\common.c|.\\app\\.\\readme.txt|lib\\lib.c|lib\\lib two.c|"
+                  "tool.c|lib\\lib.c|");
+        EXPECT_STREQ(job.MissingText(), "\r\n.\\app\\.\\absent1.c\r\nlib\\lib two.c\r\n");
+        EXPECT_EQ(job.FileCount(), 9);
+        std::int64_t bytes = lf ? 45 - 4 + 32 - 2 + 13 - 1 + 22 - 2 + 10 - 1 + 11 - 1 + 10 - 1
+                                : 45 + 32 + 13 + 22 + 10 + 11 + 10;
+        EXPECT_EQ(job.TotalBytes(), bytes);
+        EXPECT_EQ(job.TotalLines(), 5 + 3 + 2 + 3 + 2 + 2 + 2);
+        // The workspace's directory is current, not a folder inside it.
+        FileHandle f;
+        EXPECT_TRUE(NativeFileTraits::IsValid(f.OpenRead("all.dsw")));
+    }
+}
+
+TEST_F(ProjectReaderTest, ExclusionsApplyToListedFiles) {
+    LayOutWorkspace(false);
+    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS), 0);
+    EXPECT_EQ(job_.FileCount(), 7);
+    EXPECT_EQ(job_.TotalBytes(), 45 + 22 + 10 + 11 + 10);
+    EXPECT_EQ(job_.TotalLines(), 5 + 2 + 2 + 2 + 2);  // "/* common */" is taken off
+}
+
+TEST_F(ProjectReaderTest, AProjectThatCannotBeOpenedIsListedAndTheRestCounted) {
+    LayOutWorkspace(false);
+    ASSERT_TRUE(dir_.Write("all.dsw", Entry("gone", ".\\gone\\gone.dsp") +
+                                          Entry("tool", ".\\tool.dsp") +
+                                          Entry("last", "last.dsp")));
+    ASSERT_EQ(Count("all.dsw", 0), 0);
+    EXPECT_EQ(Listed(job_), "tool.c|lib\\lib.c|");
+    EXPECT_STREQ(job_.MissingText(), "\r\n.\\gone\\gone.dsp\r\nlast.dsp\r\n");
+    EXPECT_EQ(job_.TotalBytes(), 21);
+}
+
+TEST_F(ProjectReaderTest, WorkspaceFailures) {
+    ASSERT_TRUE(dir_.Write("empty.dsw", ""));
+    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("empty.dsw").c_str()), 1);
+    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("absent.dsw").c_str()), 1);
+    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + dir_.Join("absent.dsw") + "\r\n");
+    ASSERT_TRUE(dir_.Write("none.dsw", "Microsoft Developer Studio Workspace File\r\n"));
+    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("none.dsw").c_str()), 0);
+    EXPECT_EQ(job_.Files().First(), nullptr);
+}
+
+TEST_F(ProjectReaderTest, RunningOutOfMemoryFailsTheWholeWorkspace) {
+    LayOutWorkspace(false);
+    std::string path = dir_.Join("all.dsw");
+    for (int successes = 0; successes < 8; ++successes) {
+        CountJob job;
+        test::AllocationFaults faults(successes);
+        EXPECT_EQ(ReadWorkspace(job, path.c_str()), 2) << successes;
+    }
+}
+
+TEST_F(ProjectReaderTest, AWorkspaceReadsItsProjectsAsDspWhateverTheirNames) {
+    ASSERT_TRUE(dir_.Write("w.dsw", Entry("v", "v.vbp") + Entry("self", "w.dsw")));
+    ASSERT_TRUE(dir_.Write("v.vbp", "Form=f.frm\r\nSOURCE=x.c\r\n"));
+    ASSERT_EQ(Count("w.dsw", 0), 0);
+    EXPECT_EQ(Listed(job_), "x.c|");
+}
+
+TEST_F(ProjectReaderTest, AJoinedPathTooLongForANodeIsListedAsMissing) {
+    std::string deep(200, 'd');
+    ASSERT_TRUE(dir_.Write("w.dsw", Entry("p", deep + "\\p.dsp")));
+    std::string value(100, 'v');
+    ASSERT_TRUE(dir_.Write(deep + "/p.dsp", Source(value + ".c") + Source("short.c")));
+    ASSERT_EQ(Count("w.dsw", 0), 0);
+    EXPECT_EQ(Listed(job_), deep + "\\short.c|");
+    EXPECT_EQ(std::string(job_.MissingText()),
+              "\r\n" + deep + "\\" + value + ".c\r\n" + deep + "\\short.c\r\n");
+    EXPECT_EQ(job_.FileCount(), 1);
+}
+
+TEST_F(ProjectReaderTest, AbsolutePathsInASubprojectStayAsWritten) {
+    ASSERT_TRUE(dir_.Write("w.dsw", Entry("p", "sub\\p.dsp")));
+    ASSERT_TRUE(
+        dir_.Write("sub/p.dsp", Source("\\abs\\a.c") + Source("C:\\x\\b.c") + Source("/c.c")));
+    ASSERT_EQ(ReadWorkspace(job_, dir_.Join("w.dsw").c_str()), 0);
+    EXPECT_EQ(Listed(job_), "\\abs\\a.c|C:\\x\\b.c|/c.c|");
+}
+
+TEST_F(ProjectReaderTest, ReadProjectAppendsAfterWhatIsListed) {
+    ASSERT_TRUE(dir_.Write("a.dsp", Source("1.c") + Source("2.c")));
+    ASSERT_TRUE(dir_.Write("b.dsp", Source("3.c")));
+    ASSERT_EQ(ReadProject(job_, dir_.Join("a.dsp").c_str(), kFormatDsp), 0);
+    ASSERT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), kFormatDsp), 0);
+    EXPECT_EQ(Listed(job_), "1.c|2.c|3.c|");
+    EXPECT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), kFormatDsw), 1);
+    EXPECT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), 9), 1);
+    EXPECT_EQ(ReadProject(job_, dir_.Join("absent.dsp").c_str(), kFormatDsp), 1);
+    ASSERT_TRUE(dir_.Write("empty.dsp", ""));
+    EXPECT_EQ(ReadProject(job_, dir_.Join("empty.dsp").c_str(), kFormatDsp), 0);
+    EXPECT_EQ(Listed(job_), "1.c|2.c|3.c|");
+    {
+        test::AllocationFaults faults(1);  // the text, then no node
+        EXPECT_EQ(ReadProject(job_, dir_.Join("a.dsp").c_str(), kFormatDsp), 2);
+    }
+    EXPECT_EQ(job_.Files().First(), nullptr);
+}
+
+TEST_F(ProjectReaderTest, AVisualBasicProjectCountsUnderTheApostropheRule) {
+    ASSERT_TRUE(dir_.Write("app.vbp",
+                           "Type=Exe\r\nForm=main.frm\r\nModule=Util; util.bas\r\n"
+                           "Class=Thing; thing.cls\r\nForm=absent.frm\r\nResFile32=\"app.res\"\r\n"
+                           "Startup=\"Main\"\r\n"));
+    ASSERT_TRUE(dir_.Write("main.frm", "' form\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(dir_.Write("util.bas", "' util\r\n' more\r\nPublic X\r\n"));
+    ASSERT_TRUE(dir_.Write("thing.cls", "Option Explicit\r\n"));
+    ASSERT_EQ(Count("app.vbp", EXCLUDE_COMMENTS), 0);
+    EXPECT_EQ(Listed(job_), "main.frm|util.bas|thing.cls|absent.frm|");
+    EXPECT_EQ(job_.FileCount(), 4);
+    EXPECT_EQ(job_.TotalLines(), 3 + 2 + 2);
+    EXPECT_STREQ(job_.MissingText(), "\r\nabsent.frm\r\n");
+}
+
+TEST_F(ProjectReaderTest, AVisualCppNetProjectCountsItsFiles) {
+    ASSERT_TRUE(dir_.Write(
+        "app.vcproj",
+        "<?xml version=\"1.0\" encoding=\"shift_jis\"?>\r\n<VisualStudioProject>\r\n"
+        "\t<Files>\r\n\t\t<File\r\n\t\t\tRelativePath=\".\\src\\main.cpp\">\r\n"
+        "\t\t\t<FileConfiguration\r\n\t\t\t\tName=\"Debug|Win32\">\r\n\t\t\t</"
+        "FileConfiguration>\r\n"
+        "\t\t</File>\r\n\t\t<File\r\n\t\t\tRelativePath=\"Q&amp;A.h\">\r\n\t\t</File>\r\n"
+        "\t</Files>\r\n</VisualStudioProject>\r\n"));
+    ASSERT_TRUE(dir_.Write("src/main.cpp", "// main\r\nint main() { return 0; }\r\n"));
+    ASSERT_TRUE(dir_.Write("Q&A.h", "#pragma once\r\n"));
+    ASSERT_EQ(Count("app.vcproj", EXCLUDE_COMMENTS), 0);
+    EXPECT_EQ(Listed(job_), ".\\src\\main.cpp|Q&A.h|");
+    EXPECT_STREQ(job_.MissingText(), "");
+    EXPECT_EQ(job_.TotalLines(), 2 + 2);
+}
+
+}  // namespace
+}  // namespace lm
