@@ -1,0 +1,31 @@
+// Resource and control ids, shared by the code and linemeasure.rc.
+#pragma once
+
+// Dialog templates and the icon.
+#define IDD_MAIN 101
+#define IDD_ABOUT 102
+#define IDI_APP 103
+#define IDD_RESULTS 104
+
+// Main window.
+#define IDC_NAME 1000
+#define IDC_BROWSE 1001
+#define IDC_START 1002
+#define IDC_EXCLUDE_COMMENTS 1003
+#define IDC_EXCLUDE_RESOURCE 1004
+#define IDC_EXCLUDE_HEADER 1005
+#define IDC_EXCLUDE_DEF 1006
+#define IDC_ABOUT 1007
+
+// About box.
+#define IDC_ABOUT_TITLE 1008
+#define IDC_ABOUT_VERSION 1010
+
+// Results window.
+#define IDC_RESULT_TEXT 1000
+#define IDC_COPY 1012
+
+// String table.
+#define IDS_NO_MEMORY 1
+#define IDS_BAD_NAME 2
+#define IDS_COUNT_FAILED 3

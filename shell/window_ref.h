@@ -1,0 +1,40 @@
+// A view of one window, with the thin operations the dialogs use. Releasing
+// it never destroys the window unless it was made to own it.
+#pragma once
+
+#include <windows.h>
+
+namespace lm {
+
+class WindowRef {
+  public:
+    explicit WindowRef(HWND window = nullptr) : window_(window) {}
+    ~WindowRef();
+    WindowRef(const WindowRef&) = delete;
+    WindowRef& operator=(const WindowRef&) = delete;
+
+    void Attach(HWND window) { window_ = window; }
+    HWND Handle() const { return window_; }
+
+    void SetText(const char* text);
+    void SetItemText(int id, const char* text);
+    // At most size - 1 bytes and a NUL; the number of bytes copied.
+    UINT GetItemText(int id, char* buffer, int size);
+    void SetItemFont(int id, HFONT font);
+    // A message box owned by the window, captioned with its title.
+    int ShowMessage(const char* text, UINT type);
+    // Fills each output given from the control's window rectangle (screen).
+    void ItemRect(int id, LONG* left, LONG* top, LONG* right, LONG* bottom);
+    // Centres the window on the screen: 0, or 1 when it was not moved.
+    int CenterOn();
+    void SetIcon(WPARAM which, HICON icon);
+    void EndModal(INT_PTR result);
+    HWND Item(int id);
+    bool IsItemChecked(int id);
+
+  private:
+    HWND window_;
+    bool owns_ = false;
+};
+
+}  // namespace lm

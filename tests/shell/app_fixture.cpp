@@ -1,0 +1,38 @@
+#include "tests/shell/app_fixture.h"
+
+#include "shell/main_window.h"
+
+namespace lm::test {
+
+void AppFixture::SetUp() {
+    app_ = std::thread([this] { exitCode_ = RunApplication(GetModuleHandleA(nullptr)); });
+    main_ = WaitForDialog(kAppTitle, nullptr);
+    ASSERT_NE(main_, nullptr) << "the main window did not open (is there a display?)";
+}
+
+void AppFixture::TearDown() {
+    CloseAllDialogs();
+    if (app_.joinable())
+        app_.join();
+}
+
+HWND AppFixture::CountAndWaitForResults() {
+    Press(main_, 1002);
+    return WaitForDialog("検索結果", main_);
+}
+
+HWND AppFixture::WaitForMessage(std::string* text) {
+    HWND box = WaitForWindow([&](HWND w) {
+        return ClassOf(w) == "#32770" && OwnerOf(w) == main_ && GetDlgItem(w, 0xFFFF) != nullptr;
+    });
+    if (box != nullptr)
+        *text = ItemText(box, 0xFFFF);
+    return box;
+}
+
+void AppFixture::CloseResults(HWND results) {
+    Press(results, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(results); }));
+}
+
+}  // namespace lm::test

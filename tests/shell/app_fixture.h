@@ -1,0 +1,32 @@
+// The program's main window running on its own thread, as the entry point
+// runs it, for a test on the GoogleTest thread to drive.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+
+#include "tests/shell/gui_driver.h"
+
+namespace lm::test {
+
+class AppFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Presses the start button and waits for the results window (null when
+    // none opened).
+    HWND CountAndWaitForResults();
+    // A message box of the main window; its text in *text. Null when none.
+    HWND WaitForMessage(std::string* text);
+    // Closes the results window and waits until it is gone.
+    void CloseResults(HWND results);
+
+    HWND main_ = nullptr;
+    int exitCode_ = -1;
+    std::thread app_;
+};
+
+}  // namespace lm::test
