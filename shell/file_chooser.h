@@ -2,8 +2,9 @@
 // one use to the next, so it opens on the last chosen path and filter.
 #pragma once
 
-#include <commdlg.h>
 #include <windows.h>
+
+#include <commdlg.h>
 
 namespace lm {
 

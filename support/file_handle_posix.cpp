@@ -2,8 +2,9 @@
 // another program may open a file that this handle holds.
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include "support/file_handle.h"
 #include "support/native_path_posix.h"

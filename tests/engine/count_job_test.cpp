@@ -1,7 +1,6 @@
 #include "engine/count_job.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/report.h"

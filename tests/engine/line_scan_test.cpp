@@ -1,7 +1,6 @@
 #include "engine/line_scan.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace lm {

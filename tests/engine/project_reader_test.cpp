@@ -1,7 +1,6 @@
 #include "engine/project_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/count_job.h"

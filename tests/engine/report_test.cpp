@@ -1,7 +1,6 @@
 #include "engine/report.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace lm {

@@ -2,9 +2,9 @@
 // runs it, for a test on the GoogleTest thread to drive.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/shell/gui_driver.h"

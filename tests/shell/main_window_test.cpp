@@ -1,7 +1,8 @@
-#include <dlgs.h>
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
 #include <string>
 
 #include "resources/resource_ids.h"

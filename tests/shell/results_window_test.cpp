@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "resources/resource_ids.h"

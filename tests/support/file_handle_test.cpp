@@ -1,7 +1,6 @@
 #include "support/file_handle.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/common/temp_dir.h"

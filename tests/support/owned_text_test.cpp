@@ -1,7 +1,6 @@
 #include "support/owned_text.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/common/heap_faults.h"

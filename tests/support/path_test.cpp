@@ -1,7 +1,6 @@
 #include "support/path.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "support/codepage.h"

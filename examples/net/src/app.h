@@ -1,0 +1,2 @@
+// app.h
+#pragma once
