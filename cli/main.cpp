@@ -60,8 +60,7 @@ std::string Json(const char* path, const char* kindName, const FileKind& kind,
     for (const char* p = missing[0] != '\0' ? missing + 2 : missing; *p != '\0';) {
         const char* end = p;
         while (*end != '\0' && !(end[0] == '\r' && end[1] == '\n')) ++end;
-        if (!first)
-            out += ',';
+        if (!first) out += ',';
         out += JsonString(SystemTextToUtf8(std::string(p, end)));
         first = false;
         p = *end != '\0' ? end + 2 : end;

@@ -65,8 +65,7 @@ int ParseShort(const char* arg, Options* o) {
         } else if (*p == 'V') {
             o->version = known = true;
         }
-        if (!known)
-            return 1;
+        if (!known) return 1;
     }
     return 0;
 }
@@ -82,21 +81,17 @@ int ParseOptions(int argc, char** argv, Options* o) {
             continue;
         }
         if (!optionsEnd && arg[0] == '-' && arg[1] == '-') {
-            if (ParseLong(arg, o) != 0)
-                return 1;
+            if (ParseLong(arg, o) != 0) return 1;
             continue;
         }
         if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
-            if (ParseShort(arg, o) != 0)
-                return 1;
+            if (ParseShort(arg, o) != 0) return 1;
             continue;
         }
-        if (o->file != nullptr)
-            return 1;
+        if (o->file != nullptr) return 1;
         o->file = arg;
     }
-    if (o->help || o->version)
-        return 0;
+    if (o->help || o->version) return 0;
     return o->file == nullptr ? 1 : 0;
 }
 

@@ -10,8 +10,7 @@ namespace lm::scan {
 
 // The position of the first b at or after `from`, or `end`.
 inline std::size_t Find(const char* text, std::size_t from, std::size_t end, char b) {
-    if (from >= end)
-        return end;
+    if (from >= end) return end;
     const void* hit = std::memchr(text + from, b, end - from);
     return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - text);
 }
@@ -39,8 +38,7 @@ inline int YieldRange(const ValueSink& sink, const char* text, std::size_t begin
                       std::size_t maxLength = kMaxValueLength) {
     char value[kMaxValueLength + 1];
     std::size_t n = end - begin;
-    if (n > maxLength)
-        n = maxLength;
+    if (n > maxLength) n = maxLength;
     std::memcpy(value, text + begin, n);
     value[n] = '\0';
     return sink.Yield(value);

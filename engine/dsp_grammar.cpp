@@ -10,8 +10,7 @@ int ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
     std::size_t i = 0;
     while (i < size) {
         i = scan::Find(text, i, size, 'S');
-        if (i >= size)
-            break;
+        if (i >= size) break;
         if (!scan::StartsWith(text, i, size, "SOURCE=")) {
             ++i;
             continue;
@@ -22,8 +21,7 @@ int ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
         if (at < size && text[at] == '"') {
             begin = at + 1;
             terminator = scan::Find(text, begin, size, '"');
-            if (terminator >= size)
-                break;  // no closing quote: nothing
+            if (terminator >= size) break;  // no closing quote: nothing
         } else {
             begin = at;
             terminator = begin;
@@ -31,8 +29,7 @@ int ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
                 ++terminator;
             }
         }
-        if (int r = scan::YieldRange(sink, text, begin, terminator); r != 0)
-            return r;
+        if (int r = scan::YieldRange(sink, text, begin, terminator); r != 0) return r;
         i = terminator;
     }
     return 0;

@@ -6,13 +6,11 @@
 namespace lm {
 
 ScanFlags ExclusionClassOf(const char* path) {
-    if (TextLength(path) > kMaxPathLength)
-        return kUnknownExclusionClass;
+    if (TextLength(path) > kMaxPathLength) return kUnknownExclusionClass;
     char extension[kPathBufferSize];
     ExtensionOf(extension, path);
     for (const ExclusionEntry& entry : kExclusionTable) {
-        if (SameText(extension, entry.extension, true))
-            return entry.exclusionClass;
+        if (SameText(extension, entry.extension, true)) return entry.exclusionClass;
     }
     return kUnknownExclusionClass;
 }

@@ -7,8 +7,7 @@ namespace lm {
 
 int FileList::AppendFile(const char* path) {
     auto* node = static_cast<FileNode*>(HeapAllocateZeroed(sizeof(FileNode)));
-    if (node == nullptr)
-        return 1;
+    if (node == nullptr) return 1;
     CopyTextBounded(node->path, sizeof node->path, path);
     if (tail_ == nullptr) {
         head_ = node;

@@ -25,8 +25,7 @@ std::int64_t CountByte(const char* data, std::size_t size, char byte) {
     const char* end = data + size;
     for (const char* p = data; p < end; ++p) {
         p = static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(end - p)));
-        if (p == nullptr)
-            break;
+        if (p == nullptr) break;
         ++n;
     }
     return n;
@@ -47,8 +46,7 @@ std::int64_t CountLeadingCommentLines(const unsigned char* p, std::size_t size,
             ++lines;
             atStart = true;
         } else if (atStart && !IsBlank(b)) {
-            if (b == commentByte)
-                ++commentLines;
+            if (b == commentByte) ++commentLines;
             atStart = false;
         }
     }
@@ -68,10 +66,8 @@ std::int64_t CountCStyleCodeLines(const unsigned char* p, std::size_t size) {
         unsigned char next = i + 1 < size ? p[i + 1] : 0;
         if (b == '\n') {
             ++lines;
-            if (lineComment && !lineText)
-                ++commentLines;
-            if (state == kLineComment)
-                state = kCode;
+            if (lineComment && !lineText) ++commentLines;
+            if (state == kLineComment) state = kCode;
             lineText = false;
             lineComment = state == kBlockComment;
             ++i;
@@ -96,14 +92,12 @@ std::int64_t CountCStyleCodeLines(const unsigned char* p, std::size_t size) {
                     i += 2;
                     break;
                 }
-                if (!(IsBlank(b) || b == '*' || (b == '\r' && next == '\n')))
-                    lineText = true;
+                if (!(IsBlank(b) || b == '*' || (b == '\r' && next == '\n'))) lineText = true;
                 ++i;
                 break;
         }
     }
-    if (lineComment && !lineText)
-        ++commentLines;
+    if (lineComment && !lineText) ++commentLines;
     return lines - commentLines;
 }
 
@@ -111,8 +105,7 @@ std::int64_t CountCStyleCodeLines(const unsigned char* p, std::size_t size) {
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
                             bool excludeComments) {
-    if (!excludeComments)
-        return CountByte(data, size, '\n') + 1;
+    if (!excludeComments) return CountByte(data, size, '\n') + 1;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     switch (mode) {
         case 0:

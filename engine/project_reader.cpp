@@ -31,8 +31,7 @@ int AppendValue(void* context, const char* value) {
     if (c->projectDir != nullptr && value[0] != '\0' && !IsAbsolute(value)) {
         std::size_t n = TextLength(c->projectDir);
         std::memcpy(joined, c->projectDir, n);
-        if (n > 0 && !IsSeparator(joined[n - 1]))
-            joined[n++] = '\\';
+        if (n > 0 && !IsSeparator(joined[n - 1])) joined[n++] = '\\';
         CopyText(joined + n, value);
         if (TextLength(joined) > kMaxPathLength) {
             c->job->AddMissingFile(joined);
@@ -49,32 +48,31 @@ int AppendValue(void* context, const char* value) {
 
 }  // namespace
 
-int ReadProjectIn(CountJob& job, const char* path, std::uint16_t format, const char* projectDir) {
-    HeapBuffer text;
-    std::size_t size = 0;
-    if (int r = LoadProjectText(path, text, &size); r != 0)
-        return r;
+int ReadProjectText(CountJob& job, const char* text, std::size_t size, std::uint16_t format,
+                    const char* projectDir) {
     AppendContext context = {&job, projectDir};
     ValueSink sink = {AppendValue, &context};
     switch (format) {
         case kFormatDsp:
-            return ScanDsp(text.Data(), size, sink);
+            return ScanDsp(text, size, sink);
         case kFormatVbp:
-            return ScanVbp(text.Data(), size, sink);
+            return ScanVbp(text, size, sink);
         case kFormatVcproj:
-            return ScanVcproj(text.Data(), size, sink);
+            return ScanVcproj(text, size, sink);
         default:
             return 1;
     }
 }
 
 int ReadProject(CountJob& job, const char* path, std::uint16_t format) {
-    return ReadProjectIn(job, path, format, nullptr);
+    HeapBuffer text;
+    std::size_t size = 0;
+    if (int r = LoadProjectText(path, text, &size); r != 0) return r;
+    return ReadProjectText(job, text.Data(), size, format, nullptr);
 }
 
 int ReadProjectFiles(CountJob& job, const char* path, std::uint16_t format) {
-    if (format == kFormatDsw)
-        return ReadWorkspace(job, path);
+    if (format == kFormatDsw) return ReadWorkspace(job, path);
     return ReadProject(job, path, format);
 }
 

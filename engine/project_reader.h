@@ -1,9 +1,11 @@
 // Reading a project or workspace into a count job's file list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/count_job.h"
+#include "support/scoped_handle.h"
 
 namespace lm {
 
@@ -17,8 +19,18 @@ int ReadProject(CountJob& job, const char* path, std::uint16_t format);
 // 1 when the workspace cannot be opened or is empty; 2 when memory runs out.
 int ReadWorkspace(CountJob& job, const char* path);
 
-// Internal to the readers: a project read through a workspace, whose
-// relative paths are joined to `projectDir` (null: stored as written).
-int ReadProjectIn(CountJob& job, const char* path, std::uint16_t format, const char* projectDir);
+// The readers' steps over texts already in memory (size bytes and a NUL).
+
+// Appends the values of a project text read in `format`; relative values are
+// joined to projectDir (null: stored as written). Results as ReadProject's.
+int ReadProjectText(CountJob& job, const char* text, std::size_t size, std::uint16_t format,
+                    const char* projectDir);
+
+// Where a workspace's projects come from: 0 with the text of the project at
+// path (size bytes and a NUL), 1 when it cannot be read, 2 without memory.
+using ProjectLoader = int (*)(const char* path, HeapBuffer& text, std::size_t* size);
+
+// Reads every project that the workspace text names, through load.
+int ReadWorkspaceText(CountJob& job, const char* text, std::size_t size, ProjectLoader load);
 
 }  // namespace lm

@@ -28,8 +28,7 @@ class ReportWriter {
             digits[n++] = static_cast<char>('0' - v % 10);
             v /= 10;
         } while (v != 0);
-        if (value < 0)
-            digits[n++] = '-';
+        if (value < 0) digits[n++] = '-';
         char text[24];
         for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
         Bytes(text, static_cast<std::size_t>(n));
@@ -72,8 +71,7 @@ class ReportWriter {
 }  // namespace
 
 int FormatReport(char* out, std::size_t capacity, const ReportFigures& f) {
-    if (capacity == 0)
-        return 1;
+    if (capacity == 0) return 1;
     ReportWriter w(out, capacity);
     w.Text("プロジェクトファイル 「");
     w.Text(f.fileName);
@@ -93,8 +91,7 @@ int FormatReport(char* out, std::size_t capacity, const ReportFigures& f) {
 
 int FormatReport(char* out, std::size_t capacity, const char* chosenPath, const char* kindName,
                  const CountJob& job) {
-    if (TextLength(chosenPath) > kMaxPathLength)
-        return 1;
+    if (TextLength(chosenPath) > kMaxPathLength) return 1;
     char fileName[kPathBufferSize];
     FileNameOf(fileName, chosenPath);
     ReportFigures figures = {fileName,        kindName,         job.GetScanFlags(),
@@ -103,12 +100,9 @@ int FormatReport(char* out, std::size_t capacity, const char* chosenPath, const 
 }
 
 int ComposeShownText(OwnedText& shown, const char* report, const char* missing) {
-    if (shown.Assign(report) != 0)
-        return 1;
-    if (missing[0] == '\0')
-        return 0;
-    if (shown.Append(kMissingHeading) != 0)
-        return 1;
+    if (shown.Assign(report) != 0) return 1;
+    if (missing[0] == '\0') return 0;
+    if (shown.Append(kMissingHeading) != 0) return 1;
     return shown.Append(missing);
 }
 

@@ -16,15 +16,12 @@ namespace {
 enum class Key { kOther, kForm, kNamed };
 
 Key KeyOf(const char* text, std::size_t begin, std::size_t end) {
-    if (end - begin > 6)
-        return Key::kOther;  // longer than any of the three
+    if (end - begin > 6) return Key::kOther;  // longer than any of the three
     char key[8];
     std::memcpy(key, text + begin, end - begin);
     key[end - begin] = '\0';
-    if (SameText(key, "Form", true))
-        return Key::kForm;
-    if (SameText(key, "Module", true) || SameText(key, "Class", true))
-        return Key::kNamed;
+    if (SameText(key, "Form", true)) return Key::kForm;
+    if (SameText(key, "Module", true) || SameText(key, "Class", true)) return Key::kNamed;
     return Key::kOther;
 }
 
@@ -51,10 +48,8 @@ int ScanVbp(const char* text, std::size_t size, const ValueSink& sink) {
             }
             if (key != Key::kOther) {
                 std::size_t end = lineEnd;
-                if (end > begin && text[end - 1] == '\r')
-                    --end;
-                if (int r = scan::YieldRange(sink, text, begin, end); r != 0)
-                    return r;
+                if (end > begin && text[end - 1] == '\r') --end;
+                if (int r = scan::YieldRange(sink, text, begin, end); r != 0) return r;
             }
         }
         line = lineEnd + 1;

@@ -44,12 +44,10 @@ constexpr Entity kEntities[] = {
 // its length; 0 when it is not one that is decoded.
 std::size_t DecodeReference(const char* text, std::size_t at, std::size_t end, char* out) {
     std::size_t semicolon = scan::Find(text, at + 1, end < at + 12 ? end : at + 12, ';');
-    if (semicolon >= end || text[semicolon] != ';')
-        return 0;
+    if (semicolon >= end || text[semicolon] != ';') return 0;
     char body[12];
     std::size_t n = semicolon - at - 1;
-    if (n == 0 || n >= sizeof body)
-        return 0;
+    if (n == 0 || n >= sizeof body) return 0;
     std::memcpy(body, text + at + 1, n);
     body[n] = '\0';
     for (const Entity& e : kEntities) {
@@ -58,12 +56,10 @@ std::size_t DecodeReference(const char* text, std::size_t at, std::size_t end, c
             return n + 2;
         }
     }
-    if (body[0] != '#')
-        return 0;
+    if (body[0] != '#') return 0;
     bool hex = body[1] == 'x';
     const char* digits = body + (hex ? 2 : 1);
-    if (*digits == '\0')
-        return 0;
+    if (*digits == '\0') return 0;
     unsigned value = 0;
     for (const char* d = digits; *d != '\0'; ++d) {
         unsigned digit;
@@ -75,11 +71,9 @@ std::size_t DecodeReference(const char* text, std::size_t at, std::size_t end, c
             return 0;
         }
         value = value * (hex ? 16 : 10) + digit;
-        if (value > 0x7E)
-            return 0;
+        if (value > 0x7E) return 0;
     }
-    if (value < 0x20)
-        return 0;
+    if (value < 0x20) return 0;
     *out = static_cast<char>(value);
     return n + 2;
 }
@@ -114,27 +108,22 @@ std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
     char name[kMaxName + 1];
     for (;;) {
         at = SkipSpace(text, at, size);
-        if (at >= size || text[at] == '>' || text[at] == '<' || text[at] == '\0')
-            return at;
+        if (at >= size || text[at] == '>' || text[at] == '<' || text[at] == '\0') return at;
         if (text[at] == '/') {
             ++at;
             continue;
         }
         std::size_t stop = CollectName(
             text, at, size, name, [](char b) { return scan::IsSpace(b) || b == '=' || b == '>'; });
-        if (stop == at)
-            ++stop;  // a byte that cannot start a name
+        if (stop == at) ++stop;  // a byte that cannot start a name
         at = SkipSpace(text, stop, size);
-        if (at >= size || text[at] != '=')
-            continue;  // an attribute without a value
+        if (at >= size || text[at] != '=') continue;  // an attribute without a value
         if (SameText(name, "RELATIVEPATH", true)) {
             std::size_t quote = scan::Find(text, at, size, '"');
-            if (quote >= size)
-                return size;
+            if (quote >= size) return size;
             char value[kMaxValueLength + 1];
             std::size_t end = ReadValue(text, quote + 1, size, value);
-            if (value[0] != '\0')
-                *result = sink.Yield(value);
+            if (value[0] != '\0') *result = sink.Yield(value);
             return end;
         }
         at = SkipSpace(text, at + 1, size);
@@ -154,8 +143,7 @@ int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
     std::size_t p = 0;
     while (p < size) {
         p = scan::Find(text, p, size, '<');
-        if (p >= size)
-            break;
+        if (p >= size) break;
         std::size_t stop = CollectName(text, p + 1, size, tag, [](char b) {
             return scan::IsSpace(b) || b == '>' || b == '/';
         });
@@ -165,8 +153,7 @@ int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
         }
         int result = 0;
         p = ReadFileElement(text, stop, size, sink, &result);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
     }
     return 0;
 }

@@ -19,27 +19,22 @@ int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
             comment = true;
         } else if (!comment && b == 'P' && scan::StartsWith(text, pos, size, "Project")) {
             std::size_t at = pos + 7;
-            if (at < size && text[at] == ':')
-                ++at;
+            if (at < size && text[at] == ':') ++at;
             // An entry that the end of the text cuts short names no project.
             std::size_t open = scan::Find(text, at, size, '"');
-            if (open + 1 >= size)
-                break;
+            if (open + 1 >= size) break;
             // The byte after the opening quote belongs to the name, even a quote.
             std::size_t close = scan::Find(text, open + 2, size, '"');
-            if (close >= size)
-                break;
+            if (close >= size) break;
             std::size_t equals = scan::Find(text, close + 1, size, '=');
-            if (equals >= size)
-                break;
+            if (equals >= size) break;
             at = scan::SkipBlanks(text, equals + 1, size);
             std::size_t begin;
             std::size_t terminator;
             if (at < size && text[at] == '"') {
                 begin = at + 1;
                 terminator = scan::Find(text, begin, size, '"');
-                if (terminator >= size)
-                    break;
+                if (terminator >= size) break;
             } else {
                 begin = at;
                 terminator = begin;
@@ -47,8 +42,7 @@ int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
             }
             if (terminator > begin) {
                 int r = scan::YieldRange(sink, text, begin, terminator, kMaxWorkspacePathLength);
-                if (r != 0)
-                    return r;
+                if (r != 0) return r;
             }
             pos = terminator + 1;
             continue;

@@ -16,10 +16,8 @@ namespace {
 // to that directory; null when they are stored as written.
 const char* ProjectDirOf(char* dir, const char* projectPath) {
     DirectoryOf(dir, projectPath);
-    if (SameText(dir, projectPath, false))
-        return nullptr;  // no separator
-    if (SameText(dir, ".", false))
-        return nullptr;
+    if (SameText(dir, projectPath, false)) return nullptr;  // no separator
+    if (SameText(dir, ".", false)) return nullptr;
     if (dir[0] == '\0' && IsSeparator(projectPath[0])) {
         dir[0] = projectPath[0];
         dir[1] = '\0';
@@ -27,14 +25,25 @@ const char* ProjectDirOf(char* dir, const char* projectPath) {
     return dir;
 }
 
+struct WorkspaceContext {
+    CountJob* job;
+    ProjectLoader load;
+};
+
+// Every entry is read as a .dsp, whatever its extension. A project that
+// cannot be read is listed as missing and the scan goes on; exhausted memory
+// ends it.
 int ReadOneProject(void* context, const char* projectPath) {
-    auto* job = static_cast<CountJob*>(context);
-    char dir[kPathBufferSize];
-    int r = ReadProjectIn(*job, projectPath, kFormatDsp, ProjectDirOf(dir, projectPath));
-    if (r == 2)
-        return 2;
-    if (r != 0)
-        job->AddMissingFile(projectPath);
+    auto* c = static_cast<WorkspaceContext*>(context);
+    HeapBuffer text;
+    std::size_t size = 0;
+    int r = c->load(projectPath, text, &size);
+    if (r == 0) {
+        char dir[kPathBufferSize];
+        r = ReadProjectText(*c->job, text.Data(), size, kFormatDsp, ProjectDirOf(dir, projectPath));
+    }
+    if (r == 2) return 2;
+    if (r != 0) c->job->AddMissingFile(projectPath);
     return 0;
 }
 
@@ -43,8 +52,7 @@ class CurrentDirRestorer {
   public:
     CurrentDirRestorer() { saved_ = GetCurrentDir(dir_, sizeof dir_) == 0; }
     ~CurrentDirRestorer() {
-        if (saved_)
-            SetCurrentDir(dir_);
+        if (saved_) SetCurrentDir(dir_);
     }
     CurrentDirRestorer(const CurrentDirRestorer&) = delete;
     CurrentDirRestorer& operator=(const CurrentDirRestorer&) = delete;
@@ -56,24 +64,25 @@ class CurrentDirRestorer {
 
 }  // namespace
 
+int ReadWorkspaceText(CountJob& job, const char* text, std::size_t size, ProjectLoader load) {
+    WorkspaceContext context = {&job, load};
+    ValueSink sink = {ReadOneProject, &context};
+    return ScanWorkspace(text, size, sink);
+}
+
 int ReadWorkspace(CountJob& job, const char* path) {
     HeapBuffer text;
     std::size_t size = 0;
     int r = LoadProjectText(path, text, &size);
-    if (r == 1)
-        job.AddMissingFile(path);
-    if (r != 0)
-        return r;
-    if (size == 0)
-        return 1;
+    if (r == 1) job.AddMissingFile(path);
+    if (r != 0) return r;
+    if (size == 0) return 1;
 
     // Project paths are relative to the workspace's directory.
     CurrentDirRestorer restorer;
     char dir[kPathBufferSize + 1];
-    if (CountDirectoryOf(dir, path) == 0)
-        SetCurrentDir(dir);
-    ValueSink sink = {ReadOneProject, &job};
-    return ScanWorkspace(text.Data(), size, sink);
+    if (CountDirectoryOf(dir, path) == 0) SetCurrentDir(dir);
+    return ReadWorkspaceText(job, text.Data(), size, LoadProjectText);
 }
 
 }  // namespace lm

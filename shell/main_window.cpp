@@ -97,8 +97,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
             MessageBeep(MB_ICONINFORMATION);
             return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wParam) != IDCANCEL)
-                return FALSE;
+            if (LOWORD(wParam) != IDCANCEL) return FALSE;
             about.EndModal(0);
             return TRUE;
         default:
@@ -119,8 +118,7 @@ int ReadInputs() {
     }
     CopyText(App().path, name);
     for (const auto& box : kExclusionBoxes) {
-        if (main.IsItemChecked(box.id))
-            App().flags |= box.bit;
+        if (main.IsItemChecked(box.id)) App().flags |= box.bit;
     }
     return 0;
 }
@@ -133,8 +131,7 @@ int CountCommand() {
     FileKind kind;
 
     cursor.Show(32514);  // IDC_WAIT
-    if (ReadInputs() != 0)
-        return 1;
+    if (ReadInputs() != 0) return 1;
     job.SetScanFlags(App().flags);
     const char* kindName = kind.ClassifyFile(App().path);
     if (job.RunCount(App().path, kind.Code()) != 0) {

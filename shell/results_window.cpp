@@ -33,8 +33,7 @@ void ResultsWindow::OnInitDialog(HWND window) {
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "FixedSys"));
     view_.CenterOn();
     Layout();
-    if (font_.IsValid())
-        view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
+    if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
     OwnedText shown;
     ComposeShownText(shown, report_, missing_);
     view_.SetItemText(IDC_RESULT_TEXT, shown.Text() != nullptr ? shown.Text() : kEmptyText);
@@ -57,14 +56,11 @@ int ResultsWindow::CopyToClipboard() {
     ControlRef text(view_.Item(IDC_RESULT_TEXT));
     ClipboardGuard clipboard;
     int n = text.GetTextLength();
-    if (n < 0)
-        return 1;
+    if (n < 0) return 1;
     HeapBuffer buffer;
-    if (buffer.Allocate(static_cast<std::size_t>(n) + 2, true) != 0)
-        return 1;
+    if (buffer.Allocate(static_cast<std::size_t>(n) + 2, true) != 0) return 1;
     text.GetText(buffer.Data(), n + 2);
-    if (clipboard.Open(window_) != 0)
-        return 1;
+    if (clipboard.Open(window_) != 0) return 1;
     clipboard.PutText(buffer.Data());
     clipboard.Close();
     return 0;
@@ -72,12 +68,10 @@ int ResultsWindow::CopyToClipboard() {
 
 INT_PTR CALLBACK ResultsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ResultsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self != nullptr)
-        self->window_ = window;
+    if (self != nullptr) self->window_ = window;
     switch (message) {
         case WM_SIZE:
-            if (self != nullptr)
-                self->Layout();
+            if (self != nullptr) self->Layout();
             return TRUE;
         case WM_CLOSE:
             EndDialog(window, 0);
@@ -91,8 +85,7 @@ INT_PTR CALLBACK ResultsDialogProc(HWND window, UINT message, WPARAM wParam, LPA
                     PostMessageA(window, WM_CLOSE, 0, 0);
                     return TRUE;
                 case IDC_COPY:
-                    if (self != nullptr)
-                        self->CopyToClipboard();
+                    if (self != nullptr) self->CopyToClipboard();
                     return TRUE;
                 default:
                     return FALSE;

@@ -4,8 +4,7 @@ namespace lm {
 
 WaitCursor::~WaitCursor() {
     // The loaded cursor is a shared system cursor: it is not destroyed.
-    if (shown_)
-        SetCursor(previous_);
+    if (shown_) SetCursor(previous_);
 }
 
 void WaitCursor::Show(int cursorId) {

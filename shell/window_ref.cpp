@@ -5,8 +5,7 @@
 namespace lm {
 
 WindowRef::~WindowRef() {
-    if (owns_ && window_ != nullptr)
-        DestroyWindow(window_);
+    if (owns_ && window_ != nullptr) DestroyWindow(window_);
 }
 
 void WindowRef::SetText(const char* text) {
@@ -27,8 +26,7 @@ void WindowRef::SetItemFont(int id, HFONT font) {
 
 int WindowRef::ShowMessage(const char* text, UINT type) {
     int n = GetWindowTextLengthA(window_);
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     HeapBuffer caption;
     char none[1] = {'\0'};
     char* title = none;
@@ -43,14 +41,10 @@ int WindowRef::ShowMessage(const char* text, UINT type) {
 void WindowRef::ItemRect(int id, LONG* left, LONG* top, LONG* right, LONG* bottom) {
     RECT r = {};
     GetWindowRect(GetDlgItem(window_, id), &r);
-    if (left != nullptr)
-        *left = r.left;
-    if (top != nullptr)
-        *top = r.top;
-    if (right != nullptr)
-        *right = r.right;
-    if (bottom != nullptr)
-        *bottom = r.bottom;
+    if (left != nullptr) *left = r.left;
+    if (top != nullptr) *top = r.top;
+    if (right != nullptr) *right = r.right;
+    if (bottom != nullptr) *bottom = r.bottom;
 }
 
 int WindowRef::CenterOn() {
@@ -63,8 +57,7 @@ int WindowRef::CenterOn() {
     LONG height = own.bottom - own.top;
     LONG x = (area.right - width) / 2;
     LONG y = (area.bottom - height) / 2;
-    if (x < 0 || y < 0)
-        return 1;
+    if (x < 0 || y < 0) return 1;
     MoveWindow(window_, x, y, width, height, TRUE);
     return 0;
 }

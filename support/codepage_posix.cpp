@@ -20,31 +20,26 @@ bool IsLeadByte932(unsigned char b) {
 }  // namespace
 
 const char* NextCharPosix(const char* p) {
-    if (*p == '\0')
-        return p;
+    if (*p == '\0') return p;
     if (g_codePage == 932 && IsLeadByte932(static_cast<unsigned char>(*p)) && p[1] != '\0')
         return p + 2;
     return p + 1;
 }
 
 const char* PrevChar(const char* start, const char* current) {
-    if (current <= start)
-        return start;
-    if (g_codePage != 932)
-        return current - 1;
+    if (current <= start) return start;
+    if (g_codePage != 932) return current - 1;
     // A trail byte can look like a lead byte, so walk forward from the start.
     const char* p = start;
     for (;;) {
         const char* next = NextCharPosix(p);
-        if (next >= current || next == p)
-            return p;
+        if (next >= current || next == p) return p;
         p = next;
     }
 }
 
 int UseAnsiCodePage(unsigned codePage) {
-    if (codePage != 932 && codePage != 65001)
-        return 1;
+    if (codePage != 932 && codePage != 65001) return 1;
     g_codePage = codePage;
     return 0;
 }

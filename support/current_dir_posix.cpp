@@ -7,8 +7,7 @@ namespace lm {
 
 int SetCurrentDir(const char* dir) {
     char native[kNativePathSize];
-    if (ToNativePath(native, sizeof native, dir) != 0)
-        return 1;
+    if (ToNativePath(native, sizeof native, dir) != 0) return 1;
     return chdir(native) == 0 ? 0 : 1;
 }
 

@@ -29,11 +29,9 @@ namespace {
 // does. O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
 int Open(const char* path, int access) {
     char native[kNativePathSize];
-    if (ToNativePath(native, sizeof native, path) != 0)
-        return -1;
+    if (ToNativePath(native, sizeof native, path) != 0) return -1;
     int fd = open(native, access | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -56,8 +54,7 @@ NativeFile FileHandle::OpenReadWrite(const char* path) {
 
 std::uint64_t FileHandle::Size() const {
     struct stat st;
-    if (fstat(handle_.Get(), &st) != 0 || st.st_size < 0)
-        return kUnknownSize;
+    if (fstat(handle_.Get(), &st) != 0 || st.st_size < 0) return kUnknownSize;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -69,14 +66,12 @@ int FileHandle::Read(void* buffer, std::uint32_t count) {
     std::uint32_t got = 0;
     while (got < count) {
         ssize_t n = read(handle_.Get(), at + got, count - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             bytesRead_ = got;
             return 1;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         got += static_cast<std::uint32_t>(n);
     }
     bytesRead_ = got;
@@ -84,8 +79,7 @@ int FileHandle::Read(void* buffer, std::uint32_t count) {
 }
 
 int FileHandle::Close() {
-    if (!handle_.IsValid())
-        return 1;
+    if (!handle_.IsValid()) return 1;
     return close(handle_.Take()) == 0 ? 0 : 1;
 }
 

@@ -38,8 +38,7 @@ NativeFile FileHandle::OpenReadWrite(const char* path) {
 std::uint64_t FileHandle::Size() const {
     DWORD high = 0;
     DWORD low = GetFileSize(handle_.Get(), &high);
-    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
-        return kUnknownSize;
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return kUnknownSize;
     return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
@@ -51,8 +50,7 @@ int FileHandle::Read(void* buffer, std::uint32_t count) {
 }
 
 int FileHandle::Close() {
-    if (!handle_.IsValid())
-        return 1;
+    if (!handle_.IsValid()) return 1;
     BOOL ok = CloseHandle(handle_.Take());
     return ok ? 0 : 1;
 }

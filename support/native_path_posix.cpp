@@ -9,8 +9,7 @@ int ToNativePath(char* dst, std::size_t capacity, const char* path) {
     for (const char* p = path; *p != '\0';) {
         const char* next = NextCharPosix(p);
         for (const char* b = p; b < next; ++b) {
-            if (n + 1 >= capacity)
-                return 1;
+            if (n + 1 >= capacity) return 1;
             dst[n++] = (next - p == 1 && *b == '\\') ? '/' : *b;
         }
         p = next;

@@ -14,8 +14,7 @@ const char* FindLast(const char* text, Match match) {
     const char* p = text + TextLength(text);
     while (p > text) {
         p = PrevChar(text, p);
-        if (match(*p))
-            return p;
+        if (match(*p)) return p;
     }
     return nullptr;
 }
@@ -49,8 +48,7 @@ void DirectoryOf(char* dst, const char* path) {
 
 void AddTrailingSeparator(char* text) {
     std::size_t n = TextLength(text);
-    if (n == 0 || IsSeparator(text[n - 1]))
-        return;
+    if (n == 0 || IsSeparator(text[n - 1])) return;
     text[n] = '\\';
     text[n + 1] = '\0';
 }

@@ -10,8 +10,7 @@ void HeapBlockTraits::Close(Handle h) {
 
 int HeapBuffer::Allocate(std::size_t size, bool zeroed) {
     void* block = zeroed ? HeapAllocateZeroed(size) : HeapAllocate(size);
-    if (block == nullptr)
-        return 1;
+    if (block == nullptr) return 1;
     block_.Reset(block);
     size_ = size;
     return 0;

@@ -23,8 +23,7 @@ class ScopedHandle {
     ScopedHandle& operator=(const ScopedHandle&) = delete;
     ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.Take()) {}
     ScopedHandle& operator=(ScopedHandle&& other) noexcept {
-        if (this != &other)
-            Reset(other.Take());
+        if (this != &other) Reset(other.Take());
         return *this;
     }
 
@@ -33,8 +32,7 @@ class ScopedHandle {
 
     // Closes what is held and holds h instead.
     void Reset(Handle h = Traits::Invalid()) {
-        if (Traits::IsValid(handle_))
-            Traits::Close(handle_);
+        if (Traits::IsValid(handle_)) Traits::Close(handle_);
         handle_ = h;
     }
 

@@ -34,8 +34,7 @@ bool SameText(const char* a, const char* b, bool ignoreCase) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
         char x = ignoreCase ? AsciiUpper(*a) : *a;
         char y = ignoreCase ? AsciiUpper(*b) : *b;
-        if (x != y)
-            return false;
+        if (x != y) return false;
     }
     return *a == *b;
 }

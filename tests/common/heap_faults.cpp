@@ -14,10 +14,8 @@ std::atomic<int> g_successesLeft{-1};
 
 bool ShouldFail() {
     int left = g_successesLeft.load();
-    if (left < 0)
-        return false;
-    if (left == 0)
-        return true;
+    if (left < 0) return false;
+    if (left == 0) return true;
     g_successesLeft.store(left - 1);
     return false;
 }

@@ -26,20 +26,17 @@ TempDir::TempDir() {
     const char* base = getenv("TMPDIR");
     std::string pattern =
         std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lmtest-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr)
-        path_ = pattern;
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 
 TempDir::~TempDir() {
-    if (!path_.empty())
-        nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string TempDir::Join(const std::string& relative) const {
     std::string r = relative;
     for (char& c : r) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     return path_ + "/" + r;
 }
@@ -49,8 +46,7 @@ bool TempDir::MakeDir(const std::string& relative) const {
     for (std::size_t i = path_.size() + 1; i <= full.size(); ++i) {
         if (i == full.size() || full[i] == '/') {
             std::string part = full.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-                return false;
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
         }
     }
     return true;
@@ -62,21 +58,18 @@ bool TempDir::Write(const std::string& relative, const std::string& bytes) const
     if (slash > path_.size() && !MakeDir(full.substr(path_.size() + 1, slash - path_.size() - 1)))
         return false;
     FILE* f = fopen(full.c_str(), "wb");
-    if (f == nullptr)
-        return false;
+    if (f == nullptr) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
 }
 
 CurrentDirGuard::CurrentDirGuard() {
     char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) != nullptr)
-        saved_ = buffer;
+    if (getcwd(buffer, sizeof buffer) != nullptr) saved_ = buffer;
 }
 
 CurrentDirGuard::~CurrentDirGuard() {
-    if (!saved_.empty() && chdir(saved_.c_str()) != 0)
-        perror("chdir");
+    if (!saved_.empty() && chdir(saved_.c_str()) != 0) perror("chdir");
 }
 
 }  // namespace lm::test

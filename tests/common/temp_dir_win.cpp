@@ -13,8 +13,7 @@ void RemoveTree(const std::string& dir) {
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
+            if (name == "." || name == "..") continue;
             std::string full = dir + "\\" + name;
             SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -37,8 +36,7 @@ char NativeSeparator() {
 TempDir::TempDir() {
     char base[MAX_PATH];
     DWORD n = GetTempPathA(sizeof base, base);
-    if (n == 0 || n >= sizeof base)
-        return;
+    if (n == 0 || n >= sizeof base) return;
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         char name[MAX_PATH];
         std::snprintf(name, sizeof name, "%slmtest-%lu-%u", base, GetCurrentProcessId(), attempt);
@@ -50,15 +48,13 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-    if (!path_.empty())
-        RemoveTree(path_);
+    if (!path_.empty()) RemoveTree(path_);
 }
 
 std::string TempDir::Join(const std::string& relative) const {
     std::string r = relative;
     for (char& c : r) {
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     }
     return path_ + "\\" + r;
 }
@@ -81,8 +77,7 @@ bool TempDir::Write(const std::string& relative, const std::string& bytes) const
     if (sep > path_.size() && !MakeDir(full.substr(path_.size() + 1, sep - path_.size() - 1)))
         return false;
     HANDLE f = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return false;
+    if (f == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     BOOL ok = bytes.empty() ||
               WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -93,13 +88,11 @@ bool TempDir::Write(const std::string& relative, const std::string& bytes) const
 CurrentDirGuard::CurrentDirGuard() {
     char buffer[MAX_PATH];
     DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    if (n > 0 && n < sizeof buffer)
-        saved_ = buffer;
+    if (n > 0 && n < sizeof buffer) saved_ = buffer;
 }
 
 CurrentDirGuard::~CurrentDirGuard() {
-    if (!saved_.empty())
-        SetCurrentDirectoryA(saved_.c_str());
+    if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
 }
 
 }  // namespace lm::test

@@ -98,8 +98,7 @@ TEST(CountTextLines, SemicolonAndApostropheRules) {
         for (const LineCase& c : cases) {
             std::string input = c.input;
             for (char& b : input) {
-                if (b == ';')
-                    b = rule.commentByte;
+                if (b == ';') b = rule.commentByte;
             }
             EXPECT_EQ(Count(input, rule.mode, false), c.clear) << int(rule.mode) << ": " << input;
             EXPECT_EQ(Count(input, rule.mode, true), c.set) << int(rule.mode) << ": " << input;

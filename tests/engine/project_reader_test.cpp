@@ -16,8 +16,7 @@ namespace {
 std::string WithLf(std::string s) {
     std::string out;
     for (char c : s) {
-        if (c != '\r')
-            out += c;
+        if (c != '\r') out += c;
     }
     return out;
 }

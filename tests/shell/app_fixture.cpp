@@ -12,8 +12,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     CloseAllDialogs();
-    if (app_.joinable())
-        app_.join();
+    if (app_.joinable()) app_.join();
 }
 
 HWND AppFixture::CountAndWaitForResults() {
@@ -25,8 +24,7 @@ HWND AppFixture::WaitForMessage(std::string* text) {
     HWND box = WaitForWindow([&](HWND w) {
         return ClassOf(w) == "#32770" && OwnerOf(w) == main_ && GetDlgItem(w, 0xFFFF) != nullptr;
     });
-    if (box != nullptr)
-        *text = ItemText(box, 0xFFFF);
+    if (box != nullptr) *text = ItemText(box, 0xFFFF);
     return box;
 }
 

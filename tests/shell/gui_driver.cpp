@@ -15,8 +15,7 @@ BOOL CALLBACK Visit(HWND window, LPARAM context) {
     auto* s = reinterpret_cast<Search*>(context);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid == s->pid && IsWindowVisible(window) && (*s->match)(window))
-        s->found.push_back(window);
+    if (pid == s->pid && IsWindowVisible(window) && (*s->match)(window)) s->found.push_back(window);
     return TRUE;
 }
 
@@ -31,10 +30,8 @@ std::vector<HWND> Find(const std::function<bool(HWND)>& match, DWORD pid) {
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
-        if (done())
-            return true;
-        if (static_cast<int>(GetTickCount() - start) > timeoutMs)
-            return false;
+        if (done()) return true;
+        if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
         Sleep(20);
     }
 }
@@ -44,8 +41,7 @@ HWND WaitForWindow(const std::function<bool(HWND)>& match, DWORD pid, int timeou
     WaitUntil(
         [&] {
             std::vector<HWND> found = Find(match, pid);
-            if (!found.empty())
-                hit = found.front();
+            if (!found.empty()) hit = found.front();
             return hit != nullptr;
         },
         timeoutMs);
@@ -105,13 +101,11 @@ void PostKey(HWND control, UINT key) {
 
 std::string ClipboardText() {
     std::string text = "<none>";
-    if (!OpenClipboard(nullptr))
-        return "<busy>";
+    if (!OpenClipboard(nullptr)) return "<busy>";
     HANDLE data = GetClipboardData(CF_TEXT);
     if (data != nullptr) {
         const char* bytes = static_cast<const char*>(GlobalLock(data));
-        if (bytes != nullptr)
-            text = bytes;
+        if (bytes != nullptr) text = bytes;
         GlobalUnlock(data);
     }
     CloseClipboard();
@@ -132,8 +126,7 @@ void SetClipboardText(const std::string& text) {
         char* bytes = static_cast<char*>(GlobalLock(block));
         memcpy(bytes, text.c_str(), text.size() + 1);
         GlobalUnlock(block);
-        if (SetClipboardData(CF_TEXT, block) == nullptr)
-            GlobalFree(block);
+        if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
     }
     CloseClipboard();
     DestroyWindow(owner);
@@ -142,8 +135,7 @@ void SetClipboardText(const std::string& text) {
 void CloseAllDialogs() {
     for (int round = 0; round < 20; ++round) {
         std::vector<HWND> open = Find([](HWND w) { return ClassOf(w) == "#32770"; }, 0);
-        if (open.empty())
-            return;
+        if (open.empty()) return;
         for (HWND w : open) {
             // Owned windows first: a dialog whose owner is still open waits.
             PostMessageA(w, WM_COMMAND, IDCANCEL, 0);

@@ -142,14 +142,12 @@ TEST(Program, IsAWindowsProgramThatExitsWithOne) {
         << exe;
     HWND main = WaitForDialog("ラインメジャー", nullptr, process.dwProcessId);
     EXPECT_NE(main, nullptr);
-    if (main != nullptr)
-        PostMessageA(main, WM_CLOSE, 0, 0);
+    if (main != nullptr) PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, kWaitMs), WAIT_OBJECT_0);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
     EXPECT_EQ(code, 1u);
-    if (code == STILL_ACTIVE)
-        TerminateProcess(process.hProcess, 2);
+    if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 2);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }

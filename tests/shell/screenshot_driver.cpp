@@ -20,7 +20,8 @@ bool Shoot(const char* request, const char* name, HWND window) {
     GetWindowRect(window, &r);
     FILE* f = std::fopen(request, "wb");
     if (f == nullptr) return false;
-    std::fprintf(f, "%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::fprintf(f, "%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top);
     std::fclose(f);
     return WaitUntil([&] { return GetFileAttributesA(request) == INVALID_FILE_ATTRIBUTES; }, 30000);
 }
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         std::fprintf(stderr, "cannot start %s\n", exe.c_str());
         return 1;
     }
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
     WaitUntil([&] { return results == nullptr || !IsWindow(results); });
 
     PostMessageA(main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 2);
+    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 2);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return failures == 0 ? 0 : 1;
