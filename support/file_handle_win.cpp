@@ -20,7 +20,14 @@ namespace {
 
 NativeFile Open(const char* path, DWORD access) {
     // No sharing: while the file is held open, no other program can open it.
-    return CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // Files on disk only: "nul.c", "com1.c" or "con.c" name devices, whose
+    // reads give nothing or wait for input.
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/line_scan.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+
+#include "tests/common/reference_counter.h"
 
 namespace lm {
 namespace {
@@ -73,6 +76,7 @@ TEST(CountTextLines, CStyleRule) {
     for (const LineCase& c : cases) {
         EXPECT_EQ(Count(c.input, 0, false), c.clear) << "clear: " << c.input;
         EXPECT_EQ(Count(c.input, 0, true), c.set) << "set: " << c.input;
+        EXPECT_EQ(test::ReferenceCStyleLines(c.input), c.set) << "reference: " << c.input;
     }
 }
 
@@ -113,6 +117,26 @@ TEST(CountTextLines, ScansPastNulBytes) {
     std::string s("a\0\n\0// b\n", 9);
     EXPECT_EQ(Count(s, 0, false), 3);
     EXPECT_EQ(Count(s, 0, true), 3);  // NUL is text, so the second line counts
+}
+
+}  // namespace
+}  // namespace lm
+
+namespace lm {
+namespace {
+
+// Random texts from the bytes that matter, against the line-by-line reference.
+TEST(CountTextLines, AgreesWithTheReferenceOnRandomText) {
+    const char alphabet[] = {'/', '*', '\n', '\r', ' ', '\t', 'x', ';', '\'', '\0', '\x95', '\x5C'};
+    std::mt19937 rng(1222);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        std::size_t length = rng() % 24;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[rng() % sizeof alphabet];
+        ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << text;
+        ASSERT_EQ(Count(text, 1, true), test::ReferenceLeadingCommentLines(text, ';')) << text;
+        ASSERT_EQ(Count(text, 2, true), test::ReferenceLeadingCommentLines(text, '\'')) << text;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,281 @@
+// Whatever a project names, the count finishes, reads inside its buffers and
+// reports each file as counted or missing; nothing else is lost.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/count_job.h"
+#include "engine/kinds.h"
+#include "tests/common/temp_dir.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace lm {
+namespace {
+
+class HostileFiles : public ::testing::Test {
+protected:
+    // Counts a .dsp in the temp directory that lists each of names.
+    int CountProject(const std::vector<std::string>& names, ScanFlags flags = 0) {
+        std::string dsp;
+        for (const std::string& n : names) dsp += "SOURCE=" + n + "\r\n";
+        EXPECT_TRUE(dir_.Write("p.dsp", dsp));
+        return CountChosen(dir_.Join("p.dsp"), flags);
+    }
+
+    int CountChosen(const std::string& path, ScanFlags flags = 0) {
+        FileKind kind;
+        kind.ClassifyFile(path.c_str());
+        job_.SetScanFlags(flags);
+        return job_.RunCount(path.c_str(), kind.Code());
+    }
+
+    test::CurrentDirGuard cwd_;
+    test::TempDir dir_;
+    CountJob job_;
+};
+
+TEST_F(HostileFiles, OddContentsAreCounted) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::int64_t lines;
+    } cases[] = {
+        {"empty.c", "", 1},
+        {"zeros.c", std::string(4096, '\0'), 1},
+        {"binary.c", std::string("\x7F" "ELF\x01\n\x00\xFF\n/*\x00", 12), 3},
+        {"noend.c", "int x;", 1},
+        {"sjis.c", "\x95\x5C\x8E\xA6 // \x95\x5C\r\n", 2},
+    };
+    std::vector<std::string> names;
+    std::int64_t bytes = 0;
+    std::int64_t lines = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dir_.Write(c.name, c.bytes));
+        names.push_back(c.name);
+        bytes += static_cast<std::int64_t>(c.bytes.size());
+        lines += c.lines;
+    }
+    ASSERT_EQ(CountProject(names), 0);
+    EXPECT_EQ(job_.FileCount(), 5);
+    EXPECT_EQ(job_.TotalBytes(), bytes);
+    EXPECT_EQ(job_.TotalLines(), lines);
+    EXPECT_STREQ(job_.MissingText(), "");
+}
+
+TEST_F(HostileFiles, AHundredMegabyteLineCounts) {
+    std::string big(100 << 20, 'x');
+    ASSERT_TRUE(dir_.Write("big.c", big));
+    big.clear();
+    ASSERT_EQ(CountProject({"big.c"}, EXCLUDE_COMMENTS), 0);
+    EXPECT_EQ(job_.TotalBytes(), 100 << 20);
+    EXPECT_EQ(job_.TotalLines(), 1);
+}
+
+TEST_F(HostileFiles, ADirectoryIsMissing) {
+    ASSERT_TRUE(dir_.MakeDir("d.c"));
+    ASSERT_EQ(CountProject({"d.c"}), 0);
+    EXPECT_STREQ(job_.MissingText(), "\r\nd.c\r\n");
+}
+
+// A sparse file past 4 GiB: its size would wrap in 32 bits.
+TEST_F(HostileFiles, AFileOf4GiBOrMoreIsMissingNeverWrapped) {
+    std::string path = dir_.Join("huge.c");
+    ASSERT_TRUE(dir_.Write("huge.c", ""));
+    const long long size = (1LL << 32) + 5;
+#if defined(_WIN32)
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    bool grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    ASSERT_TRUE(grown);
+#else
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+#endif
+    ASSERT_EQ(CountProject({"huge.c", "ok.c"}), 0);
+    EXPECT_EQ(job_.TotalBytes(), 0);
+    EXPECT_STREQ(job_.MissingText(), "\r\nhuge.c\r\nok.c\r\n");
+}
+
+#if !defined(_WIN32)
+TEST_F(HostileFiles, SpecialFilesAreMissingAndNothingHangs) {
+    std::string fifo = dir_.Join("fifo.c");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("absent-target.c", dir_.Join("dangling.c").c_str()), 0);
+    ASSERT_EQ(symlink("loop-b.c", dir_.Join("loop-a.c").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a.c", dir_.Join("loop-b.c").c_str()), 0);
+    ASSERT_TRUE(dir_.Write("real.c", "x\n"));
+    ASSERT_EQ(symlink("real.c", dir_.Join("link.c").c_str()), 0);
+    ASSERT_EQ(CountProject({"fifo.c", "/dev/zero.c", "dangling.c", "loop-a.c", "link.c"}), 0);
+    EXPECT_STREQ(job_.MissingText(), "\r\nfifo.c\r\n/dev/zero.c\r\ndangling.c\r\nloop-a.c\r\n");
+    EXPECT_EQ(job_.TotalLines(), 2);  // a link to a regular file counts
+    // /dev/zero itself, chosen by a project that names it with a source extension.
+    ASSERT_EQ(symlink("/dev/zero", dir_.Join("zero.c").c_str()), 0);
+    CountJob job;
+    FileKind kind;
+    std::string dsp = dir_.Join("z.dsp");
+    ASSERT_TRUE(dir_.Write("z.dsp", "SOURCE=zero.c\r\n"));
+    kind.ClassifyFile(dsp.c_str());
+    ASSERT_EQ(job.RunCount(dsp.c_str(), kind.Code()), 0);
+    EXPECT_STREQ(job.MissingText(), "\r\nzero.c\r\n");
+}
+
+TEST_F(HostileFiles, Utf8NamesAreCarriedOverUnchanged) {
+    ASSERT_TRUE(dir_.Write("日本語/ファイル.c", "x\r\ny\r\n"));
+    ASSERT_EQ(CountProject({"日本語\\ファイル.c", "日本語\\無い.c"}), 0);
+    EXPECT_EQ(job_.TotalLines(), 3);
+    EXPECT_STREQ(job_.MissingText(), "\r\n日本語\\無い.c\r\n");
+}
+#else
+TEST_F(HostileFiles, DeviceNamesAreMissing) {
+    ASSERT_EQ(CountProject({"nul.c", "con.c", "com1.c", "aux.h"}), 0);
+    EXPECT_STREQ(job_.MissingText(), "\r\nnul.c\r\ncon.c\r\ncom1.c\r\naux.h\r\n");
+}
+
+TEST_F(HostileFiles, AFileHeldOpenIsMissing) {
+    ASSERT_TRUE(dir_.Write("held.c", "x\r\n"));
+    HANDLE held = CreateFileA(dir_.Join("held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(CountProject({"held.c"}), 0);
+    CloseHandle(held);
+    EXPECT_STREQ(job_.MissingText(), "\r\nheld.c\r\n");
+}
+
+// 表 is 0x95 0x5C: its second byte is a backslash.
+TEST_F(HostileFiles, ShiftJisNamesWithABackslashByteCount) {
+    ASSERT_EQ(GetACP(), 932u);
+    std::string folder = dir_.Join("\x95\x5C");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    std::string file = folder + "\\\x95\x5C.c";
+    HANDLE f = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, "a\r\nb\r\n", 6, &written, nullptr);
+    CloseHandle(f);
+    ASSERT_EQ(CountProject({"\x95\x5C\\\x95\x5C.c", "\x95\x5C\\\x8E\xA6.c"}), 0);
+    EXPECT_EQ(job_.TotalBytes(), 6);
+    EXPECT_STREQ(job_.MissingText(), "\r\n\x95\x5C\\\x8E\xA6.c\r\n");
+    // Chosen by itself, from inside the folder.
+    CountJob job;
+    FileKind kind;
+    kind.ClassifyFile(file.c_str());
+    ASSERT_EQ(job.RunCount(file.c_str(), kind.Code()), 0);
+    EXPECT_EQ(job.TotalLines(), 3);
+    EXPECT_STREQ(job.MissingText(), "");
+}
+#endif
+
+// Linux allows 255 bytes a name, so long paths go through folders.
+std::string LongRelativePath(std::size_t length) {
+    std::string path;
+    while (path.size() + 100 < length) path += std::string(99, 'd') + "\\";
+    path += std::string(length - path.size() - 2, 'f') + ".c";
+    return path;
+}
+
+TEST_F(HostileFiles, PathsOf259BytesCountAndLongerOnesAreCutAndMissing) {
+    std::string exact = LongRelativePath(259);
+    std::string absent = exact;
+    absent[absent.size() - 3] = 'g';
+    std::string longer = absent + std::string(41, 'x');  // ends in ".cxxx…": cut, it ends in ".c"
+    ASSERT_EQ(exact.size(), 259u);
+#if defined(_WIN32)
+    // Windows opens no path past 259 bytes in all, and the temporary
+    // directory comes in front of this one: it is listed as missing.
+    ASSERT_EQ(CountProject({exact, longer}), 0);
+    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + exact + "\r\n" + absent + "\r\n");
+#else
+    ASSERT_TRUE(dir_.Write(exact, "x\r\n"));
+    ASSERT_EQ(CountProject({exact, longer}), 0);
+    EXPECT_EQ(job_.TotalBytes(), 3);
+    // The longer one is cut to 259 bytes, names no file, and shows as missing.
+    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + absent + "\r\n");
+#endif
+}
+
+TEST_F(HostileFiles, LongWorkspacePathsAreCutTo255AndListed) {
+    std::string longer = std::string(300, 'w') + ".dsp";
+    ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"p\"=" + longer + " - x\r\n"));
+    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), 0);
+    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + longer.substr(0, 255) + "\r\n");
+}
+
+TEST_F(HostileFiles, ChosenNamesOf259BytesAreTakenAndLongerRefused) {
+    std::string chosen = dir_.Path() + std::string(1, test::NativeSeparator());
+    chosen += std::string(259 - chosen.size() - 2, 'n') + ".c";
+    ASSERT_EQ(chosen.size(), 259u);
+    EXPECT_EQ(CountChosen(chosen), 0);
+    CountJob job;
+    FileKind kind;
+    std::string longer = chosen + "c";
+    kind.ClassifyFile(longer.c_str());
+    EXPECT_EQ(kind.Code(), 0xFF05FFu);
+    EXPECT_EQ(job.RunCount(longer.c_str(), 0x010000), 1);
+}
+
+TEST_F(HostileFiles, AHundredThousandListedFilesAndFiftyThousandMissing) {
+    ASSERT_TRUE(dir_.Write("a.c", "x\r\n"));
+    std::string dsp;
+    std::string missing = "\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        if (i % 2 == 0) {
+            dsp += "SOURCE=a.c\r\n";
+        } else {
+            std::string name = "absent" + std::to_string(i) + ".c";
+            dsp += "SOURCE=" + name + "\r\n";
+            missing += name + "\r\n";
+        }
+    }
+    ASSERT_TRUE(dir_.Write("p.dsp", dsp));
+    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), 0);
+    EXPECT_EQ(job_.FileCount(), 100000);
+    EXPECT_EQ(job_.TotalBytes(), 3 * 50000);
+    EXPECT_EQ(job_.TotalLines(), 2 * 50000);
+    EXPECT_EQ(std::string(job_.MissingText()), missing);
+}
+
+TEST_F(HostileFiles, AWorkspaceOfAThousandProjects) {
+    std::string dsw;
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = "p" + std::to_string(i);
+        dsw += "Project: \"" + name + "\"=.\\" + name + "\\" + name + ".dsp - Package Owner=<4>\r\n";
+        ASSERT_TRUE(dir_.Write(name + "/" + name + ".dsp", "SOURCE=.\\x.c\r\nSOURCE=..\\shared.c\r\n"));
+    }
+    ASSERT_TRUE(dir_.Write("w.dsw", dsw));
+    ASSERT_TRUE(dir_.Write("p7/x.c", "x\r\n"));
+    ASSERT_TRUE(dir_.Write("shared.c", "a\r\nb\r\n"));
+    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), 0);
+    EXPECT_EQ(job_.FileCount(), 2000);
+    EXPECT_EQ(job_.TotalBytes(), 3 + 6 * 1000);
+    std::string missing(job_.MissingText());
+    EXPECT_EQ(missing.find(".\\p7\\.\\x.c"), std::string::npos);
+    EXPECT_NE(missing.find("\r\n.\\p999\\.\\x.c\r\n"), std::string::npos);
+}
+
+TEST_F(HostileFiles, ProjectsThatNameThemselves) {
+    ASSERT_TRUE(dir_.Write("p.dsp", "SOURCE=p.dsp\r\nSOURCE=a.c\r\n"));
+    ASSERT_TRUE(dir_.Write("a.c", "x\r\n"));
+    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), 0);
+    EXPECT_EQ(job_.FileCount(), 1);  // the project itself is of no source kind
+    EXPECT_STREQ(job_.MissingText(), "");
+
+    CountJob job;
+    FileKind kind;
+    ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"w\"=w.dsw - x\r\nSOURCE=a.c\r\n"));
+    std::string w = dir_.Join("w.dsw");
+    kind.ClassifyFile(w.c_str());
+    ASSERT_EQ(job.RunCount(w.c_str(), kind.Code()), 0);
+    EXPECT_EQ(job.FileCount(), 1);  // its own text, read as a project, names a.c
+    EXPECT_EQ(job.TotalBytes(), 3);
+}
+
+}  // namespace
+}  // namespace lm
