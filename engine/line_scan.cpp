@@ -17,106 +17,174 @@
 
 #include <cstring>
 
+#include "engine/byte_search.h"
+
 namespace lm {
 namespace {
 
-std::int64_t CountByte(const char* data, std::size_t size, char byte) {
-    std::int64_t n = 0;
-    const char* end = data + size;
-    for (const char* p = data; p < end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(end - p)));
-        if (p == nullptr) break;
-        ++n;
-    }
-    return n;
-}
-
-bool IsBlank(unsigned char b) {
+bool IsBlank(char b) {
     return b == ' ' || b == '\t';
 }
 
-std::int64_t CountLeadingCommentLines(const unsigned char* p, std::size_t size,
-                                      unsigned char commentByte) {
+const char* FindByte(const char* from, const char* end, char b) {
+    const void* hit = std::memchr(from, b, static_cast<std::size_t>(end - from));
+    return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+// Lines whose first byte other than a blank is the comment byte. Each line
+// costs a look at its first bytes and one search for its line feed.
+std::int64_t CountLeadingCommentLines(const char* p, std::size_t size, char commentByte) {
+    const char* end = p + size;
     std::int64_t lines = 1;
     std::int64_t commentLines = 0;
-    bool atStart = true;
-    for (std::size_t i = 0; i < size; ++i) {
-        unsigned char b = p[i];
-        if (b == '\n') {
-            ++lines;
-            atStart = true;
-        } else if (atStart && !IsBlank(b)) {
-            if (b == commentByte) ++commentLines;
-            atStart = false;
-        }
+    for (const char* at = p;;) {
+        while (at < end && IsBlank(*at)) ++at;
+        if (at < end && *at == commentByte) ++commentLines;
+        at = FindByte(at, end, '\n');
+        if (at == end) break;
+        ++lines;
+        ++at;
     }
     return lines - commentLines;
 }
 
-std::int64_t CountCStyleCodeLines(const unsigned char* p, std::size_t size) {
-    enum State { kCode, kBlockComment, kLineComment };
-    State state = kCode;
-    std::int64_t lines = 1;
-    std::int64_t commentLines = 0;
-    bool lineText = false;     // text outside comments on this line
-    bool lineComment = false;  // comment on this line
-    std::size_t i = 0;
-    while (i < size) {
-        unsigned char b = p[i];
-        unsigned char next = i + 1 < size ? p[i + 1] : 0;
-        if (b == '\n') {
-            ++lines;
-            if (lineComment && !lineText) ++commentLines;
-            if (state == kLineComment) state = kCode;
-            lineText = false;
-            lineComment = state == kBlockComment;
-            ++i;
-            continue;
-        }
-        switch (state) {
-            case kLineComment:
-                ++i;
-                break;
-            case kBlockComment:
-                if (b == '*' && next == '/') {
-                    state = kCode;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-                break;
-            case kCode:
-                if (b == '/' && (next == '/' || next == '*')) {
-                    lineComment = true;
-                    state = next == '/' ? kLineComment : kBlockComment;
-                    i += 2;
-                    break;
-                }
-                if (!(IsBlank(b) || b == '*' || (b == '\r' && next == '\n'))) lineText = true;
-                ++i;
-                break;
-        }
-    }
-    if (lineComment && !lineText) ++commentLines;
-    return lines - commentLines;
+int PopCount(std::uint64_t x) {
+    // Without -mpopcnt the builtin is a library call; this is a few instructions.
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
+
+std::uint64_t Below(int k) {
+    return k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1;
+}
+
+// The C-style scan, over windows of 64 bytes. In code only "/" can change
+// the state, and in a block comment only "*": the bytes up to the next of
+// these are taken in whole from the window's masks (line feeds counted, text
+// looked for), and the scan steps singly only over the "/" or "*" itself. A
+// line comment jumps to its line feed. Measured on generated C text in
+// memory: 0.5 GB/s byte by byte, 1.3 GB/s jumping between searches, about
+// 4 GB/s over windows.
+class CStyleScan {
+  public:
+    CStyleScan(const char* p, std::size_t size) : end_(p + size), base_(p) {}
+
+    std::int64_t CodeLines() {
+        while (base_ < end_) {
+            Window();
+        }
+        if (lineComment_ && !lineText_) ++commentLines_;
+        return lines_ - commentLines_;
+    }
+
+  private:
+    enum State { kCode, kBlockComment, kLineComment };
+
+    void EndLine() {
+        ++lines_;
+        if (lineComment_ && !lineText_) ++commentLines_;
+        if (state_ == kLineComment) state_ = kCode;
+        lineText_ = false;
+        lineComment_ = state_ == kBlockComment;
+    }
+
+    // Scans the window at base_, then moves base_ past what it used.
+    void Window() {
+        std::size_t left = static_cast<std::size_t>(end_ - base_);
+        int n = left > 64 ? 64 : static_cast<int>(left);
+        BlockMasks m;
+        ScanBlock(base_, static_cast<std::size_t>(n), &m);
+        // A carriage return right before a line feed is no text.
+        std::uint64_t nextIsLineFeed =
+            (left > 64 && base_[64] == '\n') ? std::uint64_t{1} << 63 : 0;
+        std::uint64_t lineEnds = m.carriageReturn & ((m.lineFeed >> 1) | nextIsLineFeed);
+        std::uint64_t text = ~(m.blank | m.star | m.lineFeed | lineEnds) & Below(n);
+        int o = 0;  // where the scan stands in the window
+        while (o < n) {
+            std::uint64_t from = ~Below(o);
+            if (state_ == kLineComment) {
+                std::uint64_t lf = m.lineFeed & from;
+                if (lf == 0) {
+                    // Past the window in one search.
+                    const void* hit =
+                        std::memchr(base_ + n, '\n', left - static_cast<std::size_t>(n));
+                    o = hit == nullptr ? static_cast<int>(left)
+                                       : static_cast<int>(static_cast<const char*>(hit) - base_);
+                    if (hit == nullptr) break;
+                    base_ += o;
+                    EndLine();
+                    base_ += 1;
+                    return;
+                }
+                o = __builtin_ctzll(lf);
+                EndLine();
+                ++o;
+                continue;
+            }
+            std::uint64_t special = (state_ == kCode ? m.slash : m.star) & from;
+            int k = special != 0 ? __builtin_ctzll(special) : n;
+            std::uint64_t span = from & Below(k);
+            std::uint64_t lineFeeds = m.lineFeed & span;
+            if (state_ == kCode) {
+                std::uint64_t spanText = text & span;
+                if (lineFeeds == 0) {
+                    lineText_ = lineText_ || spanText != 0;
+                } else {
+                    int first = __builtin_ctzll(lineFeeds);
+                    int last = 63 - __builtin_clzll(lineFeeds);
+                    lineText_ = lineText_ || (spanText & Below(first)) != 0;
+                    EndLine();
+                    lines_ += PopCount(lineFeeds) - 1;  // code lines: no comment on them
+                    lineText_ = ((spanText >> last) >> 1) != 0;
+                }
+            } else if (lineFeeds != 0) {
+                EndLine();
+                std::int64_t inside = PopCount(lineFeeds) - 1;  // wholly inside the comment
+                lines_ += inside;
+                commentLines_ += inside;
+            }
+            o = k;
+            if (k == n) break;
+            const char* at = base_ + k;
+            char next = at + 1 < end_ ? at[1] : '\0';
+            if (state_ == kCode) {  // at a "/"
+                if (next == '/' || next == '*') {
+                    lineComment_ = true;
+                    state_ = next == '/' ? kLineComment : kBlockComment;
+                    o += 2;  // the "*" of "/*" cannot also close it
+                } else {
+                    lineText_ = true;
+                    ++o;
+                }
+            } else if (next == '/') {  // at the "*" of "*/"
+                state_ = kCode;
+                o += 2;
+            } else {
+                ++o;
+            }
+        }
+        base_ += o;
+    }
+
+    const char* end_;
+    const char* base_;
+    State state_ = kCode;
+    std::int64_t lines_ = 1;
+    std::int64_t commentLines_ = 0;
+    bool lineText_ = false;     // text outside comments on this line
+    bool lineComment_ = false;  // comment on this line
+};
 
 }  // namespace
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
                             bool excludeComments) {
-    if (!excludeComments) return CountByte(data, size, '\n') + 1;
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    switch (mode) {
-        case 0:
-            return CountCStyleCodeLines(p, size);
-        case 1:
-            return CountLeadingCommentLines(p, size, ';');
-        case 2:
-            return CountLeadingCommentLines(p, size, '\'');
-        default:
-            return CountByte(data, size, '\n') + 1;
-    }
+    if (!excludeComments || mode > 2)
+        return static_cast<std::int64_t>(CountByte(data, size, '\n')) + 1;
+    if (mode == 0) return CStyleScan(data, size).CodeLines();
+    return CountLeadingCommentLines(data, size, mode == 1 ? ';' : '\'');
 }
 
 }  // namespace lm

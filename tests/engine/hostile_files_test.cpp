@@ -1,7 +1,6 @@
 // Whatever a project names, the count finishes, reads inside its buffers and
 // reports each file as counted or missing; nothing else is lost.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/count_job.h"
@@ -12,15 +11,16 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 #endif
 
 namespace lm {
 namespace {
 
 class HostileFiles : public ::testing::Test {
-protected:
+  protected:
     // Counts a .dsp in the temp directory that lists each of names.
     int CountProject(const std::vector<std::string>& names, ScanFlags flags = 0) {
         std::string dsp;
@@ -49,7 +49,11 @@ TEST_F(HostileFiles, OddContentsAreCounted) {
     } cases[] = {
         {"empty.c", "", 1},
         {"zeros.c", std::string(4096, '\0'), 1},
-        {"binary.c", std::string("\x7F" "ELF\x01\n\x00\xFF\n/*\x00", 12), 3},
+        {"binary.c",
+         std::string("\x7F"
+                     "ELF\x01\n\x00\xFF\n/*\x00",
+                     12),
+         3},
         {"noend.c", "int x;", 1},
         {"sjis.c", "\x95\x5C\x8E\xA6 // \x95\x5C\r\n", 2},
     };
@@ -142,7 +146,8 @@ TEST_F(HostileFiles, DeviceNamesAreMissing) {
 
 TEST_F(HostileFiles, AFileHeldOpenIsMissing) {
     ASSERT_TRUE(dir_.Write("held.c", "x\r\n"));
-    HANDLE held = CreateFileA(dir_.Join("held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileA(dir_.Join("held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ASSERT_EQ(CountProject({"held.c"}), 0);
     CloseHandle(held);
@@ -246,8 +251,10 @@ TEST_F(HostileFiles, AWorkspaceOfAThousandProjects) {
     std::string dsw;
     for (int i = 0; i < 1000; ++i) {
         std::string name = "p" + std::to_string(i);
-        dsw += "Project: \"" + name + "\"=.\\" + name + "\\" + name + ".dsp - Package Owner=<4>\r\n";
-        ASSERT_TRUE(dir_.Write(name + "/" + name + ".dsp", "SOURCE=.\\x.c\r\nSOURCE=..\\shared.c\r\n"));
+        dsw +=
+            "Project: \"" + name + "\"=.\\" + name + "\\" + name + ".dsp - Package Owner=<4>\r\n";
+        ASSERT_TRUE(
+            dir_.Write(name + "/" + name + ".dsp", "SOURCE=.\\x.c\r\nSOURCE=..\\shared.c\r\n"));
     }
     ASSERT_TRUE(dir_.Write("w.dsw", dsw));
     ASSERT_TRUE(dir_.Write("p7/x.c", "x\r\n"));

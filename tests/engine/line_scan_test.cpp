@@ -131,7 +131,8 @@ TEST(CountTextLines, AgreesWithTheReferenceOnRandomText) {
     std::mt19937 rng(1222);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
-        std::size_t length = rng() % 24;
+        // Short texts, and texts across the scanner's 64-byte windows.
+        std::size_t length = round % 4 == 0 ? rng() % 300 : rng() % 24;
         for (std::size_t i = 0; i < length; ++i) text += alphabet[rng() % sizeof alphabet];
         ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << text;
         ASSERT_EQ(Count(text, 1, true), test::ReferenceLeadingCommentLines(text, ';')) << text;

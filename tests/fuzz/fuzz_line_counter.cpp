@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mode == 0) {
             FUZZ_CHECK(code == lm::test::ReferenceCStyleLines(text));
         } else {
-            FUZZ_CHECK(code == lm::test::ReferenceLeadingCommentLines(text, mode == 1 ? ';' : '\''));
+            FUZZ_CHECK(code ==
+                       lm::test::ReferenceLeadingCommentLines(text, mode == 1 ? ';' : '\''));
         }
     }
     return 0;

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_next = 0;
     while (cut != std::string::npos) {
         std::size_t next = input.find('\x01', cut + 1);
-        g_projects.push_back(input.substr(cut + 1, next == std::string::npos ? next : next - cut - 1));
+        g_projects.push_back(
+            input.substr(cut + 1, next == std::string::npos ? next : next - cut - 1));
         cut = next;
     }
     char* text = new char[workspace.size() + 1];

@@ -33,8 +33,9 @@ inline int CheckValue(void* context, const char* value) {
     return 0;
 }
 
-inline void RunGrammar(int (*scan)(const char*, std::size_t, const ValueSink&), const std::uint8_t* data,
-                       std::size_t size, std::size_t maxValue, bool fromInput) {
+inline void RunGrammar(int (*scan)(const char*, std::size_t, const ValueSink&),
+                       const std::uint8_t* data, std::size_t size, std::size_t maxValue,
+                       bool fromInput) {
     char* text = new char[size + 1];
     std::memcpy(text, data, size);
     text[size] = '\0';
