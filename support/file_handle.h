@@ -51,6 +51,9 @@ class FileHandle {
   private:
     ScopedHandle<NativeFileTraits> handle_;
     std::uint32_t bytesRead_ = 0;
+    // The POSIX variant learns the size when it checks that the file is a
+    // regular one, and saves a second fstat per file; Windows asks for it.
+    std::uint64_t size_ = kUnknownSize;
 };
 
 }  // namespace lm

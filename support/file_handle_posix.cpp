@@ -27,35 +27,34 @@ namespace {
 
 // Regular files only: a directory, FIFO or device fails as an absent file
 // does. O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-int Open(const char* path, int access) {
+int Open(const char* path, int access, std::uint64_t* size) {
     char native[kNativePathSize];
     if (ToNativePath(native, sizeof native, path) != 0) return -1;
     int fd = open(native, access | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close(fd);
         return -1;
     }
+    *size = static_cast<std::uint64_t>(st.st_size);
     return fd;
 }
 
 }  // namespace
 
 NativeFile FileHandle::OpenRead(const char* path) {
-    handle_.Reset(Open(path, O_RDONLY));
+    handle_.Reset(Open(path, O_RDONLY, &size_));
     return handle_.Get();
 }
 
 NativeFile FileHandle::OpenReadWrite(const char* path) {
-    handle_.Reset(Open(path, O_RDWR));
+    handle_.Reset(Open(path, O_RDWR, &size_));
     return handle_.Get();
 }
 
 std::uint64_t FileHandle::Size() const {
-    struct stat st;
-    if (fstat(handle_.Get(), &st) != 0 || st.st_size < 0) return kUnknownSize;
-    return static_cast<std::uint64_t>(st.st_size);
+    return handle_.IsValid() ? size_ : kUnknownSize;
 }
 
 // A single read(2) may deliver less than asked for a regular file too (Linux

@@ -211,9 +211,17 @@ TEST(FileList, KeepsTheOrderAndFreesEverything) {
     EXPECT_EQ(list.First(), nullptr);
     ASSERT_EQ(list.AppendFile(std::string(300, 'p').c_str()), 0);
     EXPECT_EQ(std::string(list.First()->path), std::string(259, 'p'));
+    // Thousands of nodes span many blocks and keep their paths.
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(list.AppendFile(std::to_string(i).c_str()), 0);
+    int n = -1;
+    for (FileNode* node = list.First()->next; node != nullptr; node = node->next) {
+        ASSERT_EQ(std::string(node->path), std::to_string(++n));
+    }
+    EXPECT_EQ(n, 4999);
+    list.FreeFiles();
     test::AllocationFaults faults(0);
     EXPECT_EQ(list.AppendFile("d.c"), 1);
-    EXPECT_EQ(list.First()->next, nullptr);
+    EXPECT_EQ(list.First(), nullptr);
 }
 
 }  // namespace

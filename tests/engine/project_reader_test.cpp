@@ -162,11 +162,18 @@ TEST_F(ProjectReaderTest, WorkspaceFailures) {
 TEST_F(ProjectReaderTest, RunningOutOfMemoryFailsTheWholeWorkspace) {
     LayOutWorkspace(false);
     std::string path = dir_.Join("all.dsw");
-    for (int successes = 0; successes < 8; ++successes) {
+    // Each allocation of the read fails in turn (the texts, the node blocks)
+    // until the read needs no more than it is given.
+    int successes = 0;
+    for (;; ++successes) {
         CountJob job;
         test::AllocationFaults faults(successes);
-        EXPECT_EQ(ReadWorkspace(job, path.c_str()), 2) << successes;
+        int r = ReadWorkspace(job, path.c_str());
+        if (r == 0) break;
+        EXPECT_EQ(r, 2) << successes;
+        ASSERT_LT(successes, 100);
     }
+    EXPECT_GE(successes, 4);  // the workspace, a project, its nodes, the next project
 }
 
 TEST_F(ProjectReaderTest, AWorkspaceReadsItsProjectsAsDspWhateverTheirNames) {
@@ -208,11 +215,14 @@ TEST_F(ProjectReaderTest, ReadProjectAppendsAfterWhatIsListed) {
     ASSERT_TRUE(dir_.Write("empty.dsp", ""));
     EXPECT_EQ(ReadProject(job_, dir_.Join("empty.dsp").c_str(), kFormatDsp), 0);
     EXPECT_EQ(Listed(job_), "1.c|2.c|3.c|");
+    CountJob fresh;
+    ASSERT_EQ(fresh.AppendFile("kept.c"), 0);
+    fresh.FreeFiles();
     {
-        test::AllocationFaults faults(1);  // the text, then no node
-        EXPECT_EQ(ReadProject(job_, dir_.Join("a.dsp").c_str(), kFormatDsp), 2);
+        test::AllocationFaults faults(1);  // the text, then no block for the nodes
+        EXPECT_EQ(ReadProject(fresh, dir_.Join("a.dsp").c_str(), kFormatDsp), 2);
     }
-    EXPECT_EQ(job_.Files().First(), nullptr);
+    EXPECT_EQ(fresh.Files().First(), nullptr);
 }
 
 TEST_F(ProjectReaderTest, AVisualBasicProjectCountsUnderTheApostropheRule) {

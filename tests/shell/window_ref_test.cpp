@@ -63,3 +63,50 @@ TEST(WindowRef, ItemRectWritesOnlyTheOutputsGiven) {
 
 }  // namespace
 }  // namespace lm
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "tests/common/heap_faults.h"
+#include "tests/shell/gui_driver.h"
+
+namespace lm {
+namespace {
+
+// Shows a message box owned by a window titled `title` and returns the
+// caption it had, read (and dismissed) from a second thread.
+std::string CaptionOfMessage(const char* title, bool failAllocations) {
+    HWND owner = CreateWindowExA(0, "STATIC", title, WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    std::string caption = "<none>";
+    std::thread reader([&] {
+        HWND box = test::WaitForWindow(
+            [&](HWND w) { return test::ClassOf(w) == "#32770" && test::OwnerOf(w) == owner; });
+        if (box == nullptr) return;
+        caption = test::Text(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    {
+        WindowRef ref(owner);
+        if (failAllocations) {
+            test::AllocationFaults faults(0);
+            ref.ShowMessage("text", MB_OK);
+        } else {
+            ref.ShowMessage("text", MB_OK);
+        }
+    }
+    reader.join();
+    DestroyWindow(owner);
+    return caption;
+}
+
+TEST(WindowRef, MessagesTakeTheOwnersTitleAsCaption) {
+    EXPECT_EQ(CaptionOfMessage("ラインメジャー", false), "ラインメジャー");
+    EXPECT_EQ(CaptionOfMessage("", false), "");
+    // Without memory for the caption the box still shows, with none.
+    EXPECT_EQ(CaptionOfMessage("ラインメジャー", true), "");
+}
+
+}  // namespace
+}  // namespace lm
