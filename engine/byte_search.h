@@ -28,4 +28,7 @@ struct BlockMasks {
 // The masks of p[0, n), n at most 64.
 void ScanBlock(const char* p, std::size_t n, BlockMasks* masks);
 
+// The same, one byte at a time: both variants take short blocks so.
+void ScanBlockBytes(const char* p, std::size_t n, BlockMasks* masks);
+
 }  // namespace lm

@@ -115,7 +115,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--counts", default="1000,10000,100000")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--slow-runs", type=int, default=3, help="runs of ohcount and cloc")
+    parser.add_argument("--slow-runs", type=int, default=3,
+                        help="runs of ohcount and cloc (one at 100 000 files and more: cloc takes minutes)")
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "bench"))
     args = parser.parse_args()
     if not os.access(CLI, os.X_OK):
@@ -137,6 +138,8 @@ def main():
             total, largest = generate(base, count)
             results = {}
             for name, command, runs in tools:
+                if runs == args.slow_runs and count >= 100000:
+                    runs = 1
                 kb = peak_kb(command(base), base)  # also warms the page cache
                 samples = [timed(command(base), base) for _ in range(runs)]
                 results[name] = (statistics.median(samples), kb)
@@ -171,7 +174,7 @@ def write_report(rows, out):
             f.write("%d %s\n" % (count, " ".join("%.2f" % (total / 1e6 / s if s else 0) for s, _ in results.values())))
     plot = ["set terminal pngcairo size 800,480" if has_cairo() else "set terminal png size 800,480",
             "set output '%s'" % os.path.join(out, "throughput.png"),
-            "set logscale xy", "set xlabel 'files'", "set ylabel 'MB/s (whole run, warm cache)'",
+            "set logscale xy", "set xrange [500:200000]", "set xlabel 'files'", "set ylabel 'MB/s (whole run, warm cache)'",
             "set key outside right", "set grid",
             "plot " + ", ".join("'%s' using 1:%d with linespoints title '%s'" % (data, i + 2, n)
                                 for i, n in enumerate(names))]

@@ -6,13 +6,13 @@
 #include "engine/report.h"
 #include "support/current_dir.h"
 #include "support/file_handle.h"
+#include "tests/common/count_fixture.h"
 #include "tests/common/heap_faults.h"
-#include "tests/common/temp_dir.h"
 
 namespace lm {
 namespace {
 
-class CountJobTest : public ::testing::Test {
+class CountJobTest : public test::CountFixture {
   protected:
     // Counts path as the windows do: classify, then count with the flags ticked.
     int Count(const std::string& path, ScanFlags ticked) {
@@ -33,10 +33,7 @@ class CountJobTest : public ::testing::Test {
         return buffer;
     }
 
-    test::CurrentDirGuard cwd_;
-    test::TempDir dir_;
     FileKind kind_;
-    CountJob job_;
     std::string kindName_;
 };
 
@@ -79,12 +76,8 @@ TEST_F(CountJobTest, EachSourceKindCountsUnderItsOwnRule) {
     } cases[] = {{"a.c", 4}, {"a.rc", 4}, {"a.def", 4}, {"a.frm", 4}, {"a.bas", 4}, {"a.cls", 4}};
     for (const auto& c : cases) {
         CountJob job;
-        FileKind kind;
         ASSERT_TRUE(dir_.Write(c.name, text));
-        std::string path = dir_.Join(c.name);
-        job.SetScanFlags(EXCLUDE_COMMENTS);
-        kind.ClassifyFile(path.c_str());
-        ASSERT_EQ(job.RunCount(path.c_str(), kind.Code()), 0) << c.name;
+        ASSERT_EQ(test::CountAs(job, dir_.Join(c.name), EXCLUDE_COMMENTS), 0) << c.name;
         EXPECT_EQ(job.TotalLines(), c.lines) << c.name;
         EXPECT_EQ(job.TotalBytes(), static_cast<std::int64_t>(text.size()));
     }
@@ -120,9 +113,7 @@ TEST_F(CountJobTest, RefusesEmptyAndUnknownNames) {
     EXPECT_EQ(CurrentDir(), before);
     for (const char* name : {"Makefile", "notes.", "a.cc"}) {
         CountJob job;
-        FileKind kind;
-        kind.ClassifyFile(name);
-        EXPECT_EQ(job.RunCount(name, kind.Code()), 1) << name;
+        EXPECT_EQ(test::CountAs(job, name), 1) << name;
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/count_job.h"
 #include "engine/kinds.h"
-#include "tests/common/temp_dir.h"
+#include "tests/common/count_fixture.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -19,7 +19,7 @@
 namespace lm {
 namespace {
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public test::CountFixture {
   protected:
     // Counts a .dsp in the temp directory that lists each of names.
     int CountProject(const std::vector<std::string>& names, ScanFlags flags = 0) {
@@ -28,17 +28,6 @@ class HostileFiles : public ::testing::Test {
         EXPECT_TRUE(dir_.Write("p.dsp", dsp));
         return CountChosen(dir_.Join("p.dsp"), flags);
     }
-
-    int CountChosen(const std::string& path, ScanFlags flags = 0) {
-        FileKind kind;
-        kind.ClassifyFile(path.c_str());
-        job_.SetScanFlags(flags);
-        return job_.RunCount(path.c_str(), kind.Code());
-    }
-
-    test::CurrentDirGuard cwd_;
-    test::TempDir dir_;
-    CountJob job_;
 };
 
 TEST_F(HostileFiles, OddContentsAreCounted) {
@@ -124,11 +113,8 @@ TEST_F(HostileFiles, SpecialFilesAreMissingAndNothingHangs) {
     // /dev/zero itself, chosen by a project that names it with a source extension.
     ASSERT_EQ(symlink("/dev/zero", dir_.Join("zero.c").c_str()), 0);
     CountJob job;
-    FileKind kind;
-    std::string dsp = dir_.Join("z.dsp");
     ASSERT_TRUE(dir_.Write("z.dsp", "SOURCE=zero.c\r\n"));
-    kind.ClassifyFile(dsp.c_str());
-    ASSERT_EQ(job.RunCount(dsp.c_str(), kind.Code()), 0);
+    ASSERT_EQ(test::CountAs(job, dir_.Join("z.dsp")), 0);
     EXPECT_STREQ(job.MissingText(), "\r\nzero.c\r\n");
 }
 
@@ -170,9 +156,7 @@ TEST_F(HostileFiles, ShiftJisNamesWithABackslashByteCount) {
     EXPECT_STREQ(job_.MissingText(), "\r\n\x95\x5C\\\x8E\xA6.c\r\n");
     // Chosen by itself, from inside the folder.
     CountJob job;
-    FileKind kind;
-    kind.ClassifyFile(file.c_str());
-    ASSERT_EQ(job.RunCount(file.c_str(), kind.Code()), 0);
+    ASSERT_EQ(test::CountAs(job, file), 0);
     EXPECT_EQ(job.TotalLines(), 3);
     EXPECT_STREQ(job.MissingText(), "");
 }
@@ -275,11 +259,8 @@ TEST_F(HostileFiles, ProjectsThatNameThemselves) {
     EXPECT_STREQ(job_.MissingText(), "");
 
     CountJob job;
-    FileKind kind;
     ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"w\"=w.dsw - x\r\nSOURCE=a.c\r\n"));
-    std::string w = dir_.Join("w.dsw");
-    kind.ClassifyFile(w.c_str());
-    ASSERT_EQ(job.RunCount(w.c_str(), kind.Code()), 0);
+    ASSERT_EQ(test::CountAs(job, dir_.Join("w.dsw")), 0);
     EXPECT_EQ(job.FileCount(), 1);  // its own text, read as a project, names a.c
     EXPECT_EQ(job.TotalBytes(), 3);
 }

@@ -7,8 +7,8 @@
 #include "engine/kinds.h"
 #include "support/current_dir.h"
 #include "support/file_handle.h"
+#include "tests/common/count_fixture.h"
 #include "tests/common/heap_faults.h"
-#include "tests/common/temp_dir.h"
 
 namespace lm {
 namespace {
@@ -56,7 +56,7 @@ std::string Source(const std::string& path) {
     return "# Begin Source File\r\n\r\nSOURCE=" + path + "\r\n# End Source File\r\n";
 }
 
-class ProjectReaderTest : public ::testing::Test {
+class ProjectReaderTest : public test::CountFixture {
   protected:
     // A workspace of three projects, two of them in subdirectories with
     // dependency blocks; four listed files are absent.
@@ -92,16 +92,8 @@ class ProjectReaderTest : public ::testing::Test {
     }
 
     int Count(const std::string& chosen, ScanFlags flags) {
-        std::string path = dir_.Join(chosen);
-        FileKind kind;
-        kind.ClassifyFile(path.c_str());
-        job_.SetScanFlags(flags);
-        return job_.RunCount(path.c_str(), kind.Code());
+        return CountChosen(dir_.Join(chosen), flags);
     }
-
-    test::CurrentDirGuard cwd_;
-    test::TempDir dir_;
-    CountJob job_;
 };
 
 TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
@@ -109,11 +101,7 @@ TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
         SCOPED_TRACE(lf ? "LF" : "CR LF");
         LayOutWorkspace(lf);
         CountJob job;
-        std::string path = dir_.Join("all.dsw");
-        FileKind kind;
-        kind.ClassifyFile(path.c_str());
-        job.SetScanFlags(0);
-        ASSERT_EQ(job.RunCount(path.c_str(), kind.Code()), 0);
+        ASSERT_EQ(test::CountAs(job, dir_.Join("all.dsw")), 0);
         EXPECT_EQ(Listed(job),
                   ".\\app\\.\\main.c|.\\app\\.\\app.rc|.\\app\\.\\app.h|.\\app\\.\\absent1.c|"
                   ".\\app\\..\\shared\\common.c|.\\app\\.\\readme.txt|lib\\lib.c|lib\\lib two.c|"
