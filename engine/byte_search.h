@@ -12,9 +12,6 @@ namespace lm {
 // How many bytes of data[0, size) equal b.
 std::size_t CountByte(const char* data, std::size_t size, char b);
 
-// The first byte in [from, end) that equals a or b, or end.
-const char* FindEither(const char* from, const char* end, char a, char b);
-
 // Where the bytes that the C-style rule reacts to stand in a block of up to
 // 64 bytes: bit i stands for p[i]; bits from n up are clear.
 struct BlockMasks {

@@ -37,13 +37,6 @@ std::size_t CountByte(const char* data, std::size_t size, char b) {
     return count;
 }
 
-const char* FindEither(const char* from, const char* end, char a, char b) {
-    for (const char* p = from; p < end; ++p) {
-        if (*p == a || *p == b) return p;
-    }
-    return end;
-}
-
 void ScanBlock(const char* p, std::size_t n, BlockMasks* masks) {
     ScanBlockBytes(p, n, masks);
 }

@@ -65,8 +65,8 @@ std::uint64_t Below(int k) {
 // these are taken in whole from the window's masks (line feeds counted, text
 // looked for), and the scan steps singly only over the "/" or "*" itself. A
 // line comment jumps to its line feed. Measured on generated C text in
-// memory: 0.5 GB/s byte by byte, 1.3 GB/s jumping between searches, about
-// 4 GB/s over windows.
+// memory: 0.5 GB/s byte by byte, 1.3 GB/s jumping between searches, 1.7 GB/s
+// over windows.
 class CStyleScan {
   public:
     CStyleScan(const char* p, std::size_t size) : end_(p + size), base_(p) {}
