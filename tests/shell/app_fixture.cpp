@@ -28,6 +28,14 @@ HWND AppFixture::WaitForMessage(std::string* text) {
     return box;
 }
 
+bool AppFixture::CopyUntilClipboardHolds(HWND results, const std::string& expected) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        Press(results, 1012);
+        if (WaitUntil([&] { return ClipboardText() == expected; }, 1500)) return true;
+    }
+    return false;
+}
+
 void AppFixture::CloseResults(HWND results) {
     Press(results, IDCANCEL);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(results); }));

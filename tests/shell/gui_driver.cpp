@@ -101,7 +101,7 @@ void PostKey(HWND control, UINT key) {
 
 std::string ClipboardText() {
     std::string text = "<none>";
-    if (!OpenClipboard(nullptr)) return "<busy>";
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000)) return "<busy>";
     HANDLE data = GetClipboardData(CF_TEXT);
     if (data != nullptr) {
         const char* bytes = static_cast<const char*>(GlobalLock(data));
@@ -116,7 +116,8 @@ void SetClipboardText(const std::string& text) {
     // An owner window: without one the clipboard takes no data.
     HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-    if (!OpenClipboard(owner)) {
+    // Another program may hold the clipboard for a moment.
+    if (!WaitUntil([&] { return OpenClipboard(owner) != FALSE; }, 5000)) {
         DestroyWindow(owner);
         return;
     }

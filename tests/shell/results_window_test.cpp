@@ -40,8 +40,7 @@ TEST_F(Results, ShowTheReportAndCopyIt) {
     EXPECT_EQ(ClipboardText(), "before");
     for (int copy = 0; copy < 2; ++copy) {
         SetClipboardText("before");
-        Press(results, IDC_COPY);
-        EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == expected; })) << ClipboardText();
+        EXPECT_TRUE(CopyUntilClipboardHolds(results, expected)) << ClipboardText();
     }
     CloseResults(results);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main_) != FALSE; }));
@@ -65,8 +64,7 @@ TEST_F(Results, ListTheFilesThatCouldNotBeOpened) {
         // workspace is read, before any file is counted.
         "\r\n.\\gone.dsp\r\n.\\p\\.\\absent.c\r\n";
     EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT), expected);
-    Press(results, IDC_COPY);
-    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == expected; })) << ClipboardText();
+    EXPECT_TRUE(CopyUntilClipboardHolds(results, expected)) << ClipboardText();
     CloseResults(results);
 }
 
