@@ -110,12 +110,13 @@ class CStyleScan {
                     // Past the window in one search.
                     const void* hit =
                         std::memchr(base_ + n, '\n', left - static_cast<std::size_t>(n));
-                    o = hit == nullptr ? static_cast<int>(left)
-                                       : static_cast<int>(static_cast<const char*>(hit) - base_);
-                    if (hit == nullptr) break;
-                    base_ += o;
+                    if (hit == nullptr) {
+                        base_ = end_;  // the comment runs to the end of the text
+                        return;
+                    }
+                    base_ = static_cast<const char*>(hit);
                     EndLine();
-                    base_ += 1;
+                    ++base_;
                     return;
                 }
                 o = __builtin_ctzll(lf);

@@ -142,3 +142,29 @@ TEST(CountTextLines, AgreesWithTheReferenceOnRandomText) {
 
 }  // namespace
 }  // namespace lm
+
+namespace lm {
+namespace {
+
+// Comments and code lines longer than the scanner's 64-byte windows.
+TEST(CountTextLines, LongRunsCrossWindows) {
+    const std::string longText(300, 'x');
+    const struct {
+        std::string input;
+        std::int64_t set;
+    } cases[] = {
+        {"// " + longText, 0},
+        {"// " + longText + "\n" + longText, 1},
+        {"/* " + longText + "\n" + longText + " */\n", 1},
+        {"/* " + longText, 0},
+        {longText + " /* " + longText + " */\n", 2},
+        {std::string(130, ' ') + "// x\r\n" + std::string(63, ' ') + "\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Count(c.input, 0, true), c.set) << c.input.size();
+        EXPECT_EQ(test::ReferenceCStyleLines(c.input), c.set) << c.input.size();
+    }
+}
+
+}  // namespace
+}  // namespace lm
