@@ -13,7 +13,6 @@ const char kSourceFilter[] =
     "C / C++ ファイル(*.c,*.h,*.cpp,*.hpp,*.rc,*.def)\0*.c;*.h;*.cpp;*.hpp;*.rc;*.def\0"
     "Visual Basic プロジェクト(*.vbp)\0*.vbp\0"
     "Visual Basic ファイル(*.frm,*.bas,*.cls)\0*.frm;*.bas;*.cls\0";
-const unsigned kSourceFilterSize = sizeof kSourceFilter;
 
 FileChooser::FileChooser(HWND owner) : owner_(owner) {
     std::memset(&params_, 0, sizeof params_);

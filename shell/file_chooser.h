@@ -11,7 +11,6 @@ namespace lm {
 // The filter of the main window's "..." button: label and patterns, each
 // ended by a NUL, the whole by one more.
 extern const char kSourceFilter[];
-extern const unsigned kSourceFilterSize;
 
 class FileChooser {
   public:
