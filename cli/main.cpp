@@ -7,9 +7,8 @@
 #include "cli/console.h"
 #include "cli/json.h"
 #include "cli/options.h"
-#include "engine/count_job.h"
-#include "engine/kinds.h"
-#include "engine/report.h"
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "support/path.h"
 #include "support/text.h"
 
@@ -42,28 +41,20 @@ std::string Number(long long value) {
     return std::to_string(value);
 }
 
-std::string Json(const char* path, const char* kindName, const FileKind& kind,
-                 const CountJob& job) {
-    char name[kPathBufferSize];
-    FileNameOf(name, path);
-    std::string out = "{\"file\":" + JsonString(SystemTextToUtf8(name));
-    out += ",\"kind\":" + JsonString(SystemTextToUtf8(kindName));
-    out += ",\"kind_code\":" + Number(kind.Code());
-    out += ",\"scan_flags\":" + Number(job.GetScanFlags());
-    out += ",\"files\":" + Number(job.FileCount());
-    out += ",\"bytes\":" + Number(job.TotalBytes());
-    out += ",\"lines\":" + Number(job.TotalLines());
+std::string Json(const CountResult& result) {
+    std::string out = "{\"file\":" + JsonString(SystemTextToUtf8(result.chosenName));
+    out += ",\"kind\":" + JsonString(SystemTextToUtf8(result.kindName));
+    out += ",\"kind_code\":" + Number(result.kind);
+    out += ",\"scan_flags\":" + Number(result.flags);
+    out += ",\"files\":" + Number(result.fileCount);
+    out += ",\"bytes\":" + Number(result.totalBytes);
+    out += ",\"lines\":" + Number(result.totalLines);
     out += ",\"missing\":[";
-    // The missing list is "\r\n" p1 "\r\n" p2 ... "\r\n".
-    const char* missing = job.MissingText();
     bool first = true;
-    for (const char* p = missing[0] != '\0' ? missing + 2 : missing; *p != '\0';) {
-        const char* end = p;
-        while (*end != '\0' && !(end[0] == '\r' && end[1] == '\n')) ++end;
+    for (const std::string& path : result.missing) {
         if (!first) out += ',';
-        out += JsonString(SystemTextToUtf8(std::string(p, end)));
+        out += JsonString(SystemTextToUtf8(path));
         first = false;
-        p = *end != '\0' ? end + 2 : end;
     }
     out += "]}\n";
     return out;
@@ -90,26 +81,19 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
-    CountJob job;
-    FileKind kind;
-    job.SetScanFlags(options.flags);
-    const char* kindName = kind.ClassifyFile(path);
-    if (job.RunCount(path, kind.Code()) != 0) {
+    CountRequest request;
+    request.path = path;
+    request.flags = options.flags;
+    CountResult result;
+    if (RunCount(request, result) != CountOutcome::kOk) {
         Write(stderr, std::string(kCountFailed) + kLineEnd);
         return 1;
     }
     if (options.json) {
-        Write(stdout, Json(path, kindName, kind, job));
+        Write(stdout, Json(result));
         return 0;
     }
-    char report[kReportBufferSize];
-    FormatReport(report, sizeof report, path, kindName, job);
-    OwnedText shown;
-    if (ComposeShownText(shown, report, job.MissingText()) != 0) {
-        Write(stderr, std::string(kCountFailed) + kLineEnd);
-        return 1;
-    }
-    Write(stdout, WithLineEnds(shown.Text()));
+    Write(stdout, WithLineEnds(FormatShownText(result).c_str()));
     return 0;
 }
 

@@ -188,4 +188,13 @@ std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mod
     return CountLeadingCommentLines(data, size, mode == 1 ? ';' : '\'');
 }
 
+LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
+                             LineSplit split) {
+    LineFigures f;
+    f.lines = static_cast<std::uint64_t>(CountTextLines(data, size, mode, false));
+    if (split != LineSplit::kLines)
+        f.comment = f.lines - static_cast<std::uint64_t>(CountTextLines(data, size, mode, true));
+    return f;
+}
+
 }  // namespace lm

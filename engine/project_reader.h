@@ -1,36 +1,39 @@
-// Reading a project or workspace into a count job's file list.
+// Reading a project or workspace into the listing of a count.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
-#include "engine/count_job.h"
+#include "engine/kinds.h"
+#include "engine/listing.h"
+#include "engine/project_text.h"
 #include "support/scoped_handle.h"
 
 namespace lm {
 
-// One project file, read in `format` (1 .dsp, 3 .vbp, 4 .vcproj). 0 on
-// success; 1 when the file cannot be opened or read, or the format is none
-// of those; 2 when memory runs out (the list is then emptied).
-int ReadProject(CountJob& job, const char* path, std::uint16_t format);
+// Where the project texts come from: loads the project that a workspace
+// names (as it names it) into text (size bytes and a NUL).
+using ProjectLoader =
+    std::function<ReadOutcome(const char* listedPath, HeapBuffer& text, std::size_t* size)>;
 
-// A Visual C++ 6 workspace: every project entry, read as a .dsp. 0 once the
-// workspace was read (projects that cannot be read go to the missing list);
-// 1 when the workspace cannot be opened or is empty; 2 when memory runs out.
-int ReadWorkspace(CountJob& job, const char* path);
+// The chosen project or workspace, its text (size bytes and a NUL) read in
+// `format`; the projects that a workspace names come through load.
+ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectLoader& load);
 
-// The readers' steps over texts already in memory (size bytes and a NUL).
+// The kind code of the project kind read in `format`.
+KindCode ProjectKindCode(std::uint16_t format);
 
-// Appends the values of a project text read in `format`; relative values are
-// joined to projectDir (null: stored as written). Results as ReadProject's.
-int ReadProjectText(CountJob& job, const char* text, std::size_t size, std::uint16_t format,
-                    const char* projectDir);
+// The steps over texts already in memory (size bytes and a NUL).
 
-// Where a workspace's projects come from: 0 with the text of the project at
-// path (size bytes and a NUL), 1 when it cannot be read, 2 without memory.
-using ProjectLoader = int (*)(const char* path, HeapBuffer& text, std::size_t* size);
+// Appends the names that a project text read in `format` yields, joined to
+// the directory that the listing's current project has.
+ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
+                            std::uint16_t format);
 
-// Reads every project that the workspace text names, through load.
-int ReadWorkspaceText(CountJob& job, const char* text, std::size_t size, ProjectLoader load);
+// Reads every project that the workspace text names, as a .dsp, through load.
+ReadOutcome ReadWorkspaceText(Listing& listing, const char* text, std::size_t size,
+                              const ProjectLoader& load);
 
 }  // namespace lm

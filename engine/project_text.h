@@ -2,13 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "support/scoped_handle.h"
 
 namespace lm {
 
-// 0 with text holding size bytes and a NUL; 1 when the file cannot be
-// opened or read (or is too large to hold); 2 when no memory can be had.
-int LoadProjectText(const char* path, HeapBuffer& text, std::size_t* size);
+enum class [[nodiscard]] ReadOutcome : std::uint8_t {
+    kOk,
+    kCannotOpen,  // cannot be opened or read, too large, empty (a workspace), or of no format
+    kNoMemory,
+};
+
+// The file at nativePath (in the system's own spelling) into text: size
+// bytes and a NUL.
+ReadOutcome LoadProjectText(const char* nativePath, HeapBuffer& text, std::size_t* size);
 
 }  // namespace lm

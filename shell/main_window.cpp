@@ -1,10 +1,10 @@
 #include "shell/main_window.h"
 
 #include <cstring>
+#include <string>
 
-#include "engine/count_job.h"
-#include "engine/kinds.h"
-#include "engine/report.h"
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "resources/resource_ids.h"
 #include "shell/app_state.h"
 #include "shell/results_window.h"
@@ -124,24 +124,23 @@ int ReadInputs() {
 }
 
 int CountCommand() {
-    CountJob job;
     WaitCursor cursor;
     ResultsWindow results;
     WindowRef main(App().mainWindow);
-    FileKind kind;
 
     cursor.Show(32514);  // IDC_WAIT
     if (ReadInputs() != 0) return 1;
-    job.SetScanFlags(App().flags);
-    const char* kindName = kind.ClassifyFile(App().path);
-    if (job.RunCount(App().path, kind.Code()) != 0) {
+    CountRequest request;
+    request.path = App().path;
+    request.flags = App().flags;
+    CountResult result;
+    if (RunCount(request, result) != CountOutcome::kOk) {
         main.ShowMessage(LoadResourceText(IDS_COUNT_FAILED), MB_OK);
         return 1;
     }
-    char report[kReportBufferSize];
-    FormatReport(report, sizeof report, App().path, kindName, job);
-    results.Run(App().instance, App().mainWindow, IDD_RESULTS, report, job.MissingText());
-    job.FreeFiles();
+    std::string report = FormatReport(result);
+    std::string missing = FormatMissing(result);
+    results.Run(App().instance, App().mainWindow, IDD_RESULTS, report.c_str(), missing.c_str());
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "shell/results_window.h"
 
-#include "engine/report.h"
+#include <string>
+
+#include "engine/formatters.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
 #include "support/owned_text.h"
@@ -34,9 +36,9 @@ void ResultsWindow::OnInitDialog(HWND window) {
     view_.CenterOn();
     Layout();
     if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
-    OwnedText shown;
-    ComposeShownText(shown, report_, missing_);
-    view_.SetItemText(IDC_RESULT_TEXT, shown.Text() != nullptr ? shown.Text() : kEmptyText);
+    std::string shown = report_;
+    if (missing_[0] != '\0') shown.append(kMissingHeading).append(missing_);
+    view_.SetItemText(IDC_RESULT_TEXT, shown.c_str());
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     MessageBeep(MB_ICONINFORMATION);
 }

@@ -35,6 +35,12 @@ class FileHandle {
     NativeFile OpenRead(const char* path);
     NativeFile OpenReadWrite(const char* path);
 
+    // Opens a path that is already in the system's own spelling (POSIX: no
+    // "\" is turned into "/") for reading, letting other readers in: the
+    // threads of one count may hold the same file, which a project can list
+    // twice. A program that holds the file without sharing still keeps it.
+    NativeFile OpenForCount(const char* nativePath);
+
     bool IsOpen() const { return handle_.IsValid(); }
 
     // The open file's whole size, or kUnknownSize.

@@ -27,9 +27,7 @@ namespace {
 
 // Regular files only: a directory, FIFO or device fails as an absent file
 // does. O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-int Open(const char* path, int access, std::uint64_t* size) {
-    char native[kNativePathSize];
-    if (ToNativePath(native, sizeof native, path) != 0) return -1;
+int OpenNative(const char* native, int access, std::uint64_t* size) {
     int fd = open(native, access | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
@@ -41,10 +39,21 @@ int Open(const char* path, int access, std::uint64_t* size) {
     return fd;
 }
 
+int Open(const char* path, int access, std::uint64_t* size) {
+    char native[kNativePathSize];
+    if (ToNativePath(native, sizeof native, path) != 0) return -1;
+    return OpenNative(native, access, size);
+}
+
 }  // namespace
 
 NativeFile FileHandle::OpenRead(const char* path) {
     handle_.Reset(Open(path, O_RDONLY, &size_));
+    return handle_.Get();
+}
+
+NativeFile FileHandle::OpenForCount(const char* nativePath) {
+    handle_.Reset(OpenNative(nativePath, O_RDONLY, &size_));
     return handle_.Get();
 }
 

@@ -18,9 +18,9 @@ void NativeFileTraits::Close(Handle h) {
 
 namespace {
 
-NativeFile Open(const char* path, DWORD access) {
+NativeFile Open(const char* path, DWORD access, DWORD share = 0) {
     // No sharing: while the file is held open, no other program can open it.
-    HANDLE h = CreateFileA(path, access, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileA(path, access, share, nullptr, OPEN_EXISTING, 0, nullptr);
     // Files on disk only: "nul.c", "com1.c" or "con.c" name devices, whose
     // reads give nothing or wait for input.
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
@@ -34,6 +34,11 @@ NativeFile Open(const char* path, DWORD access) {
 
 NativeFile FileHandle::OpenRead(const char* path) {
     handle_.Reset(Open(path, GENERIC_READ));
+    return handle_.Get();
+}
+
+NativeFile FileHandle::OpenForCount(const char* nativePath) {
+    handle_.Reset(Open(nativePath, GENERIC_READ, FILE_SHARE_READ));
     return handle_.Get();
 }
 

@@ -48,9 +48,21 @@ void DirectoryOf(char* dst, const char* path) {
 
 void AddTrailingSeparator(char* text) {
     std::size_t n = TextLength(text);
-    if (n == 0 || IsSeparator(text[n - 1])) return;
+    if (n == 0 || EndsInSeparator(text)) return;
     text[n] = '\\';
     text[n + 1] = '\0';
+}
+
+bool EndsInSeparator(const char* text) {
+    const char* end = text + TextLength(text);
+    if (end == text) return false;
+    const char* last = PrevChar(text, end);
+    return end - last == 1 && IsSeparator(*last);
+}
+
+bool IsAbsolutePath(const char* path) {
+    char c = AsciiUpper(path[0]);
+    return IsSeparator(path[0]) || (c >= 'A' && c <= 'Z' && path[1] == ':');
 }
 
 }  // namespace lm

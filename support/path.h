@@ -29,4 +29,11 @@ void DirectoryOf(char* dst, const char* path);
 // buffer needs room for one more byte.
 void AddTrailingSeparator(char* text);
 
+// True when the last whole character of text is a separator: 機能 ends in
+// the byte 0x5C under code page 932, but not in a separator.
+bool EndsInSeparator(const char* text);
+
+// "C:\...", "\\server\..." or a name that starts with a separator.
+bool IsAbsolutePath(const char* path);
+
 }  // namespace lm

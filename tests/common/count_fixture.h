@@ -1,32 +1,43 @@
-// Counting a chosen file as the windows do (flags, classify, count), and a
-// fixture with a temporary directory whose current directory comes back.
+// Counting a chosen file through the one entry point, and a fixture with a
+// temporary directory.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <string>
 
-#include "engine/count_job.h"
-#include "engine/kinds.h"
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "tests/common/temp_dir.h"
 
 namespace lm::test {
 
-inline int CountAs(CountJob& job, const std::string& path, ScanFlags flags = 0) {
-    FileKind kind;
-    kind.ClassifyFile(path.c_str());
-    job.SetScanFlags(flags);
-    return job.RunCount(path.c_str(), kind.Code());
+inline CountOutcome CountAs(CountResult& result, const std::string& path, ScanFlags flags = 0,
+                            unsigned threads = 0, bool split = false) {
+    CountRequest request;
+    request.path = path.c_str();
+    request.flags = flags;
+    request.threads = threads;
+    request.split = split;
+    return RunCount(request, result);
+}
+
+// Every listed name, each followed by "|".
+inline std::string Listed(const CountResult& result) {
+    std::string seen;
+    for (const FileEntry& e : result.files) seen += std::string(e.path, e.length) + "|";
+    return seen;
 }
 
 class CountFixture : public ::testing::Test {
   protected:
-    int CountChosen(const std::string& path, ScanFlags flags = 0) {
-        return CountAs(job_, path, flags);
+    CountOutcome CountChosen(const std::string& path, ScanFlags flags = 0, unsigned threads = 0) {
+        result_ = CountResult();
+        return CountAs(result_, path, flags, threads);
     }
+    std::string Missing() const { return FormatMissing(result_); }
 
-    CurrentDirGuard cwd_;
     TempDir dir_;
-    CountJob job_;
+    CountResult result_;
 };
 
 }  // namespace lm::test

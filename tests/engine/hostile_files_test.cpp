@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "engine/count_job.h"
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "engine/kinds.h"
 #include "tests/common/count_fixture.h"
 
@@ -22,7 +23,7 @@ namespace {
 class HostileFiles : public test::CountFixture {
   protected:
     // Counts a .dsp in the temp directory that lists each of names.
-    int CountProject(const std::vector<std::string>& names, ScanFlags flags = 0) {
+    CountOutcome CountProject(const std::vector<std::string>& names, ScanFlags flags = 0) {
         std::string dsp;
         for (const std::string& n : names) dsp += "SOURCE=" + n + "\r\n";
         EXPECT_TRUE(dir_.Write("p.dsp", dsp));
@@ -55,26 +56,26 @@ TEST_F(HostileFiles, OddContentsAreCounted) {
         bytes += static_cast<std::int64_t>(c.bytes.size());
         lines += c.lines;
     }
-    ASSERT_EQ(CountProject(names), 0);
-    EXPECT_EQ(job_.FileCount(), 5);
-    EXPECT_EQ(job_.TotalBytes(), bytes);
-    EXPECT_EQ(job_.TotalLines(), lines);
-    EXPECT_STREQ(job_.MissingText(), "");
+    ASSERT_EQ(CountProject(names), CountOutcome::kOk);
+    EXPECT_EQ(result_.fileCount, 5);
+    EXPECT_EQ(result_.totalBytes, bytes);
+    EXPECT_EQ(result_.totalLines, lines);
+    EXPECT_EQ(Missing(), "");
 }
 
 TEST_F(HostileFiles, AHundredMegabyteLineCounts) {
     std::string big(100 << 20, 'x');
     ASSERT_TRUE(dir_.Write("big.c", big));
     big.clear();
-    ASSERT_EQ(CountProject({"big.c"}, EXCLUDE_COMMENTS), 0);
-    EXPECT_EQ(job_.TotalBytes(), 100 << 20);
-    EXPECT_EQ(job_.TotalLines(), 1);
+    ASSERT_EQ(CountProject({"big.c"}, EXCLUDE_COMMENTS), CountOutcome::kOk);
+    EXPECT_EQ(result_.totalBytes, 100 << 20);
+    EXPECT_EQ(result_.totalLines, 1);
 }
 
 TEST_F(HostileFiles, ADirectoryIsMissing) {
     ASSERT_TRUE(dir_.MakeDir("d.c"));
-    ASSERT_EQ(CountProject({"d.c"}), 0);
-    EXPECT_STREQ(job_.MissingText(), "\r\nd.c\r\n");
+    ASSERT_EQ(CountProject({"d.c"}), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\nd.c\r\n");
 }
 
 // A sparse file past 4 GiB: its size would wrap in 32 bits.
@@ -93,9 +94,9 @@ TEST_F(HostileFiles, AFileOf4GiBOrMoreIsMissingNeverWrapped) {
 #else
     ASSERT_EQ(truncate(path.c_str(), size), 0);
 #endif
-    ASSERT_EQ(CountProject({"huge.c", "ok.c"}), 0);
-    EXPECT_EQ(job_.TotalBytes(), 0);
-    EXPECT_STREQ(job_.MissingText(), "\r\nhuge.c\r\nok.c\r\n");
+    ASSERT_EQ(CountProject({"huge.c", "ok.c"}), CountOutcome::kOk);
+    EXPECT_EQ(result_.totalBytes, 0);
+    EXPECT_EQ(Missing(), "\r\nhuge.c\r\nok.c\r\n");
 }
 
 #if !defined(_WIN32)
@@ -107,27 +108,27 @@ TEST_F(HostileFiles, SpecialFilesAreMissingAndNothingHangs) {
     ASSERT_EQ(symlink("loop-a.c", dir_.Join("loop-b.c").c_str()), 0);
     ASSERT_TRUE(dir_.Write("real.c", "x\n"));
     ASSERT_EQ(symlink("real.c", dir_.Join("link.c").c_str()), 0);
-    ASSERT_EQ(CountProject({"fifo.c", "/dev/zero.c", "dangling.c", "loop-a.c", "link.c"}), 0);
-    EXPECT_STREQ(job_.MissingText(), "\r\nfifo.c\r\n/dev/zero.c\r\ndangling.c\r\nloop-a.c\r\n");
-    EXPECT_EQ(job_.TotalLines(), 2);  // a link to a regular file counts
+    ASSERT_EQ(CountProject({"fifo.c", "/dev/zero.c", "dangling.c", "loop-a.c", "link.c"}), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\nfifo.c\r\n/dev/zero.c\r\ndangling.c\r\nloop-a.c\r\n");
+    EXPECT_EQ(result_.totalLines, 2);  // a link to a regular file counts
     // /dev/zero itself, chosen by a project that names it with a source extension.
     ASSERT_EQ(symlink("/dev/zero", dir_.Join("zero.c").c_str()), 0);
-    CountJob job;
+    CountResult job;
     ASSERT_TRUE(dir_.Write("z.dsp", "SOURCE=zero.c\r\n"));
-    ASSERT_EQ(test::CountAs(job, dir_.Join("z.dsp")), 0);
-    EXPECT_STREQ(job.MissingText(), "\r\nzero.c\r\n");
+    ASSERT_EQ(test::CountAs(job, dir_.Join("z.dsp")), CountOutcome::kOk);
+    EXPECT_EQ(FormatMissing(job), "\r\nzero.c\r\n");
 }
 
 TEST_F(HostileFiles, Utf8NamesAreCarriedOverUnchanged) {
     ASSERT_TRUE(dir_.Write("日本語/ファイル.c", "x\r\ny\r\n"));
-    ASSERT_EQ(CountProject({"日本語\\ファイル.c", "日本語\\無い.c"}), 0);
-    EXPECT_EQ(job_.TotalLines(), 3);
-    EXPECT_STREQ(job_.MissingText(), "\r\n日本語\\無い.c\r\n");
+    ASSERT_EQ(CountProject({"日本語\\ファイル.c", "日本語\\無い.c"}), CountOutcome::kOk);
+    EXPECT_EQ(result_.totalLines, 3);
+    EXPECT_EQ(Missing(), "\r\n日本語\\無い.c\r\n");
 }
 #else
 TEST_F(HostileFiles, DeviceNamesAreMissing) {
-    ASSERT_EQ(CountProject({"nul.c", "con.c", "com1.c", "aux.h"}), 0);
-    EXPECT_STREQ(job_.MissingText(), "\r\nnul.c\r\ncon.c\r\ncom1.c\r\naux.h\r\n");
+    ASSERT_EQ(CountProject({"nul.c", "con.c", "com1.c", "aux.h"}), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\nnul.c\r\ncon.c\r\ncom1.c\r\naux.h\r\n");
 }
 
 TEST_F(HostileFiles, AFileHeldOpenIsMissing) {
@@ -135,9 +136,9 @@ TEST_F(HostileFiles, AFileHeldOpenIsMissing) {
     HANDLE held = CreateFileA(dir_.Join("held.c").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ASSERT_EQ(CountProject({"held.c"}), 0);
+    ASSERT_EQ(CountProject({"held.c"}), CountOutcome::kOk);
     CloseHandle(held);
-    EXPECT_STREQ(job_.MissingText(), "\r\nheld.c\r\n");
+    EXPECT_EQ(Missing(), "\r\nheld.c\r\n");
 }
 
 // 表 is 0x95 0x5C: its second byte is a backslash.
@@ -151,14 +152,14 @@ TEST_F(HostileFiles, ShiftJisNamesWithABackslashByteCount) {
     DWORD written = 0;
     WriteFile(f, "a\r\nb\r\n", 6, &written, nullptr);
     CloseHandle(f);
-    ASSERT_EQ(CountProject({"\x95\x5C\\\x95\x5C.c", "\x95\x5C\\\x8E\xA6.c"}), 0);
-    EXPECT_EQ(job_.TotalBytes(), 6);
-    EXPECT_STREQ(job_.MissingText(), "\r\n\x95\x5C\\\x8E\xA6.c\r\n");
+    ASSERT_EQ(CountProject({"\x95\x5C\\\x95\x5C.c", "\x95\x5C\\\x8E\xA6.c"}), CountOutcome::kOk);
+    EXPECT_EQ(result_.totalBytes, 6);
+    EXPECT_EQ(Missing(), "\r\n\x95\x5C\\\x8E\xA6.c\r\n");
     // Chosen by itself, from inside the folder.
-    CountJob job;
-    ASSERT_EQ(test::CountAs(job, file), 0);
-    EXPECT_EQ(job.TotalLines(), 3);
-    EXPECT_STREQ(job.MissingText(), "");
+    CountResult job;
+    ASSERT_EQ(test::CountAs(job, file), CountOutcome::kOk);
+    EXPECT_EQ(job.totalLines, 3);
+    EXPECT_EQ(FormatMissing(job), "");
 }
 #endif
 
@@ -179,35 +180,35 @@ TEST_F(HostileFiles, PathsOf259BytesCountAndLongerOnesAreCutAndMissing) {
 #if defined(_WIN32)
     // Windows opens no path past 259 bytes in all, and the temporary
     // directory comes in front of this one: it is listed as missing.
-    ASSERT_EQ(CountProject({exact, longer}), 0);
-    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + exact + "\r\n" + absent + "\r\n");
+    ASSERT_EQ(CountProject({exact, longer}), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\n" + exact + "\r\n" + absent + "\r\n");
 #else
     ASSERT_TRUE(dir_.Write(exact, "x\r\n"));
-    ASSERT_EQ(CountProject({exact, longer}), 0);
-    EXPECT_EQ(job_.TotalBytes(), 3);
+    ASSERT_EQ(CountProject({exact, longer}), CountOutcome::kOk);
+    EXPECT_EQ(result_.totalBytes, 3);
     // The longer one is cut to 259 bytes, names no file, and shows as missing.
-    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + absent + "\r\n");
+    EXPECT_EQ(Missing(), "\r\n" + absent + "\r\n");
 #endif
 }
 
 TEST_F(HostileFiles, LongWorkspacePathsAreCutTo255AndListed) {
     std::string longer = std::string(300, 'w') + ".dsp";
     ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"p\"=" + longer + " - x\r\n"));
-    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), 0);
-    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + longer.substr(0, 255) + "\r\n");
+    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\n" + longer.substr(0, 255) + "\r\n");
 }
 
 TEST_F(HostileFiles, ChosenNamesOf259BytesAreTakenAndLongerRefused) {
     std::string chosen = dir_.Path() + std::string(1, test::NativeSeparator());
     chosen += std::string(259 - chosen.size() - 2, 'n') + ".c";
     ASSERT_EQ(chosen.size(), 259u);
-    EXPECT_EQ(CountChosen(chosen), 0);
-    CountJob job;
+    EXPECT_EQ(CountChosen(chosen), CountOutcome::kOk);
+    CountResult job;
     FileKind kind;
     std::string longer = chosen + "c";
     kind.ClassifyFile(longer.c_str());
     EXPECT_EQ(kind.Code(), 0xFF05FFu);
-    EXPECT_EQ(job.RunCount(longer.c_str(), 0x010000), 1);
+    EXPECT_EQ(test::CountAs(job, longer), CountOutcome::kNameTooLong);
 }
 
 TEST_F(HostileFiles, AHundredThousandListedFilesAndFiftyThousandMissing) {
@@ -224,11 +225,11 @@ TEST_F(HostileFiles, AHundredThousandListedFilesAndFiftyThousandMissing) {
         }
     }
     ASSERT_TRUE(dir_.Write("p.dsp", dsp));
-    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), 0);
-    EXPECT_EQ(job_.FileCount(), 100000);
-    EXPECT_EQ(job_.TotalBytes(), 3 * 50000);
-    EXPECT_EQ(job_.TotalLines(), 2 * 50000);
-    EXPECT_EQ(std::string(job_.MissingText()), missing);
+    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), CountOutcome::kOk);
+    EXPECT_EQ(result_.fileCount, 100000);
+    EXPECT_EQ(result_.totalBytes, 3 * 50000);
+    EXPECT_EQ(result_.totalLines, 2 * 50000);
+    EXPECT_EQ(Missing(), missing);
 }
 
 TEST_F(HostileFiles, AWorkspaceOfAThousandProjects) {
@@ -243,10 +244,10 @@ TEST_F(HostileFiles, AWorkspaceOfAThousandProjects) {
     ASSERT_TRUE(dir_.Write("w.dsw", dsw));
     ASSERT_TRUE(dir_.Write("p7/x.c", "x\r\n"));
     ASSERT_TRUE(dir_.Write("shared.c", "a\r\nb\r\n"));
-    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), 0);
-    EXPECT_EQ(job_.FileCount(), 2000);
-    EXPECT_EQ(job_.TotalBytes(), 3 + 6 * 1000);
-    std::string missing(job_.MissingText());
+    ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), CountOutcome::kOk);
+    EXPECT_EQ(result_.fileCount, 2000);
+    EXPECT_EQ(result_.totalBytes, 3 + 6 * 1000);
+    std::string missing = Missing();
     EXPECT_EQ(missing.find(".\\p7\\.\\x.c"), std::string::npos);
     EXPECT_NE(missing.find("\r\n.\\p999\\.\\x.c\r\n"), std::string::npos);
 }
@@ -254,15 +255,15 @@ TEST_F(HostileFiles, AWorkspaceOfAThousandProjects) {
 TEST_F(HostileFiles, ProjectsThatNameThemselves) {
     ASSERT_TRUE(dir_.Write("p.dsp", "SOURCE=p.dsp\r\nSOURCE=a.c\r\n"));
     ASSERT_TRUE(dir_.Write("a.c", "x\r\n"));
-    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), 0);
-    EXPECT_EQ(job_.FileCount(), 1);  // the project itself is of no source kind
-    EXPECT_STREQ(job_.MissingText(), "");
+    ASSERT_EQ(CountChosen(dir_.Join("p.dsp")), CountOutcome::kOk);
+    EXPECT_EQ(result_.fileCount, 1);  // the project itself is of no source kind
+    EXPECT_EQ(Missing(), "");
 
-    CountJob job;
+    CountResult job;
     ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"w\"=w.dsw - x\r\nSOURCE=a.c\r\n"));
-    ASSERT_EQ(test::CountAs(job, dir_.Join("w.dsw")), 0);
-    EXPECT_EQ(job.FileCount(), 1);  // its own text, read as a project, names a.c
-    EXPECT_EQ(job.TotalBytes(), 3);
+    ASSERT_EQ(test::CountAs(job, dir_.Join("w.dsw")), CountOutcome::kOk);
+    EXPECT_EQ(job.fileCount, 1);  // its own text, read as a project, names a.c
+    EXPECT_EQ(job.totalBytes, 3);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/count_job.h"
+#include "engine/exclusions.h"
 #include "engine/exclusions.h"
 
 namespace lm {
@@ -82,20 +82,9 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"a.c", EXCLUDE_COMMENTS, true},
     };
     for (const auto& c : cases) {
-        CountJob job;
-        job.SetScanFlags(c.flags);
-        EXPECT_EQ(job.AdmitFile(c.path), c.admitted ? 0 : 1) << c.path << " " << c.flags;
-        EXPECT_EQ(job.FileCount(), c.admitted ? 1 : 0) << c.path;
+        bool admitted = (ExclusionClassOf(c.path) & (c.flags | SCAN_KNOWN_ONLY)) == 0;
+        EXPECT_EQ(admitted, c.admitted) << c.path << " " << c.flags;
     }
-}
-
-TEST(SetScanFlags, AlwaysAddsKnownOnly) {
-    CountJob job;
-    EXPECT_EQ(job.GetScanFlags(), 0u);
-    job.SetScanFlags(0);
-    EXPECT_EQ(job.GetScanFlags(), 0x1u);
-    job.SetScanFlags(0xE2);
-    EXPECT_EQ(job.GetScanFlags(), 0xE3u);
 }
 
 }  // namespace

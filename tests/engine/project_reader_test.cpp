@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "engine/count_job.h"
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "engine/kinds.h"
-#include "support/current_dir.h"
+
+#include "support/codepage.h"
 #include "support/file_handle.h"
 #include "tests/common/count_fixture.h"
 #include "tests/common/heap_faults.h"
@@ -21,12 +23,6 @@ std::string WithLf(std::string s) {
     return out;
 }
 
-std::string Listed(CountJob& job) {
-    std::string seen;
-    for (FileNode* n = job.Files().First(); n != nullptr; n = n->next)
-        seen += std::string(n->path) + "|";
-    return seen;
-}
 
 const char kRule[] =
     "###############################################################################\r\n\r\n";
@@ -91,7 +87,7 @@ class ProjectReaderTest : public test::CountFixture {
         put("tool.c", "int tool;\r\n");                        // 11 bytes, 2 lines
     }
 
-    int Count(const std::string& chosen, ScanFlags flags) {
+    CountOutcome Count(const std::string& chosen, ScanFlags flags) {
         return CountChosen(dir_.Join(chosen), flags);
     }
 };
@@ -100,30 +96,27 @@ TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
     for (bool lf : {false, true}) {
         SCOPED_TRACE(lf ? "LF" : "CR LF");
         LayOutWorkspace(lf);
-        CountJob job;
-        ASSERT_EQ(test::CountAs(job, dir_.Join("all.dsw")), 0);
-        EXPECT_EQ(Listed(job),
+        CountResult job;
+        ASSERT_EQ(test::CountAs(job, dir_.Join("all.dsw")), CountOutcome::kOk);
+        EXPECT_EQ(test::Listed(job),
                   ".\\app\\.\\main.c|.\\app\\.\\app.rc|.\\app\\.\\app.h|.\\app\\.\\absent1.c|"
                   ".\\app\\..\\shared\\common.c|.\\app\\.\\readme.txt|lib\\lib.c|lib\\lib two.c|"
                   "tool.c|lib\\lib.c|");
-        EXPECT_STREQ(job.MissingText(), "\r\n.\\app\\.\\absent1.c\r\nlib\\lib two.c\r\n");
-        EXPECT_EQ(job.FileCount(), 9);
+        EXPECT_EQ(FormatMissing(job), "\r\n.\\app\\.\\absent1.c\r\nlib\\lib two.c\r\n");
+        EXPECT_EQ(job.fileCount, 9);
         std::int64_t bytes = lf ? 45 - 4 + 32 - 2 + 13 - 1 + 22 - 2 + 10 - 1 + 11 - 1 + 10 - 1
                                 : 45 + 32 + 13 + 22 + 10 + 11 + 10;
-        EXPECT_EQ(job.TotalBytes(), bytes);
-        EXPECT_EQ(job.TotalLines(), 5 + 3 + 2 + 3 + 2 + 2 + 2);
-        // The workspace's directory is current, not a folder inside it.
-        FileHandle f;
-        EXPECT_TRUE(NativeFileTraits::IsValid(f.OpenRead("all.dsw")));
+        EXPECT_EQ(job.totalBytes, bytes);
+        EXPECT_EQ(job.totalLines, 5 + 3 + 2 + 3 + 2 + 2 + 2);
     }
 }
 
 TEST_F(ProjectReaderTest, ExclusionsApplyToListedFiles) {
     LayOutWorkspace(false);
-    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS), 0);
-    EXPECT_EQ(job_.FileCount(), 7);
-    EXPECT_EQ(job_.TotalBytes(), 45 + 22 + 10 + 11 + 10);
-    EXPECT_EQ(job_.TotalLines(), 5 + 2 + 2 + 2 + 2);  // "/* common */" is taken off
+    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS), CountOutcome::kOk);
+    EXPECT_EQ(result_.fileCount, 7);
+    EXPECT_EQ(result_.totalBytes, 45 + 22 + 10 + 11 + 10);
+    EXPECT_EQ(result_.totalLines, 5 + 2 + 2 + 2 + 2);  // "/* common */" is taken off
 }
 
 TEST_F(ProjectReaderTest, AProjectThatCannotBeOpenedIsListedAndTheRestCounted) {
@@ -131,86 +124,102 @@ TEST_F(ProjectReaderTest, AProjectThatCannotBeOpenedIsListedAndTheRestCounted) {
     ASSERT_TRUE(dir_.Write("all.dsw", Entry("gone", ".\\gone\\gone.dsp") +
                                           Entry("tool", ".\\tool.dsp") +
                                           Entry("last", "last.dsp")));
-    ASSERT_EQ(Count("all.dsw", 0), 0);
-    EXPECT_EQ(Listed(job_), "tool.c|lib\\lib.c|");
-    EXPECT_STREQ(job_.MissingText(), "\r\n.\\gone\\gone.dsp\r\nlast.dsp\r\n");
-    EXPECT_EQ(job_.TotalBytes(), 21);
+    ASSERT_EQ(Count("all.dsw", 0), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "tool.c|lib\\lib.c|");
+    EXPECT_EQ(Missing(), "\r\n.\\gone\\gone.dsp\r\nlast.dsp\r\n");
+    EXPECT_EQ(result_.totalBytes, 21);
 }
 
 TEST_F(ProjectReaderTest, WorkspaceFailures) {
     ASSERT_TRUE(dir_.Write("empty.dsw", ""));
-    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("empty.dsw").c_str()), 1);
-    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("absent.dsw").c_str()), 1);
-    EXPECT_EQ(std::string(job_.MissingText()), "\r\n" + dir_.Join("absent.dsw") + "\r\n");
+    EXPECT_EQ(Count("empty.dsw", 0), CountOutcome::kCannotOpen);
+    EXPECT_EQ(Count("absent.dsw", 0), CountOutcome::kCannotOpen);
     ASSERT_TRUE(dir_.Write("none.dsw", "Microsoft Developer Studio Workspace File\r\n"));
-    EXPECT_EQ(ReadWorkspace(job_, dir_.Join("none.dsw").c_str()), 0);
-    EXPECT_EQ(job_.Files().First(), nullptr);
+    EXPECT_EQ(Count("none.dsw", 0), CountOutcome::kOk);
+    EXPECT_TRUE(result_.files.empty());
 }
 
 TEST_F(ProjectReaderTest, RunningOutOfMemoryFailsTheWholeWorkspace) {
     LayOutWorkspace(false);
-    std::string path = dir_.Join("all.dsw");
-    // Each allocation of the read fails in turn (the texts, the node blocks)
-    // until the read needs no more than it is given.
+    // Each allocation of the read fails in turn (the workspace's text, each
+    // project's) until the read needs no more than it is given.
     int successes = 0;
     for (;; ++successes) {
-        CountJob job;
+        CountResult result;
         test::AllocationFaults faults(successes);
-        int r = ReadWorkspace(job, path.c_str());
-        if (r == 0) break;
-        EXPECT_EQ(r, 2) << successes;
+        CountOutcome r = test::CountAs(result, dir_.Join("all.dsw"), 0, 1);
+        if (r == CountOutcome::kOk) break;
+        EXPECT_EQ(r, CountOutcome::kNoMemory) << successes;
         ASSERT_LT(successes, 100);
     }
-    EXPECT_GE(successes, 4);  // the workspace, a project, its nodes, the next project
+    EXPECT_GE(successes, 4);  // the workspace and its three projects
 }
 
 TEST_F(ProjectReaderTest, AWorkspaceReadsItsProjectsAsDspWhateverTheirNames) {
     ASSERT_TRUE(dir_.Write("w.dsw", Entry("v", "v.vbp") + Entry("self", "w.dsw")));
     ASSERT_TRUE(dir_.Write("v.vbp", "Form=f.frm\r\nSOURCE=x.c\r\n"));
-    ASSERT_EQ(Count("w.dsw", 0), 0);
-    EXPECT_EQ(Listed(job_), "x.c|");
+    ASSERT_EQ(Count("w.dsw", 0), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "x.c|");
 }
 
-TEST_F(ProjectReaderTest, AJoinedPathTooLongForANodeIsListedAsMissing) {
+TEST_F(ProjectReaderTest, AJoinedPathTooLongForTheSystemIsListedAsMissing) {
     std::string deep(200, 'd');
     ASSERT_TRUE(dir_.Write("w.dsw", Entry("p", deep + "\\p.dsp")));
     std::string value(100, 'v');
     ASSERT_TRUE(dir_.Write(deep + "/p.dsp", Source(value + ".c") + Source("short.c")));
-    ASSERT_EQ(Count("w.dsw", 0), 0);
-    EXPECT_EQ(Listed(job_), deep + "\\short.c|");
-    EXPECT_EQ(std::string(job_.MissingText()),
+    ASSERT_EQ(Count("w.dsw", 0), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), deep + "\\" + value + ".c|" + deep + "\\short.c|");
+    EXPECT_EQ(Missing(),
               "\r\n" + deep + "\\" + value + ".c\r\n" + deep + "\\short.c\r\n");
-    EXPECT_EQ(job_.FileCount(), 1);
+    EXPECT_EQ(result_.fileCount, 2);
 }
 
 TEST_F(ProjectReaderTest, AbsolutePathsInASubprojectStayAsWritten) {
     ASSERT_TRUE(dir_.Write("w.dsw", Entry("p", "sub\\p.dsp")));
     ASSERT_TRUE(
         dir_.Write("sub/p.dsp", Source("\\abs\\a.c") + Source("C:\\x\\b.c") + Source("/c.c")));
-    ASSERT_EQ(ReadWorkspace(job_, dir_.Join("w.dsw").c_str()), 0);
-    EXPECT_EQ(Listed(job_), "\\abs\\a.c|C:\\x\\b.c|/c.c|");
+    ASSERT_EQ(Count("w.dsw", 0), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "\\abs\\a.c|C:\\x\\b.c|/c.c|");
 }
 
-TEST_F(ProjectReaderTest, ReadProjectAppendsAfterWhatIsListed) {
-    ASSERT_TRUE(dir_.Write("a.dsp", Source("1.c") + Source("2.c")));
-    ASSERT_TRUE(dir_.Write("b.dsp", Source("3.c")));
-    ASSERT_EQ(ReadProject(job_, dir_.Join("a.dsp").c_str(), kFormatDsp), 0);
-    ASSERT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), kFormatDsp), 0);
-    EXPECT_EQ(Listed(job_), "1.c|2.c|3.c|");
-    EXPECT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), kFormatDsw), 1);
-    EXPECT_EQ(ReadProject(job_, dir_.Join("b.dsp").c_str(), 9), 1);
-    EXPECT_EQ(ReadProject(job_, dir_.Join("absent.dsp").c_str(), kFormatDsp), 1);
-    ASSERT_TRUE(dir_.Write("empty.dsp", ""));
-    EXPECT_EQ(ReadProject(job_, dir_.Join("empty.dsp").c_str(), kFormatDsp), 0);
-    EXPECT_EQ(Listed(job_), "1.c|2.c|3.c|");
-    CountJob fresh;
-    ASSERT_EQ(fresh.AppendFile("kept.c"), 0);
-    fresh.FreeFiles();
-    {
-        test::AllocationFaults faults(1);  // the text, then no block for the nodes
-        EXPECT_EQ(ReadProject(fresh, dir_.Join("a.dsp").c_str(), kFormatDsp), 2);
+TEST_F(ProjectReaderTest, ProjectTextsAppendAfterWhatIsListed) {
+    CountResult result;
+    Listing listing(result);
+    const std::string a = Source("1.c") + Source("2.c");
+    const std::string b = Source("3.c");
+    ASSERT_EQ(ReadProjectText(listing, a.c_str(), a.size(), kFormatDsp), ReadOutcome::kOk);
+    ASSERT_EQ(ReadProjectText(listing, b.c_str(), b.size(), kFormatDsp), ReadOutcome::kOk);
+    EXPECT_EQ(test::Listed(result), "1.c|2.c|3.c|");
+    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), kFormatDsw), ReadOutcome::kCannotOpen);
+    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), 99), ReadOutcome::kCannotOpen);
+    EXPECT_EQ(ReadProjectText(listing, "", 0, kFormatDsp), ReadOutcome::kOk);
+    EXPECT_EQ(test::Listed(result), "1.c|2.c|3.c|");
+}
+
+// The directory of a project joins its files whole characters at a time:
+// 機能 and 表 end in the byte 0x5C, which is no separator there.
+TEST_F(ProjectReaderTest, ProjectDirectoriesEndingInA5CByteKeepTheirSeparator) {
+    ASSERT_EQ(UseAnsiCodePage(932), 0);
+    const struct {
+        const char* dir;
+        const char* listed;
+    } cases[] = {
+        {"\x8B\x40\x94\x5C", "\x8B\x40\x94\x5C\\f.c|"},      // 機能
+        {"sub\\\x95\x5C", "sub\\\x95\x5C\\f.c|"},            // sub\表
+        {"\x83\x5C\\", "\x83\x5C\\f.c|"},                      // ソ\ (its own separator)
+        {"\x95\x5C\x95\x5C/", "\x95\x5C\x95\x5C/f.c|"},        // 表表/
+    };
+    for (const auto& c : cases) {
+        CountResult result;
+        Listing listing(result);
+        listing.BeginProject(kNoProject, c.dir, 0);
+        ASSERT_TRUE(listing.AddFile("f.c"));
+        ASSERT_TRUE(listing.AddFile("f.c"));
+        EXPECT_EQ(test::Listed(result), std::string(c.listed) + c.listed) << c.dir;
     }
-    EXPECT_EQ(fresh.Files().First(), nullptr);
+#if !defined(_WIN32)
+    ASSERT_EQ(UseAnsiCodePage(65001), 0);
+#endif
 }
 
 TEST_F(ProjectReaderTest, AVisualBasicProjectCountsUnderTheApostropheRule) {
@@ -221,11 +230,11 @@ TEST_F(ProjectReaderTest, AVisualBasicProjectCountsUnderTheApostropheRule) {
     ASSERT_TRUE(dir_.Write("main.frm", "' form\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n"));
     ASSERT_TRUE(dir_.Write("util.bas", "' util\r\n' more\r\nPublic X\r\n"));
     ASSERT_TRUE(dir_.Write("thing.cls", "Option Explicit\r\n"));
-    ASSERT_EQ(Count("app.vbp", EXCLUDE_COMMENTS), 0);
-    EXPECT_EQ(Listed(job_), "main.frm|util.bas|thing.cls|absent.frm|");
-    EXPECT_EQ(job_.FileCount(), 4);
-    EXPECT_EQ(job_.TotalLines(), 3 + 2 + 2);
-    EXPECT_STREQ(job_.MissingText(), "\r\nabsent.frm\r\n");
+    ASSERT_EQ(Count("app.vbp", EXCLUDE_COMMENTS), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "main.frm|util.bas|thing.cls|absent.frm|");
+    EXPECT_EQ(result_.fileCount, 4);
+    EXPECT_EQ(result_.totalLines, 3 + 2 + 2);
+    EXPECT_EQ(Missing(), "\r\nabsent.frm\r\n");
 }
 
 TEST_F(ProjectReaderTest, AVisualCppNetProjectCountsItsFiles) {
@@ -239,10 +248,10 @@ TEST_F(ProjectReaderTest, AVisualCppNetProjectCountsItsFiles) {
         "\t</Files>\r\n</VisualStudioProject>\r\n"));
     ASSERT_TRUE(dir_.Write("src/main.cpp", "// main\r\nint main() { return 0; }\r\n"));
     ASSERT_TRUE(dir_.Write("Q&A.h", "#pragma once\r\n"));
-    ASSERT_EQ(Count("app.vcproj", EXCLUDE_COMMENTS), 0);
-    EXPECT_EQ(Listed(job_), ".\\src\\main.cpp|Q&A.h|");
-    EXPECT_STREQ(job_.MissingText(), "");
-    EXPECT_EQ(job_.TotalLines(), 2 + 2);
+    ASSERT_EQ(Count("app.vcproj", EXCLUDE_COMMENTS), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), ".\\src\\main.cpp|Q&A.h|");
+    EXPECT_EQ(Missing(), "");
+    EXPECT_EQ(result_.totalLines, 2 + 2);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/count_job.h"
+#include "engine/count_result.h"
+#include "engine/formatters.h"
+#include "engine/listing.h"
 #include "engine/project_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -15,15 +17,15 @@ namespace {
 std::vector<std::string> g_projects;
 std::size_t g_next = 0;
 
-int LoadFromMemory(const char*, lm::HeapBuffer& text, std::size_t* size) {
-    if (g_projects.empty()) return 1;
+lm::ReadOutcome LoadFromMemory(const char*, lm::HeapBuffer& text, std::size_t* size) {
+    if (g_projects.empty()) return lm::ReadOutcome::kCannotOpen;
     const std::string& p = g_projects[g_next++ % g_projects.size()];
-    if (p.empty()) return 1;
-    if (text.Allocate(p.size() + 1) != 0) return 2;
+    if (p.empty()) return lm::ReadOutcome::kCannotOpen;
+    if (text.Allocate(p.size() + 1) != 0) return lm::ReadOutcome::kNoMemory;
     std::memcpy(text.Data(), p.data(), p.size());
     text.Data()[p.size()] = '\0';
     *size = p.size();
-    return 0;
+    return lm::ReadOutcome::kOk;
 }
 
 }  // namespace
@@ -42,12 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     char* text = new char[workspace.size() + 1];
     std::memcpy(text, workspace.data(), workspace.size() + 1);
-    lm::CountJob job;
-    FUZZ_CHECK(lm::ReadWorkspaceText(job, text, workspace.size(), LoadFromMemory) == 0);
-    for (lm::FileNode* n = job.Files().First(); n != nullptr; n = n->next) {
-        FUZZ_CHECK(std::strlen(n->path) <= 259);
+    lm::CountResult result;
+    lm::Listing listing(result);
+    FUZZ_CHECK(lm::ReadWorkspaceText(listing, text, workspace.size(), LoadFromMemory) ==
+               lm::ReadOutcome::kOk);
+    // Every name is a project's value (at most 259 bytes) joined to a
+    // workspace path (at most 255) and one separator.
+    for (const lm::FileEntry& e : result.files) {
+        FUZZ_CHECK(std::strlen(e.path) == e.length && e.length <= 259 + 255 + 1);
+        FUZZ_CHECK(e.project < result.projects.size());
     }
-    std::string missing = job.MissingText();
+    std::string missing = lm::FormatMissing(result);
     if (!missing.empty()) {
         FUZZ_CHECK(missing.compare(0, 2, "\r\n") == 0);
         FUZZ_CHECK(missing.compare(missing.size() - 2, 2, "\r\n") == 0);

@@ -1,4 +1,4 @@
-#include "engine/report.h"
+#include "engine/formatters.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -28,36 +28,38 @@ TEST(FormatReport, PrintsEveryFigureInItsPlace) {
          "総ファイルサイズ\t: -2147483648 バイト\r\n総行数\t\t\t: -9223372036854775808 行\r\n"},
     };
     for (const auto& c : cases) {
-        char out[kReportBufferSize];
-        ASSERT_EQ(FormatReport(out, sizeof out, c.figures), 0);
-        EXPECT_EQ(std::string(out), c.expected);
+        EXPECT_EQ(FormatReport(c.figures), c.expected);
     }
 }
 
-TEST(FormatReport, TheLongestReportFits) {
+TEST(FormatReport, TheLongestReportIsWhole) {
     std::string name(259, 'n');
     ReportFigures f = {name.c_str(), "Visual C++.NET プロジェクト", 0xE3, INT32_MIN, INT64_MIN,
                        INT64_MIN};
-    char out[kReportBufferSize];
-    EXPECT_EQ(FormatReport(out, sizeof out, f), 0);
+    std::string report = FormatReport(f);
+    EXPECT_NE(report.find("「" + name + "」"), std::string::npos);
+    const std::string last = ": -9223372036854775808 行\r\n";
+    ASSERT_GT(report.size(), last.size());
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
 }
 
-TEST(FormatReport, ARoomTooSmallGivesTheEmptyText) {
-    ReportFigures f = {"a.c", "Cソースファイル", 1, 1, 1, 1};
-    char out[40];
-    EXPECT_EQ(FormatReport(out, sizeof out, f), 1);
-    EXPECT_STREQ(out, "");
-}
-
-TEST(ComposeShownText, AddsTheHeadingOnlyForMissingFiles) {
-    OwnedText shown;
-    ASSERT_EQ(ComposeShownText(shown, "report\r\n", ""), 0);
-    EXPECT_STREQ(shown.Text(), "report\r\n");
-    ASSERT_EQ(ComposeShownText(shown, "report\r\n", "\r\na.c\r\nb.c\r\n"), 0);
-    EXPECT_STREQ(
-        shown.Text(),
-        "report\r\n\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
-        "\r\na.c\r\nb.c\r\n");
+// Each missing entry is one element of the list, whatever bytes it holds:
+// a quoted name with a line end inside stays one entry.
+TEST(FormatShownText, AddsTheHeadingOnlyForMissingFiles) {
+    CountResult result;
+    result.chosenName = "p.dsp";
+    result.kindName = "Visual C++プロジェクト";
+    result.flags = 1;
+    std::string report = FormatReport(result);
+    EXPECT_EQ(FormatShownText(result), report);
+    EXPECT_EQ(FormatMissing(result), "");
+    result.missing = {"a.c", "h\r\ni.c"};
+    EXPECT_EQ(FormatMissing(result), "\r\na.c\r\nh\r\ni.c\r\n");
+    EXPECT_EQ(FormatShownText(result),
+              report +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\na.c\r\nh\r\ni.c\r\n");
+    EXPECT_EQ(result.missing.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "engine/count.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/exclusions.h"
+#include "engine/kinds.h"
+#include "engine/line_scan.h"
+#include "engine/listing.h"
+#include "engine/project_reader.h"
+#include "support/codepage.h"
+#include "support/file_handle.h"
+#include "support/path.h"
+#include "support/resolve_path.h"
+#include "support/text.h"
+#include "support/threads.h"
+
+namespace lm {
+
+const char* FileStatusName(FileStatus status) {
+    switch (status) {
+        case FileStatus::kCounted:
+            return "counted";
+        case FileStatus::kMissing:
+            return "missing";
+        case FileStatus::kExcludedResource:
+            return "excluded resource";
+        case FileStatus::kExcludedHeader:
+            return "excluded header";
+        case FileStatus::kExcludedDef:
+            return "excluded def";
+        case FileStatus::kOtherKind:
+            return "other kind";
+    }
+    return "";
+}
+
+const char* ProjectStatusName(ProjectStatus status) {
+    switch (status) {
+        case ProjectStatus::kRead:
+            return "read";
+        case ProjectStatus::kMissing:
+            return "missing";
+        case ProjectStatus::kNotCounted:
+            return "not counted";
+    }
+    return "";
+}
+
+namespace {
+
+// What the flags make of a listed file, from its extension. The extension
+// is the text after the last dot, looked for across separators; one longer
+// than a path is of no kind.
+FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
+    const char* dot = nullptr;
+    for (const char* p = entry.path + entry.length; p > entry.path;) {
+        p = PrevChar(entry.path, p);
+        if (*p == '.') {
+            dot = p;
+            break;
+        }
+    }
+    ScanFlags exclusion = kUnknownExclusionClass;
+    if (dot != nullptr && TextLength(dot) <= kMaxPathLength) exclusion = ExclusionClassOf(dot);
+    ScanFlags hit = exclusion & flags;
+    if (hit == 0) return FileStatus::kCounted;
+    if ((hit & SCAN_KNOWN_ONLY) != 0) return FileStatus::kOtherKind;
+    if ((hit & EXCLUDE_HEADER) != 0) return FileStatus::kExcludedHeader;
+    if ((hit & EXCLUDE_RESOURCE) != 0) return FileStatus::kExcludedResource;
+    return FileStatus::kExcludedDef;
+}
+
+// Reads the file at nativePath whole into buffer and counts it into entry.
+// False when it cannot be opened, read or held: a file of 4 GiB or more
+// cannot, and its size never wraps.
+bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, HeapBuffer& buffer,
+                  FileEntry* entry) {
+    FileHandle file;
+    if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
+    std::uint64_t size = file.Size();
+    if (size > 0xFFFFFFFFu || size > static_cast<std::size_t>(-1) / 2) return false;
+    if (buffer.Size() < size || buffer.Data() == nullptr) {
+        buffer.Release();
+        if (buffer.Allocate(static_cast<std::size_t>(size)) != 0) return false;
+    }
+    if (file.Read(buffer.Data(), static_cast<std::uint32_t>(size)) != 0) return false;
+    // A file that shrank while read counts what was delivered, nothing more.
+    std::uint32_t got = file.BytesRead();
+    file.Close();
+    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split);
+    entry->bytes = got;
+    entry->lines = figures.lines;
+    entry->comment = figures.comment;
+    entry->blank = figures.blank;
+    return true;
+}
+
+struct CountWork {
+    CountResult* result;
+    const PathResolver* resolver;
+    CountProgress* progress;
+    LineSplit split;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> outOfMemory{false};
+};
+
+// One worker: takes the next file until none is left, reading each into
+// its own buffer, reused from file to file and grown to the largest.
+void CountFiles(void* context, unsigned) {
+    auto* w = static_cast<CountWork*>(context);
+    CountResult& result = *w->result;
+    HeapBuffer buffer;
+    std::string native;
+    const std::size_t total = result.files.size();
+    for (;;) {
+        if (w->progress != nullptr && w->progress->cancel.load(std::memory_order_relaxed)) return;
+        std::size_t i = w->next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= total) return;
+        FileEntry& entry = result.files[i];
+        if (entry.status == FileStatus::kCounted) {
+            try {
+                w->resolver->Resolve(entry.path, native);
+            } catch (const std::bad_alloc&) {
+                w->outOfMemory.store(true);
+                if (w->progress != nullptr) w->progress->cancel.store(true);
+                return;
+            }
+            if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry))
+                entry.status = FileStatus::kMissing;
+        }
+        if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// Sums the entries in reading order: the totals, the per-project figures
+// and the missing list are those of one thread, whatever the thread count.
+void Gather(CountResult& result) {
+    bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
+    bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    for (const FileEntry& entry : result.files) {
+        if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
+        ++result.fileCount;
+        ProjectEntry* project =
+            entry.project != kNoProject ? &result.projects[entry.project] : nullptr;
+        if (project != nullptr) ++project->files;
+        if (entry.status == FileStatus::kMissing) {
+            result.missing.emplace_back(entry.path, entry.length);
+            continue;
+        }
+        std::uint64_t shown = entry.lines - (dropComments ? entry.comment : 0) -
+                              (dropBlanks ? entry.blank : 0);
+        result.totalBytes += entry.bytes;
+        result.totalLines += static_cast<std::int64_t>(shown);
+        result.lines += entry.lines;
+        result.comment += entry.comment;
+        result.blank += entry.blank;
+        if (project != nullptr) {
+            project->bytes += entry.bytes;
+            project->lines += shown;
+        }
+    }
+}
+
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    const char* path = request.path != nullptr ? request.path : "";
+    if (path[0] == '\0') return CountOutcome::kEmptyName;
+    if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
+
+    FileKind kind;
+    result.kindName = kind.ClassifyFile(path);
+    result.kind = kind.Code();
+    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    std::vector<char> name(TextLength(path) + 1);
+    FileNameOf(name.data(), path);
+    result.chosenName = name.data();
+    if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
+
+    PathResolver resolver;
+    if (!resolver.Init(path)) return CountOutcome::kCannotOpen;
+    Listing listing(result);
+    if (KindCategoryOf(result.kind) == kCategorySource) {
+        listing.BeginProject(kNoProject, "", CountModeOf(result.kind));
+        if (!listing.AddFile(result.chosenName.c_str())) return CountOutcome::kNoMemory;
+    } else {
+        HeapBuffer text;
+        std::size_t size = 0;
+        ReadOutcome r = LoadProjectText(resolver.Chosen().c_str(), text, &size);
+        if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+        if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+        std::string native;
+        ProjectLoader load = [&](const char* listed, HeapBuffer& named, std::size_t* length) {
+            resolver.Resolve(listed, native);
+            return LoadProjectText(native.c_str(), named, length);
+        };
+        r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), load);
+        text.Release();
+        if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+        if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+    }
+
+    // The exclusions come first: only an admitted file can be missing.
+    for (FileEntry& entry : result.files) {
+        FileStatus admission = AdmissionOf(entry, result.flags);
+        if (admission != FileStatus::kCounted) entry.status = admission;
+    }
+    if (progress != nullptr) progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
+
+    bool split = request.split || (result.flags & EXCLUDE_BLANK) != 0;
+    result.split = split;
+    CountWork work;
+    work.result = &result;
+    work.resolver = &resolver;
+    work.progress = progress;
+    work.split = split ? LineSplit::kFull
+                       : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments
+                                                                 : LineSplit::kLines);
+    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
+    if (threads > kMaxCountThreads) threads = kMaxCountThreads;
+    // A thread per file at most: a single source needs no second one.
+    if (threads > result.files.size()) threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
+    RunOnThreads(threads, CountFiles, &work);
+    if (work.outOfMemory.load()) return CountOutcome::kNoMemory;
+    if (progress != nullptr && progress->cancel.load()) return CountOutcome::kCancelled;
+    Gather(result);
+    return CountOutcome::kOk;
+}
+
+}  // namespace
+
+CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    // The standard containers of the result report exhausted memory by
+    // throwing; nothing past this point sees an exception.
+    try {
+        return Count(request, result, progress);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,40 @@
+// The one entry point of a count: classify the chosen file, read its project,
+// count every listed file, and fill one CountResult that every output is
+// formatted from. The windows, the CLI and the tests all count through here.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/count_result.h"
+#include "engine/scan_flags.h"
+
+namespace lm {
+
+// More threads than this read no faster: measured, 8 threads already reach
+// the read limit of a warm page cache.
+constexpr unsigned kMaxCountThreads = 16;
+
+struct CountRequest {
+    const char* path = "";  // the chosen file, as typed: relative names against the current directory
+    ScanFlags flags = 0;
+    unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
+    bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
+};
+
+// Shared between the count and a thread that watches it.
+struct CountProgress {
+    std::atomic<bool> cancel{false};    // set to stop the count at the next file
+    std::atomic<std::uint32_t> done{0};    // files looked at
+    std::atomic<std::uint32_t> listed{0};  // files listed, once the project is read
+};
+
+// Counts request.path into result (which must be fresh). kOk with every
+// figure in place; any other outcome leaves result as far as it got.
+CountOutcome RunCount(const CountRequest& request, CountResult& result,
+                      CountProgress* progress = nullptr);
+
+// The text of one outcome's cause, for the messages (system code page).
+const char* CountOutcomeName(CountOutcome outcome);
+
+}  // namespace lm

@@ -1,0 +1,113 @@
+// What one count produces: the figures of the report, one record per listed
+// file in the order the project names them, the files and projects that could
+// not be opened, and one record per project of a workspace, solution or group.
+// Every output (the report, the results window, the CLI's text, JSON, CSV and
+// TSV) is formatted from this.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/kinds.h"
+#include "engine/scan_flags.h"
+
+namespace lm {
+
+enum class [[nodiscard]] CountOutcome : std::uint8_t {
+    kOk,
+    kEmptyName,         // no name was given
+    kNameTooLong,       // longer than 259 bytes
+    kUnknownKind,       // an extension that no reader takes
+    kCannotOpen,        // the chosen project or workspace cannot be read
+    kNoMemory,
+    kCancelled,         // stopped before the last file
+};
+
+enum class FileStatus : std::uint8_t {
+    kCounted,
+    kMissing,           // could not be opened or read, or its name is too long
+    kExcludedResource,  // left out by EXCLUDE_RESOURCE
+    kExcludedHeader,    // left out by EXCLUDE_HEADER
+    kExcludedDef,       // left out by EXCLUDE_DEF
+    kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
+};
+
+// A short English word for the status, for JSON, CSV and TSV.
+const char* FileStatusName(FileStatus status);
+
+enum class ProjectStatus : std::uint8_t {
+    kRead,
+    kMissing,     // could not be opened or read
+    kNotCounted,  // a project of another language (.csproj, ...)
+};
+
+const char* ProjectStatusName(ProjectStatus status);
+
+constexpr std::uint32_t kNoProject = 0xFFFFFFFFu;
+
+// 48 bytes a file beside its name: lists of 300 000 files stay near 15 MB.
+struct FileEntry {
+    const char* path;      // as the project names it, joined to its project's directory
+    std::uint32_t length;  // of path
+    std::uint32_t project; // index into CountResult::projects, or kNoProject
+    std::uint32_t bytes;   // as stored
+    FileStatus status;
+    std::uint8_t mode;     // the CountMode the file is counted under
+    std::uint64_t lines;   // line feeds + 1
+    std::uint64_t comment; // comment lines (when the count split them)
+    std::uint64_t blank;   // blank lines (when the count split them)
+
+    std::uint64_t Code() const { return lines - comment - blank; }
+};
+
+struct ProjectEntry {
+    std::string path;  // as the workspace, solution or group names it
+    KindCode kind = 0;
+    ProjectStatus status = ProjectStatus::kRead;
+    std::uint32_t files = 0;  // admitted files, missing ones included
+    std::uint64_t bytes = 0;
+    std::uint64_t lines = 0;  // as the report counts them
+};
+
+// The names of the listed files, packed into blocks that never move, so a
+// FileEntry can point into them while the list grows.
+class PathStore {
+  public:
+    // A copy of text[0, length) and a NUL; throws std::bad_alloc.
+    const char* Add(const char* text, std::size_t length);
+
+  private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+struct CountResult {
+    std::string chosenName;  // the chosen file's name without its directory
+    std::string kindName;
+    KindCode kind = 0;
+    ScanFlags flags = 0;  // SCAN_KNOWN_ONLY included
+
+    // The report's figures.
+    std::int32_t fileCount = 0;  // admitted files, missing ones included
+    std::int64_t totalBytes = 0;
+    std::int64_t totalLines = 0;  // less what the flags leave out
+
+    // The split of every counted line (when the count made it).
+    bool split = false;
+    std::uint64_t lines = 0;
+    std::uint64_t comment = 0;
+    std::uint64_t blank = 0;
+
+    // Deques: appending never moves an entry, and costs no doubling copy.
+    std::deque<FileEntry> files;
+    std::vector<std::string> missing;  // projects first, then files, in reading order
+    std::vector<ProjectEntry> projects;
+    PathStore names;
+};
+
+}  // namespace lm

@@ -1,0 +1,81 @@
+#include "engine/listing.h"
+
+#include <cstring>
+#include <new>
+
+#include "support/path.h"
+#include "support/text.h"
+
+namespace lm {
+
+const char* PathStore::Add(const char* text, std::size_t length) {
+    if (length + 1 > left_) {
+        std::size_t size = length + 1 > kBlockSize ? length + 1 : kBlockSize;
+        blocks_.emplace_back(new char[size]);
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    char* copy = free_;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    free_ += length + 1;
+    left_ -= length + 1;
+    return copy;
+}
+
+void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode) {
+    project_ = index;
+    mode_ = mode;
+    dir_ = dir;
+    // Stepping by whole characters: "機能" ends in the byte 0x5C but not in
+    // a separator, and gets one.
+    if (!dir_.empty() && !EndsInSeparator(dir_.c_str())) dir_ += '\\';
+}
+
+bool Listing::AddFile(const char* value) {
+    try {
+        const char* path = value;
+        std::size_t length = TextLength(value);
+        if (!dir_.empty() && value[0] != '\0' && !IsAbsolutePath(value)) {
+            joined_.assign(dir_).append(value, length);
+            path = joined_.c_str();
+            length = joined_.size();
+        }
+        FileEntry entry = {};
+        entry.path = result_.names.Add(path, length);
+        entry.length = static_cast<std::uint32_t>(length);
+        entry.project = project_;
+        entry.mode = mode_;
+        // A name too long for the system is never opened; it is missing
+        // once the exclusions have had their say.
+        entry.status = length > kMaxPathLength ? FileStatus::kMissing : FileStatus::kCounted;
+        result_.files.push_back(entry);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Listing::AddProject(const char* path, KindCode kind, ProjectStatus status) {
+    try {
+        ProjectEntry entry;
+        entry.path = path;
+        entry.kind = kind;
+        entry.status = status;
+        result_.projects.push_back(std::move(entry));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Listing::AddMissingProject(const char* path) {
+    try {
+        result_.missing.emplace_back(path);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,46 @@
+// What the project readers append to: the files of one count, in the order
+// the projects name them, each joined to the directory of the project that
+// names it, and the projects of a workspace, solution or group.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/count_result.h"
+
+namespace lm {
+
+class Listing {
+  public:
+    explicit Listing(CountResult& result) : result_(result) {}
+
+    // The files added from now on belong to project `index` (kNoProject for
+    // none), count under `mode`, and have their relative names joined to dir
+    // (as the chosen file's directory sees it; empty: that directory).
+    void BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode);
+
+    // Adds a file as its project writes it. False when no memory can be had
+    // (nothing is added then).
+    [[nodiscard]] bool AddFile(const char* value);
+
+    // Adds a project entry; false without memory. Its index is the number of
+    // projects before it.
+    [[nodiscard]] bool AddProject(const char* path, KindCode kind, ProjectStatus status);
+
+    // Lists a project that could not be read; false without memory.
+    [[nodiscard]] bool AddMissingProject(const char* path);
+
+    std::uint32_t ProjectCount() const {
+        return static_cast<std::uint32_t>(result_.projects.size());
+    }
+    CountResult& Result() { return result_; }
+
+  private:
+    CountResult& result_;
+    std::uint32_t project_ = kNoProject;
+    std::string dir_;  // with its trailing separator, or empty
+    std::uint8_t mode_ = 0;
+    std::string joined_;
+};
+
+}  // namespace lm

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "support/scoped_handle.h"
+#include "support/threads.h"
+
+namespace lm {
+namespace {
+
+struct ThreadTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { CloseHandle(h); }
+};
+using ScopedThread = ScopedHandle<ThreadTraits>;
+
+struct Start {
+    void (*work)(void*, unsigned);
+    void* context;
+    unsigned worker;
+};
+
+DWORD WINAPI ThreadMain(void* arg) {
+    auto* s = static_cast<Start*>(arg);
+    s->work(s->context, s->worker);
+    return 0;
+}
+
+}  // namespace
+
+unsigned ProcessorCount() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1u;
+}
+
+void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), void* context) {
+    std::vector<Start> starts(count > 1 ? count - 1 : 0);
+    std::vector<ScopedThread> threads;
+    threads.reserve(starts.size());
+    for (unsigned i = 0; i < starts.size(); ++i) {
+        starts[i] = {work, context, i + 1};
+        // A small stack: a worker holds no large buffer on it.
+        HANDLE h = CreateThread(nullptr, 256 * 1024, ThreadMain, &starts[i],
+                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        if (h != nullptr) threads.emplace_back(h);
+    }
+    work(context, 0);
+    for (ScopedThread& t : threads) WaitForSingleObject(t.Get(), INFINITE);
+}
+
+}  // namespace lm
