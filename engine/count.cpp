@@ -149,8 +149,8 @@ void Gather(CountResult& result) {
             result.missing.emplace_back(entry.path, entry.length);
             continue;
         }
-        std::uint64_t shown = entry.lines - (dropComments ? entry.comment : 0) -
-                              (dropBlanks ? entry.blank : 0);
+        std::uint64_t shown =
+            entry.lines - (dropComments ? entry.comment : 0) - (dropBlanks ? entry.blank : 0);
         result.totalBytes += entry.bytes;
         result.totalLines += static_cast<std::int64_t>(shown);
         result.lines += entry.lines;
@@ -177,13 +177,17 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     result.chosenName = name.data();
     if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
 
+    // A directory that the system cannot spell (too long for it) holds no
+    // file: a source there is missing, a project cannot be read.
     PathResolver resolver;
-    if (!resolver.Init(path)) return CountOutcome::kCannotOpen;
+    bool located = resolver.Init(path);
     Listing listing(result);
     if (KindCategoryOf(result.kind) == kCategorySource) {
         listing.BeginProject(kNoProject, "", CountModeOf(result.kind));
         if (!listing.AddFile(result.chosenName.c_str())) return CountOutcome::kNoMemory;
+        if (!located) result.files.back().status = FileStatus::kMissing;
     } else {
+        if (!located) return CountOutcome::kCannotOpen;
         HeapBuffer text;
         std::size_t size = 0;
         ReadOutcome r = LoadProjectText(resolver.Chosen().c_str(), text, &size);
@@ -205,7 +209,8 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         FileStatus admission = AdmissionOf(entry, result.flags);
         if (admission != FileStatus::kCounted) entry.status = admission;
     }
-    if (progress != nullptr) progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
+    if (progress != nullptr)
+        progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
     bool split = request.split || (result.flags & EXCLUDE_BLANK) != 0;
     result.split = split;
@@ -213,13 +218,14 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.result = &result;
     work.resolver = &resolver;
     work.progress = progress;
-    work.split = split ? LineSplit::kFull
-                       : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments
-                                                                 : LineSplit::kLines);
+    work.split =
+        split ? LineSplit::kFull
+              : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
     unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
     if (threads > kMaxCountThreads) threads = kMaxCountThreads;
     // A thread per file at most: a single source needs no second one.
-    if (threads > result.files.size()) threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
+    if (threads > result.files.size())
+        threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
     RunOnThreads(threads, CountFiles, &work);
     if (work.outOfMemory.load()) return CountOutcome::kNoMemory;
     if (progress != nullptr && progress->cancel.load()) return CountOutcome::kCancelled;

@@ -16,7 +16,8 @@ namespace lm {
 constexpr unsigned kMaxCountThreads = 16;
 
 struct CountRequest {
-    const char* path = "";  // the chosen file, as typed: relative names against the current directory
+    const char* path =
+        "";  // the chosen file, as typed: relative names against the current directory
     ScanFlags flags = 0;
     unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
     bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
@@ -24,7 +25,7 @@ struct CountRequest {
 
 // Shared between the count and a thread that watches it.
 struct CountProgress {
-    std::atomic<bool> cancel{false};    // set to stop the count at the next file
+    std::atomic<bool> cancel{false};       // set to stop the count at the next file
     std::atomic<std::uint32_t> done{0};    // files looked at
     std::atomic<std::uint32_t> listed{0};  // files listed, once the project is read
 };

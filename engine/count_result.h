@@ -16,14 +16,14 @@
 
 namespace lm {
 
-enum class [[nodiscard]] CountOutcome : std::uint8_t {
+enum class [[nodiscard]] CountOutcome : std::uint8_t{
     kOk,
-    kEmptyName,         // no name was given
-    kNameTooLong,       // longer than 259 bytes
-    kUnknownKind,       // an extension that no reader takes
-    kCannotOpen,        // the chosen project or workspace cannot be read
+    kEmptyName,    // no name was given
+    kNameTooLong,  // longer than 259 bytes
+    kUnknownKind,  // an extension that no reader takes
+    kCannotOpen,   // the chosen project or workspace cannot be read
     kNoMemory,
-    kCancelled,         // stopped before the last file
+    kCancelled,  // stopped before the last file
 };
 
 enum class FileStatus : std::uint8_t {
@@ -50,15 +50,15 @@ constexpr std::uint32_t kNoProject = 0xFFFFFFFFu;
 
 // 48 bytes a file beside its name: lists of 300 000 files stay near 15 MB.
 struct FileEntry {
-    const char* path;      // as the project names it, joined to its project's directory
-    std::uint32_t length;  // of path
-    std::uint32_t project; // index into CountResult::projects, or kNoProject
-    std::uint32_t bytes;   // as stored
+    const char* path;       // as the project names it, joined to its project's directory
+    std::uint32_t length;   // of path
+    std::uint32_t project;  // index into CountResult::projects, or kNoProject
+    std::uint32_t bytes;    // as stored
     FileStatus status;
-    std::uint8_t mode;     // the CountMode the file is counted under
-    std::uint64_t lines;   // line feeds + 1
-    std::uint64_t comment; // comment lines (when the count split them)
-    std::uint64_t blank;   // blank lines (when the count split them)
+    std::uint8_t mode;      // the CountMode the file is counted under
+    std::uint64_t lines;    // line feeds + 1
+    std::uint64_t comment;  // comment lines (when the count split them)
+    std::uint64_t blank;    // blank lines (when the count split them)
 
     std::uint64_t Code() const { return lines - comment - blank; }
 };

@@ -33,8 +33,8 @@ std::string FormatReport(const ReportFigures& f) {
 }
 
 std::string FormatReport(const CountResult& r) {
-    ReportFigures figures = {r.chosenName.c_str(), r.kindName.c_str(),    r.flags,
-                             r.fileCount,          r.totalBytes, r.totalLines};
+    ReportFigures figures = {r.chosenName.c_str(), r.kindName.c_str(), r.flags,
+                             r.fileCount,          r.totalBytes,       r.totalLines};
     return FormatReport(figures);
 }
 

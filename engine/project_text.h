@@ -8,7 +8,7 @@
 
 namespace lm {
 
-enum class [[nodiscard]] ReadOutcome : std::uint8_t {
+enum class [[nodiscard]] ReadOutcome : std::uint8_t{
     kOk,
     kCannotOpen,  // cannot be opened or read, too large, empty (a workspace), or of no format
     kNoMemory,

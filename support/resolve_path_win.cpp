@@ -33,7 +33,8 @@ std::string UncRoot(const std::string& path) {
     std::size_t seps = 0;
     const char* start = path.c_str();
     for (const char* p = start; *p != '\0'; p = CharNextA(p)) {
-        if (IsSeparator(*p) && ++seps == 4) return path.substr(0, static_cast<std::size_t>(p - start));
+        if (IsSeparator(*p) && ++seps == 4)
+            return path.substr(0, static_cast<std::size_t>(p - start));
     }
     return path;
 }

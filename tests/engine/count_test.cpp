@@ -207,9 +207,9 @@ TEST_F(CountTest, TooLongJoinedNamesAreExcludedBeforeTheyAreMissing) {
     std::string projectDir = std::string(200, 'p');
     ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"p\"=" + projectDir + "\\p.dsp - x\r\n"));
     std::string longName = std::string(70, 'n');
-    ASSERT_TRUE(dir_.Write(projectDir + "/p.dsp",
-                           "SOURCE=" + longName + ".txt\r\nSOURCE=" + longName +
-                               ".h\r\nSOURCE=" + longName + ".c\r\n"));
+    ASSERT_TRUE(dir_.Write(projectDir + "/p.dsp", "SOURCE=" + longName +
+                                                      ".txt\r\nSOURCE=" + longName +
+                                                      ".h\r\nSOURCE=" + longName + ".c\r\n"));
     ASSERT_EQ(CountChosen(dir_.Join("w.dsw"), EXCLUDE_HEADER), CountOutcome::kOk);
     EXPECT_EQ(result_.fileCount, 1);
     EXPECT_EQ(Missing(), "\r\n" + projectDir + "\\" + longName + ".c\r\n");

@@ -1,7 +1,7 @@
-#include "engine/formatters.h"
-
 #include <gtest/gtest.h>
 #include <string>
+
+#include "engine/formatters.h"
 
 namespace lm {
 namespace {

@@ -108,7 +108,8 @@ TEST_F(HostileFiles, SpecialFilesAreMissingAndNothingHangs) {
     ASSERT_EQ(symlink("loop-a.c", dir_.Join("loop-b.c").c_str()), 0);
     ASSERT_TRUE(dir_.Write("real.c", "x\n"));
     ASSERT_EQ(symlink("real.c", dir_.Join("link.c").c_str()), 0);
-    ASSERT_EQ(CountProject({"fifo.c", "/dev/zero.c", "dangling.c", "loop-a.c", "link.c"}), CountOutcome::kOk);
+    ASSERT_EQ(CountProject({"fifo.c", "/dev/zero.c", "dangling.c", "loop-a.c", "link.c"}),
+              CountOutcome::kOk);
     EXPECT_EQ(Missing(), "\r\nfifo.c\r\n/dev/zero.c\r\ndangling.c\r\nloop-a.c\r\n");
     EXPECT_EQ(result_.totalLines, 2);  // a link to a regular file counts
     // /dev/zero itself, chosen by a project that names it with a source extension.

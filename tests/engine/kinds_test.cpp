@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/exclusions.h"
-#include "engine/exclusions.h"
 
 namespace lm {
 namespace {

@@ -6,7 +6,6 @@
 #include "engine/count.h"
 #include "engine/formatters.h"
 #include "engine/kinds.h"
-
 #include "support/codepage.h"
 #include "support/file_handle.h"
 #include "tests/common/count_fixture.h"
@@ -22,7 +21,6 @@ std::string WithLf(std::string s) {
     }
     return out;
 }
-
 
 const char kRule[] =
     "###############################################################################\r\n\r\n";
@@ -113,7 +111,8 @@ TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
 
 TEST_F(ProjectReaderTest, ExclusionsApplyToListedFiles) {
     LayOutWorkspace(false);
-    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS),
+              CountOutcome::kOk);
     EXPECT_EQ(result_.fileCount, 7);
     EXPECT_EQ(result_.totalBytes, 45 + 22 + 10 + 11 + 10);
     EXPECT_EQ(result_.totalLines, 5 + 2 + 2 + 2 + 2);  // "/* common */" is taken off
@@ -169,8 +168,7 @@ TEST_F(ProjectReaderTest, AJoinedPathTooLongForTheSystemIsListedAsMissing) {
     ASSERT_TRUE(dir_.Write(deep + "/p.dsp", Source(value + ".c") + Source("short.c")));
     ASSERT_EQ(Count("w.dsw", 0), CountOutcome::kOk);
     EXPECT_EQ(test::Listed(result_), deep + "\\" + value + ".c|" + deep + "\\short.c|");
-    EXPECT_EQ(Missing(),
-              "\r\n" + deep + "\\" + value + ".c\r\n" + deep + "\\short.c\r\n");
+    EXPECT_EQ(Missing(), "\r\n" + deep + "\\" + value + ".c\r\n" + deep + "\\short.c\r\n");
     EXPECT_EQ(result_.fileCount, 2);
 }
 
@@ -204,10 +202,10 @@ TEST_F(ProjectReaderTest, ProjectDirectoriesEndingInA5CByteKeepTheirSeparator) {
         const char* dir;
         const char* listed;
     } cases[] = {
-        {"\x8B\x40\x94\x5C", "\x8B\x40\x94\x5C\\f.c|"},      // 機能
-        {"sub\\\x95\x5C", "sub\\\x95\x5C\\f.c|"},            // sub\表
-        {"\x83\x5C\\", "\x83\x5C\\f.c|"},                      // ソ\ (its own separator)
-        {"\x95\x5C\x95\x5C/", "\x95\x5C\x95\x5C/f.c|"},        // 表表/
+        {"\x8B\x40\x94\x5C", "\x8B\x40\x94\x5C\\f.c|"},  // 機能
+        {"sub\\\x95\x5C", "sub\\\x95\x5C\\f.c|"},        // sub\表
+        {"\x83\x5C\\", "\x83\x5C\\f.c|"},                // ソ\ (its own separator)
+        {"\x95\x5C\x95\x5C/", "\x95\x5C\x95\x5C/f.c|"},  // 表表/
     };
     for (const auto& c : cases) {
         CountResult result;

@@ -109,11 +109,14 @@ TEST_F(Results, TwoCountsInARowGiveTheSameReport) {
         }
         CloseResults(results);
     }
-    // The count left the file's directory current: the bare name counts too.
+    // The counts left the current directory as it was: the bare name is
+    // looked for there, not in the folder of the file counted before.
     SetItemText(main_, IDC_NAME, "main.c");
     HWND results = CountAndWaitForResults();
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT), first);
+    std::string text = ItemText(results, IDC_RESULT_TEXT);
+    EXPECT_NE(text, first);
+    EXPECT_EQ(text.substr(text.size() - 10), "\r\nmain.c\r\n");
     CloseResults(results);
 }
 
