@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <cstdio>
+#include <sys/stat.h>
+#endif
+
 #include "engine/count.h"
 #include "engine/formatters.h"
 #include "engine/kinds.h"
@@ -250,6 +257,50 @@ TEST_F(ProjectReaderTest, AVisualCppNetProjectCountsItsFiles) {
     EXPECT_EQ(test::Listed(result_), ".\\src\\main.cpp|Q&A.h|");
     EXPECT_EQ(Missing(), "");
     EXPECT_EQ(result_.totalLines, 2 + 2);
+}
+
+// A workspace whose project sits in 機能\ (the second byte of 能 is 0x5C)
+// finds that project's files, from a relative and from an absolute name.
+TEST_F(ProjectReaderTest, AProjectInAFolderEndingInA5CByteFindsItsFiles) {
+    ASSERT_EQ(UseAnsiCodePage(932), 0);
+    const std::string folder = "\x8B\x40\x94\x5C";  // 機能
+#if defined(_WIN32)
+    ASSERT_TRUE(CreateDirectoryA(dir_.Join(folder).c_str(), nullptr));
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        HANDLE f = CreateFileA(dir_.Join(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                               nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << name;
+        DWORD written = 0;
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(f);
+    };
+    put(folder + "\\p.dsp", Source("f.c") + Source("\x95\x5C.c"));
+    put(folder + "\\f.c", "a\r\nb\r\n");
+    put(folder + "\\\x95\x5C.c", "x\r\n");
+#else
+    // Linux names are bytes: the code page 932 ones are written as they are,
+    // past the test helpers, which turn every 0x5C into "/".
+    const std::string base = dir_.Path() + "/" + folder;
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::FILE* f = std::fopen((base + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr) << name;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    put("p.dsp", Source("f.c") + Source("\x95\x5C.c"));
+    put("f.c", "a\r\nb\r\n");
+    put("\x95\x5C.c", "x\r\n");
+#endif
+    ASSERT_TRUE(dir_.Write("w.dsw", Entry("p", folder + "\\p.dsp")));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Count("w.dsw", 0), CountOutcome::kOk);
+        EXPECT_EQ(test::Listed(result_), folder + "\\f.c|" + folder + "\\\x95\x5C.c|");
+        EXPECT_EQ(Missing(), "");
+        EXPECT_EQ(result_.totalBytes, 9);
+        EXPECT_EQ(result_.totalLines, 5);
+    }
+    UseAnsiCodePage(65001);
 }
 
 }  // namespace

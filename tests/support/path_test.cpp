@@ -85,5 +85,41 @@ TEST(AddTrailingSeparator, AddsABackslashOnlyWhereNeeded) {
     }
 }
 
+// 機 能 表 ソ 十 予 申 end in the byte 0x5C under code page 932, and are no
+// separator: the test steps by whole characters.
+TEST(AddTrailingSeparator, StepsByWholeCharacters) {
+    ASSERT_EQ(UseAnsiCodePage(932), 0);
+    struct Case {
+        const char* in;
+        const char* out;
+        bool endsInSeparator;
+    } cases[] = {
+        {"\x8B\x40\x94\x5C", "\x8B\x40\x94\x5C\\", false},  // 機能
+        {"a\\\x95\x5C", "a\\\x95\x5C\\", false},            // a\表
+        {"\x83\x5C", "\x83\x5C\\", false},                  // ソ
+        {"\x8F\x5C", "\x8F\x5C\\", false},                  // 十
+        {"\x97\x5C", "\x97\x5C\\", false},                  // 予
+        {"\x90\x5C", "\x90\x5C\\", false},                  // 申
+        {"\x95\x5C\\", "\x95\x5C\\", true},                 // 表\ (its own)
+        {"\x95\x5C/", "\x95\x5C/", true},
+        {"\xB1\\", "\xB1\\", true},  // one-byte katakana
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndsInSeparator(c.in), c.endsInSeparator) << c.in;
+        char buffer[16] = {};
+        std::string(c.in).copy(buffer, sizeof buffer - 1);
+        AddTrailingSeparator(buffer);
+        EXPECT_STREQ(buffer, c.out) << c.in;
+    }
+    UseAnsiCodePage(65001);
+}
+
+TEST(IsAbsolutePath, KnowsDrivesRootsAndShares) {
+    for (const char* p : {"C:\\a.c", "c:a.c", "\\a.c", "/a.c", "\\\\srv\\share\\a.c"})
+        EXPECT_TRUE(IsAbsolutePath(p)) << p;
+    for (const char* p : {"a.c", ".\\a.c", "..\\a.c", "1:a.c", "", "\x95\x5C\\a.c"})
+        EXPECT_FALSE(IsAbsolutePath(p)) << p;
+}
+
 }  // namespace
 }  // namespace lm
