@@ -30,10 +30,9 @@ class FileHandle {
     FileHandle(FileHandle&&) = default;
     FileHandle& operator=(FileHandle&&) = default;
 
-    // Open an existing regular file for reading (or reading and writing),
-    // without sharing. Return the handle, or the invalid value on failure.
+    // Open an existing regular file for reading, without sharing. Return the
+    // handle, or the invalid value on failure.
     NativeFile OpenRead(const char* path);
-    NativeFile OpenReadWrite(const char* path);
 
     // Opens a path that is already in the system's own spelling (POSIX: no
     // "\" is turned into "/") for reading, letting other readers in: the

@@ -57,11 +57,6 @@ NativeFile FileHandle::OpenForCount(const char* nativePath) {
     return handle_.Get();
 }
 
-NativeFile FileHandle::OpenReadWrite(const char* path) {
-    handle_.Reset(Open(path, O_RDWR, &size_));
-    return handle_.Get();
-}
-
 std::uint64_t FileHandle::Size() const {
     return handle_.IsValid() ? size_ : kUnknownSize;
 }

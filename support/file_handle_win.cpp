@@ -42,11 +42,6 @@ NativeFile FileHandle::OpenForCount(const char* nativePath) {
     return handle_.Get();
 }
 
-NativeFile FileHandle::OpenReadWrite(const char* path) {
-    handle_.Reset(Open(path, GENERIC_READ | GENERIC_WRITE));
-    return handle_.Get();
-}
-
 std::uint64_t FileHandle::Size() const {
     DWORD high = 0;
     DWORD low = GetFileSize(handle_.Get(), &high);

@@ -27,7 +27,7 @@ TEST(FileHandle, ReadAtTheEndDeliversWhatThereIs) {
     test::TempDir dir;
     ASSERT_TRUE(dir.Write("a.txt", "abc"));
     FileHandle f;
-    ASSERT_TRUE(NativeFileTraits::IsValid(f.OpenReadWrite(dir.Join("a.txt").c_str())));
+    ASSERT_TRUE(NativeFileTraits::IsValid(f.OpenForCount(dir.Join("a.txt").c_str())));
     char buffer[16] = {};
     ASSERT_EQ(f.Read(buffer, 10), 0);
     EXPECT_EQ(f.BytesRead(), 3u);
@@ -41,7 +41,7 @@ TEST(FileHandle, OpensOnlyExistingRegularFiles) {
         EXPECT_FALSE(NativeFileTraits::IsValid(f.OpenRead(path.c_str()))) << path;
         EXPECT_FALSE(f.IsOpen());
         FileHandle g;
-        EXPECT_FALSE(NativeFileTraits::IsValid(g.OpenReadWrite(path.c_str()))) << path;
+        EXPECT_FALSE(NativeFileTraits::IsValid(g.OpenForCount(path.c_str()))) << path;
     }
 }
 
