@@ -12,4 +12,11 @@ namespace lm {
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
                             bool excludeComments);
 
+struct SearchVariant;
+
+// The same count on a given search variant (engine/byte_search.h), for the
+// tests and benchmarks that hold every variant to the same results.
+std::int64_t CountTextLinesWith(const SearchVariant& search, const char* data, std::size_t size,
+                                std::uint8_t mode, bool excludeComments);
+
 }  // namespace lm
