@@ -12,10 +12,14 @@
 namespace lm {
 namespace {
 
+std::size_t PlainCount(const char* p, std::size_t n, char b) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += p[i] == b;
+    return count;
+}
+
 std::size_t PlainCount(const std::string& s, char b) {
-    std::size_t n = 0;
-    for (char c : s) n += c == b;
-    return n;
+    return PlainCount(s.data(), s.size(), b);
 }
 
 std::vector<const SearchVariant*> RunnableVariants() {
@@ -26,17 +30,19 @@ std::vector<const SearchVariant*> RunnableVariants() {
     return all;
 }
 
-// The variant's count of b in s, at each start offset 0..15 (every
+// The variant's count of b in s, from each start offset 0..15 (every
 // alignment of the vector loads) and with the last bytes cut (every tail).
 void ExpectCountsOf(const SearchVariant& v, const std::string& s, char b, const char* what) {
+    const std::size_t all = PlainCount(s, b);
     for (std::size_t offset = 0; offset < 16 && offset < s.size(); ++offset) {
-        std::string part = s.substr(offset);
-        ASSERT_EQ(v.countByte(part.data(), part.size(), b), PlainCount(part, b))
-            << v.name << ", " << what << ", offset " << offset << ", " << part.size() << " bytes";
+        std::size_t want = all - PlainCount(s.data(), offset, b);
+        ASSERT_EQ(v.countByte(s.data() + offset, s.size() - offset, b), want)
+            << v.name << ", " << what << ", offset " << offset << ", " << s.size() << " bytes";
     }
     for (std::size_t cut = 1; cut < 70 && cut < s.size(); cut += 7) {
         std::size_t n = s.size() - cut;
-        ASSERT_EQ(v.countByte(s.data(), n, b), PlainCount(s.substr(0, n), b))
+        std::size_t want = all - PlainCount(s.data() + n, cut, b);
+        ASSERT_EQ(v.countByte(s.data(), n, b), want)
             << v.name << ", " << what << ", " << n << " bytes";
     }
 }
