@@ -111,7 +111,7 @@ TEST_F(CountJobTest, RefusesEmptyAndUnknownNames) {
     EXPECT_EQ(job_.RunCount("", 0x010000), 2);
     EXPECT_EQ(job_.Files().First(), nullptr);
     EXPECT_EQ(CurrentDir(), before);
-    for (const char* name : {"Makefile", "notes.", "a.cc"}) {
+    for (const char* name : {"Makefile", "notes.", "a.ccc"}) {
         CountJob job;
         EXPECT_EQ(test::CountAs(job, name), 1) << name;
     }
