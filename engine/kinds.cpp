@@ -45,11 +45,13 @@ constexpr bool SameWord(const char* a, std::size_t length, const char* b) {
     return b[length] == '\0';
 }
 
-constexpr const KindRow* ConstRowOf(const char* extension, std::size_t length) {
-    for (const KindRow& row : kKindRows) {
-        if (SameWord(extension, length, row.extension)) return &row;
+// The index of the row of extension; kKindCount when there is none. (An
+// index, as gcc's UndefinedBehaviorSanitizer makes pointer tests non-constant.)
+constexpr std::size_t ConstRowOf(const char* extension, std::size_t length) {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        if (SameWord(extension, length, kKindRows[i].extension)) return i;
     }
-    return nullptr;
+    return kKindCount;
 }
 
 // Extensions are lower-case ASCII letters and digits, each on one row only.
@@ -60,7 +62,7 @@ constexpr bool ExtensionsAreDistinct() {
         for (const char* p = e; *p != '\0'; ++p) {
             if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return false;
         }
-        if (ConstRowOf(e, ConstLength(e)) != &kKindRows[i]) return false;
+        if (ConstRowOf(e, ConstLength(e)) != i) return false;
     }
     return true;
 }
@@ -69,7 +71,8 @@ static_assert(ExtensionsAreDistinct());
 // A source kind has no format and is counted; a project has its own format,
 // is never counted as a file, and never takes the undefined kind's format.
 constexpr bool RowsAreConsistent() {
-    for (const KindRow& row : kKindRows) {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        const KindRow& row = kKindRows[i];
         if (ConstLength(row.name) >= FileKind::kNameSize) return false;
         if (row.mode == kCountNone) return false;
         if (row.category == kCategorySource) {
@@ -78,8 +81,8 @@ constexpr bool RowsAreConsistent() {
         } else if (row.category == kCategoryProject) {
             if (row.format == kFormatNone || row.format == kFormatUndefined) return false;
             if (row.exclusion != kExcludedAlways) return false;
-            for (const KindRow& other : kKindRows) {
-                if (&other != &row && other.format == row.format) return false;
+            for (std::size_t j = 0; j < kKindCount; ++j) {
+                if (j != i && kKindRows[j].format == row.format) return false;
             }
         } else {
             return false;
@@ -97,8 +100,8 @@ constexpr bool GroupsNameOfferedRows() {
         while (*p != '\0') {
             std::size_t n = 0;
             while (p[n] != '\0' && p[n] != ' ') ++n;
-            const KindRow* row = ConstRowOf(p, n);
-            if (n == 0 || row == nullptr || !row->offered) return false;
+            std::size_t row = ConstRowOf(p, n);
+            if (n == 0 || row == kKindCount || !kKindRows[row].offered) return false;
             p += n;
             if (*p == ' ') ++p;
         }
