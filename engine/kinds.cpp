@@ -76,7 +76,10 @@ constexpr bool RowsAreConsistent() {
         if (ConstLength(row.name) >= FileKind::kNameSize) return false;
         if (row.mode == kCountNone) return false;
         if (row.category == kCategorySource) {
-            if (row.format != kFormatNone || row.exclusion == kExcludedAlways) return false;
+            if (row.format != kFormatNone) return false;
+            // The counting options and SCAN_KNOWN_ONLY, always set, exclude no source.
+            if ((row.exclusion & (SCAN_KNOWN_ONLY | EXCLUDE_COMMENTS | EXCLUDE_BLANK)) != 0)
+                return false;
             if (row.mode == kCountPerFile) return false;
         } else if (row.category == kCategoryProject) {
             if (row.format == kFormatNone || row.format == kFormatUndefined) return false;

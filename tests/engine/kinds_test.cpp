@@ -299,6 +299,9 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"a.Hxx", EXCLUDE_HEADER, false},
         {"a.inl", EXCLUDE_HEADER, false},
         {"a.inl", EXCLUDE_RESOURCE | EXCLUDE_DEF, true},
+        // Leaving blank lines out is a counting option: it excludes no kind.
+        {"a.inl", EXCLUDE_BLANK, true},
+        {"a.c", EXCLUDE_BLANK | EXCLUDE_COMMENTS, true},
         {"s.sln", 0, false},
         {"p.vcxproj", 0, false},
         {"i.vcxitems", 0, false},
