@@ -30,12 +30,29 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic ファイル", "frm bas cls vb"},
 };
 
-// Checks on the rows, made while compiling.
-
 constexpr std::size_t ConstLength(const char* text) {
     std::size_t n = 0;
     while (text[n] != '\0') ++n;
     return n;
+}
+
+// Calls visit(extension, length) for each extension of the group, in order.
+template <typename Visit>
+constexpr void ForEachExtension(const ChooserGroup& group, Visit visit) {
+    if (group.extensions == nullptr) {
+        for (const KindRow& row : kKindRows) {
+            if (row.offered) visit(row.extension, ConstLength(row.extension));
+        }
+        return;
+    }
+    const char* p = group.extensions;
+    while (*p != '\0') {
+        std::size_t n = 0;
+        while (p[n] != '\0' && p[n] != ' ') ++n;
+        visit(p, n);
+        p += n;
+        if (*p == ' ') ++p;
+    }
 }
 
 constexpr bool SameWord(const char* a, std::size_t length, const char* b) {
@@ -53,6 +70,8 @@ constexpr std::size_t ConstRowOf(const char* extension, std::size_t length) {
     }
     return kKindCount;
 }
+
+// Checks on the rows, made while compiling.
 
 // Extensions are lower-case ASCII letters and digits, each on one row only.
 constexpr bool ExtensionsAreDistinct() {
@@ -97,19 +116,14 @@ static_assert(RowsAreConsistent());
 
 // Every extension a group names is an offered row's.
 constexpr bool GroupsNameOfferedRows() {
+    bool named = true;
     for (const ChooserGroup& group : kChooserGroups) {
-        if (group.extensions == nullptr) continue;
-        const char* p = group.extensions;
-        while (*p != '\0') {
-            std::size_t n = 0;
-            while (p[n] != '\0' && p[n] != ' ') ++n;
-            std::size_t row = ConstRowOf(p, n);
-            if (n == 0 || row == kKindCount || !kKindRows[row].offered) return false;
-            p += n;
-            if (*p == ' ') ++p;
-        }
+        ForEachExtension(group, [&named](const char* extension, std::size_t length) {
+            std::size_t row = ConstRowOf(extension, length);
+            if (length == 0 || row == kKindCount || !kKindRows[row].offered) named = false;
+        });
     }
-    return true;
+    return named;
 }
 static_assert(GroupsNameOfferedRows());
 
@@ -135,25 +149,6 @@ class TextSink {
     std::size_t capacity_;
     std::size_t length_ = 0;
 };
-
-// Calls visit(extension, length) for each extension of the group, in order.
-template <typename Visit>
-void ForEachExtension(const ChooserGroup& group, Visit visit) {
-    if (group.extensions == nullptr) {
-        for (const KindRow& row : kKindRows) {
-            if (row.offered) visit(row.extension, TextLength(row.extension));
-        }
-        return;
-    }
-    const char* p = group.extensions;
-    while (*p != '\0') {
-        std::size_t n = 0;
-        while (p[n] != '\0' && p[n] != ' ') ++n;
-        visit(p, n);
-        p += n;
-        if (*p == ' ') ++p;
-    }
-}
 
 // "*.a" and "*.b" joined by separator.
 void PutPatterns(TextSink& sink, const ChooserGroup& group, char separator) {
