@@ -13,39 +13,85 @@
 // the end of its line and a "/*" inside it does nothing; the "*" of "/*"
 // cannot also close it; an unclosed block comment runs to the end of the
 // text. Quotes are not recognised.
+//
+// Encodings: a text that starts with a UTF-16 byte order mark (FF FE little-
+// endian, FE FF big-endian) is read in 16-bit units, where "byte" above
+// means unit: the line feed is the unit 0x000A, and so on; a unit outside
+// 0x0000-0x00FF is text, and so is an odd last byte. A UTF-8 mark (EF BB BF)
+// is skipped. The mark is no text. Every other text is read byte by byte.
 #include "engine/line_scan.h"
-
-#include <cstring>
 
 #include "engine/byte_search.h"
 
 namespace lm {
 namespace {
 
-bool IsBlank(char b) {
-    return b == ' ' || b == '\t';
-}
+// The text after its mark, in units. Positions are units, and one more for
+// an odd last byte of a UTF-16 text.
+struct UnitText {
+    const char* data;
+    std::size_t units;
+    std::size_t positions;
+    TextUnits kind;
 
-const char* FindByte(const char* from, const char* end, char b) {
-    const void* hit = std::memchr(from, b, static_cast<std::size_t>(end - from));
-    return hit != nullptr ? static_cast<const char*>(hit) : end;
-}
-
-// Lines whose first byte other than a blank is the comment byte. Each line
-// costs a look at its first bytes and one search for its line feed.
-std::int64_t CountLeadingCommentLines(const char* p, std::size_t size, char commentByte) {
-    const char* end = p + size;
-    std::int64_t lines = 1;
-    std::int64_t commentLines = 0;
-    for (const char* at = p;;) {
-        while (at < end && IsBlank(*at)) ++at;
-        if (at < end && *at == commentByte) ++commentLines;
-        at = FindByte(at, end, '\n');
-        if (at == end) break;
-        ++lines;
-        ++at;
+    // The unit at position i < positions; the odd last byte reads as a unit
+    // no rule reacts to.
+    unsigned At(std::size_t i) const {
+        const auto* u = reinterpret_cast<const unsigned char*>(data);
+        if (i >= units) return 0xFFFF;
+        switch (kind) {
+            case TextUnits::kUtf16Le:
+                return u[2 * i] | u[2 * i + 1] << 8;
+            case TextUnits::kUtf16Be:
+                return u[2 * i] << 8 | u[2 * i + 1];
+            case TextUnits::kBytes:
+                break;
+        }
+        return u[i];
     }
-    return lines - commentLines;
+
+    const char* UnitAt(std::size_t i) const { return data + i * UnitSize(kind); }
+
+    // The masks of the positions [at, at + n), n at most 64.
+    void Masks(const SearchVariant& search, std::size_t at, std::size_t n, RuleBytes rule,
+               BlockMasks* m) const {
+        std::size_t whole = at + n <= units ? n : units - at;
+        if (whole == 64) {
+            search.scanBlocks(UnitAt(at), 1, kind, rule, m);
+        } else {
+            ScanUnits(UnitAt(at), whole, kind, rule, m);
+        }
+    }
+};
+
+UnitText ReadMark(const char* data, std::size_t size) {
+    const auto* u = reinterpret_cast<const unsigned char*>(data);
+    TextUnits kind = TextUnits::kBytes;
+    std::size_t mark = 0;
+    if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+        kind = TextUnits::kUtf16Le;
+        mark = 2;
+    } else if (size >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
+        kind = TextUnits::kUtf16Be;
+        mark = 2;
+    } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+        mark = 3;
+    }
+    std::size_t left = size - mark;
+    std::size_t units = left / UnitSize(kind);
+    return {data + mark, units, kind == TextUnits::kBytes ? units : units + left % 2, kind};
+}
+
+std::uint64_t LineFeeds(const SearchVariant& search, const UnitText& text) {
+    switch (text.kind) {
+        case TextUnits::kUtf16Le:
+            return search.countUnit16(text.data, text.units, 0x000A);
+        case TextUnits::kUtf16Be:
+            return search.countUnit16(text.data, text.units, 0x0A00);
+        case TextUnits::kBytes:
+            break;
+    }
+    return search.countByte(text.data, text.units, '\n');
 }
 
 int PopCount(std::uint64_t x) {
@@ -56,12 +102,64 @@ int PopCount(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-std::uint64_t Below(int k) {
+std::uint64_t Below(std::size_t k) {
     return k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1;
 }
 
-// The C-style scan, over windows of 64 bytes. In code only "/" can change
-// the state, and in a block comment only "*": the bytes up to the next of
+// a + b + *carry, with the carry out of bit 63 left in *carry.
+std::uint64_t AddWithCarry(std::uint64_t a, std::uint64_t b, bool* carry) {
+    std::uint64_t sum = a + b;
+    bool out = sum < a;
+    std::uint64_t total = sum + (*carry ? 1 : 0);
+    *carry = out || total < sum;
+    return total;
+}
+
+// Lines whose first unit other than a blank is the comment byte, over 64
+// units at a time. A carry that starts at each line feed runs up through
+// the blanks after it and stops at the line's first other unit: where it
+// stops on a comment byte, the line is a comment line. The carry out of a
+// block is the line that goes on blank into the next.
+class LeadingCommentScan {
+  public:
+    LeadingCommentScan(const SearchVariant& search, const UnitText& text, char commentByte)
+        : search_(search), text_(text), rule_{commentByte, commentByte} {}
+
+    std::int64_t CodeLines() {
+        constexpr std::size_t kBatch = 16;
+        BlockMasks masks[kBatch];
+        std::size_t at = 0;
+        for (; text_.units - at >= 64 * kBatch; at += 64 * kBatch) {
+            search_.scanBlocks(text_.UnitAt(at), kBatch, text_.kind, rule_, masks);
+            for (const BlockMasks& m : masks) Block(m, ~std::uint64_t{0});
+        }
+        for (; at < text_.positions; at += 64) {
+            std::size_t n = text_.positions - at < 64 ? text_.positions - at : 64;
+            text_.Masks(search_, at, n, rule_, masks);
+            Block(masks[0], Below(n));
+        }
+        return lines_ - commentLines_;
+    }
+
+  private:
+    void Block(const BlockMasks& m, std::uint64_t valid) {
+        std::uint64_t other = valid & ~(m.lineFeed | m.blank | m.first);
+        std::uint64_t starts = ~(m.first | other);  // blanks, line feeds, past the end
+        std::uint64_t stops = AddWithCarry(starts, m.lineFeed, &blankSoFar_);
+        commentLines_ += PopCount(stops & m.first);
+        lines_ += PopCount(m.lineFeed);
+    }
+
+    const SearchVariant& search_;
+    const UnitText& text_;
+    RuleBytes rule_;
+    std::int64_t lines_ = 1;
+    std::int64_t commentLines_ = 0;
+    bool blankSoFar_ = true;  // nothing but blanks so far on this line
+};
+
+// The C-style scan, over windows of 64 units. In code only "/" can change
+// the state, and in a block comment only "*": the units up to the next of
 // these are taken in whole from the window's masks (line feeds counted, text
 // looked for), and the scan steps singly only over the "/" or "*" itself. A
 // line comment jumps to its line feed. Measured on generated C text in
@@ -69,11 +167,10 @@ std::uint64_t Below(int k) {
 // over windows.
 class CStyleScan {
   public:
-    CStyleScan(const SearchVariant& search, const char* p, std::size_t size)
-        : search_(search), end_(p + size), base_(p) {}
+    CStyleScan(const SearchVariant& search, const UnitText& text) : search_(search), text_(text) {}
 
     std::int64_t CodeLines() {
-        while (base_ < end_) {
+        while (base_ < text_.positions) {
             Window();
         }
         if (lineComment_ && !lineText_) ++commentLines_;
@@ -93,43 +190,27 @@ class CStyleScan {
 
     // Scans the window at base_, then moves base_ past what it used.
     void Window() {
-        std::size_t left = static_cast<std::size_t>(end_ - base_);
+        std::size_t left = text_.positions - base_;
         int n = left > 64 ? 64 : static_cast<int>(left);
         BlockMasks m;
-        if (n == 64) {
-            search_.scanBlock(base_, &m);
-        } else {
-            ScanBlockBytes(base_, static_cast<std::size_t>(n), &m);
-        }
+        text_.Masks(search_, base_, static_cast<std::size_t>(n), RuleBytes{'/', '*'}, &m);
         // A carriage return right before a line feed is no text.
         std::uint64_t nextIsLineFeed =
-            (left > 64 && base_[64] == '\n') ? std::uint64_t{1} << 63 : 0;
+            (left > 64 && text_.At(base_ + 64) == '\n') ? std::uint64_t{1} << 63 : 0;
         std::uint64_t lineEnds = m.carriageReturn & ((m.lineFeed >> 1) | nextIsLineFeed);
-        std::uint64_t text = ~(m.blank | m.star | m.lineFeed | lineEnds) & Below(n);
+        std::uint64_t text = ~(m.blank | m.second | m.lineFeed | lineEnds) & Below(n);
         int o = 0;  // where the scan stands in the window
         while (o < n) {
             std::uint64_t from = ~Below(o);
             if (state_ == kLineComment) {
                 std::uint64_t lf = m.lineFeed & from;
-                if (lf == 0) {
-                    // Past the window in one search.
-                    const void* hit =
-                        std::memchr(base_ + n, '\n', left - static_cast<std::size_t>(n));
-                    if (hit == nullptr) {
-                        base_ = end_;  // the comment runs to the end of the text
-                        return;
-                    }
-                    base_ = static_cast<const char*>(hit);
-                    EndLine();
-                    ++base_;
-                    return;
-                }
+                if (lf == 0) break;  // the comment goes on into the next window
                 o = __builtin_ctzll(lf);
                 EndLine();
                 ++o;
                 continue;
             }
-            std::uint64_t special = (state_ == kCode ? m.slash : m.star) & from;
+            std::uint64_t special = (state_ == kCode ? m.first : m.second) & from;
             int k = special != 0 ? __builtin_ctzll(special) : n;
             std::uint64_t span = from & Below(k);
             std::uint64_t lineFeeds = m.lineFeed & span;
@@ -153,8 +234,8 @@ class CStyleScan {
             }
             o = k;
             if (k == n) break;
-            const char* at = base_ + k;
-            char next = at + 1 < end_ ? at[1] : '\0';
+            std::size_t at = base_ + static_cast<std::size_t>(k);
+            unsigned next = at + 1 < text_.positions ? text_.At(at + 1) : 0;
             if (state_ == kCode) {  // at a "/"
                 if (next == '/' || next == '*') {
                     lineComment_ = true;
@@ -171,12 +252,12 @@ class CStyleScan {
                 ++o;
             }
         }
-        base_ += o;
+        base_ += o > n ? static_cast<std::size_t>(o) : static_cast<std::size_t>(n);
     }
 
     const SearchVariant& search_;
-    const char* end_;
-    const char* base_;
+    const UnitText& text_;
+    std::size_t base_ = 0;
     State state_ = kCode;
     std::int64_t lines_ = 1;
     std::int64_t commentLines_ = 0;
@@ -193,10 +274,10 @@ std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mod
 
 std::int64_t CountTextLinesWith(const SearchVariant& search, const char* data, std::size_t size,
                                 std::uint8_t mode, bool excludeComments) {
-    if (!excludeComments || mode > 2)
-        return static_cast<std::int64_t>(search.countByte(data, size, '\n')) + 1;
-    if (mode == 0) return CStyleScan(search, data, size).CodeLines();
-    return CountLeadingCommentLines(data, size, mode == 1 ? ';' : '\'');
+    UnitText text = ReadMark(data, size);
+    if (!excludeComments || mode > 2) return static_cast<std::int64_t>(LineFeeds(search, text)) + 1;
+    if (mode == 0) return CStyleScan(search, text).CodeLines();
+    return LeadingCommentScan(search, text, mode == 1 ? ';' : '\'').CodeLines();
 }
 
 }  // namespace lm

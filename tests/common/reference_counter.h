@@ -1,6 +1,10 @@
-// A second, deliberately simple implementation of the C-style comment-line
-// rule, line by line, to hold the real scanner to (a table test and a fuzz
-// target compare the two on every input).
+// A second, deliberately simple implementation of the comment-line rules,
+// line by line over a text's units, to hold the real scanner to (table
+// tests and a fuzz target compare the two on every input).
+//
+// Each takes a file's bytes: a UTF-16 mark (FF FE, FE FF) makes the rest
+// 16-bit units, an odd last byte a unit of text; a UTF-8 mark (EF BB BF) is
+// dropped; the mark is no text.
 #pragma once
 
 #include <cstdint>

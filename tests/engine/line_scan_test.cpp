@@ -256,3 +256,149 @@ TEST(CountTextLines, RandomTextsOfSeveralMegabytesOnEveryVariant) {
 
 }  // namespace
 }  // namespace lm
+
+namespace lm {
+namespace {
+
+const char kLittleMark[] = "\xFF\xFE";
+const char kBigMark[] = "\xFE\xFF";
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// UTF-16 texts, each counted with the little- and the big-endian mark.
+TEST(CountTextLines, Utf16TextsCountUnits) {
+    const struct {
+        std::u16string units;
+        bool oddByte;  // one byte (0x0A) after the last unit
+        std::uint8_t mode;
+        std::int64_t clear;
+        std::int64_t set;
+    } cases[] = {
+        {u"", false, 0, 1, 1},          // the mark alone
+        {u"", true, 0, 1, 1},           // the odd byte is text, no line feed
+        {u"\u4E0A\n", false, 0, 2, 2},  // 上: its little-endian bytes hold 0x0A
+        {u"\u4E0A\u4E0A\u4E0A", false, 0, 1, 1},
+        {u"\u200A\u0A20\u0A0A\u0D0A\u0A0D", false, 0, 1, 1},  // U+xx0A, U+0Axx
+        {u"a\r\nb\r\n", false, 0, 3, 3},
+        {u"a\nb\n", false, 0, 3, 3},
+        {u"// \u4E0A\r\n\u4E0A\r\n", false, 0, 3, 2},
+        {u"  \t// x\r\n", false, 0, 2, 1},
+        {u"/* \u4E0A\n\u4E0A */\n", false, 0, 3, 1},
+        {u"/*\r\n\r\n*/", false, 0, 3, 0},
+        {u"x /* a */\r\n", false, 0, 2, 2},
+        {u"\u2F2F x\n", false, 0, 2, 2},          // its bytes are "//", the unit is text
+        {u"/\u2A00 x */\n", false, 0, 2, 2},      // no "*" after the "/"
+        {u"/\u002A x \u2A2F\n", false, 0, 2, 0},  // an unclosed "/*"
+        {u"// x\r", false, 0, 1, 0},
+        {u"\r", false, 0, 1, 1},
+        {u"\u000D\u0A00\u000A", false, 0, 2, 2},  // no line-end CR: text
+        {u"//", true, 0, 1, 0},                   // the odd byte inside the comment
+        {u"x\n", true, 0, 2, 2},                  // the odd byte a line of text
+        {u"// x\n", true, 0, 2, 1},
+        {u"; \u4E0A\r\n\u4E0A\r\n", false, 1, 3, 2},
+        {u"\t;\n\u3B00 x\n", false, 1, 3, 2},  // 0x3B00 is no ";"
+        {u";", true, 1, 1, 0},
+        {u"\n", true, 1, 2, 2},
+        {u"' \u4E0A\r\n", false, 2, 2, 1},
+        {u"\u2700\n\u0027\n", false, 2, 3, 2},
+    };
+    for (const auto& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            std::string text = (bigEndian ? kBigMark : kLittleMark) +
+                               test::Utf16Bytes(c.units, bigEndian) + (c.oddByte ? "\n" : "");
+            std::string what = (bigEndian ? "BE " : "LE ") + std::to_string(c.units.size()) +
+                               " units, mode " + std::to_string(c.mode) + ", case " +
+                               std::to_string(&c - cases);
+            for (const SearchVariant* v : RunnableVariants()) {
+                EXPECT_EQ(CountTextLinesWith(*v, text.data(), text.size(), c.mode, false), c.clear)
+                    << v->name << ", " << what;
+                EXPECT_EQ(CountTextLinesWith(*v, text.data(), text.size(), c.mode, true), c.set)
+                    << v->name << ", " << what;
+            }
+            EXPECT_EQ(test::ReferenceLines(text), c.clear) << what;
+            EXPECT_EQ(c.mode == 0 ? test::ReferenceCStyleLines(text)
+                                  : test::ReferenceLeadingCommentLines(text, ";'"[c.mode - 1]),
+                      c.set)
+                << what;
+        }
+    }
+}
+
+TEST(CountTextLines, Utf8MarkIsNoText) {
+    const LineCase cases[] = {
+        {"", 1, 1},
+        {"\n", 2, 2},
+        {"// x\r\n", 2, 1},
+        {"/* a */", 1, 0},
+        {"\xEF\xBB\xBF", 1, 1},  // a second mark is text
+        {"\xE4\xB8\x8A // x\n", 2, 2},
+    };
+    for (const LineCase& c : cases) {
+        std::string text = kUtf8Mark + c.input;
+        EXPECT_EQ(Count(text, 0, false), c.clear) << c.input;
+        EXPECT_EQ(Count(text, 0, true), c.set) << c.input;
+        EXPECT_EQ(test::ReferenceCStyleLines(text), c.set) << c.input;
+    }
+    // The mark is not the first non-blank of a comment line.
+    EXPECT_EQ(Count(std::string(kUtf8Mark) + "; x\n", 1, true), 1);
+    EXPECT_EQ(Count(std::string(kUtf8Mark) + "' x\n", 2, true), 1);
+    // Without the mark's last byte the bytes are text.
+    EXPECT_EQ(Count("\xEF\xBB// x\n", 0, true), 2);
+    EXPECT_EQ(Count("\xFF// x\n", 0, true), 2);
+}
+
+// Random UTF-16 texts of up to several MiB: every unit kind the rules react
+// to, in both halves of a unit, against the line-by-line reference.
+TEST(CountTextLines, RandomUtf16TextsOnEveryVariant) {
+    const char16_t alphabet[] = {u'\n',     u'/',      u'*',      u' ',      u'\r',
+                                 u';',      u'\'',     u'x',      u'\t',     u'\u4E0A',
+                                 u'\u0A0A', u'\u2F2A', u'\u2A2F', u'\u0D0A', u'\u3B27'};
+    std::uint32_t seed = 400;
+    for (std::size_t units : {std::size_t{100}, std::size_t{8 << 10}, std::size_t{1500000}}) {
+        for (std::size_t letters : {4u, 9u, 15u}) {
+            for (bool bigEndian : {false, true}) {
+                std::mt19937 rng(seed++);
+                std::u16string u(units, u'x');
+                for (char16_t& c : u) c = alphabet[rng() % letters];
+                std::string text = (bigEndian ? kBigMark : kLittleMark) +
+                                   test::Utf16Bytes(u, bigEndian) + (units % 2 ? "/" : "");
+                const std::int64_t want[] = {test::ReferenceCStyleLines(text),
+                                             test::ReferenceLeadingCommentLines(text, ';'),
+                                             test::ReferenceLeadingCommentLines(text, '\'')};
+                std::int64_t lines = test::ReferenceLines(text);
+                for (const SearchVariant* v : RunnableVariants()) {
+                    const char* p = text.data();
+                    ASSERT_EQ(CountTextLinesWith(*v, p, text.size(), 0, false), lines) << v->name;
+                    for (std::uint8_t mode = 0; mode < 3; ++mode) {
+                        ASSERT_EQ(CountTextLinesWith(*v, p, text.size(), mode, true), want[mode])
+                            << v->name << ", mode " << int(mode) << ", " << units << " units";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A resource script as Visual Studio writes it: UTF-16 little-endian with a
+// mark, CR LF line ends, Japanese captions.
+TEST(CountTextLines, VisualStudioResourceScript) {
+    std::u16string units =
+        u"// Microsoft Visual C++ generated resource script.\r\n"
+        u"//\r\n"
+        u"#include \"resource.h\"\r\n"
+        u"\r\n"
+        u"/////////////////////////////////////////////////////////////////////////////\r\n"
+        u"// \u65E5\u672C\u8A9E (\u65E5\u672C) resources\r\n"
+        u"\r\n"
+        u"IDD_ABOUT DIALOGEX 0, 0, 170, 62\r\n"
+        u"CAPTION \"\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831\"\r\n"
+        u"BEGIN\r\n"
+        u"    LTEXT           \"\u4E0A\u4E0B\u5DE6\u53F3\", IDC_STATIC, 42, 14, 114, 8\r\n"
+        u"END\r\n";
+    std::string text = kLittleMark + test::Utf16Bytes(units, false);
+    EXPECT_EQ(Count(text, 0, false), 13);
+    EXPECT_EQ(Count(text, 0, true), 9);
+    EXPECT_EQ(test::ReferenceCStyleLines(text), 9);
+}
+
+}  // namespace
+}  // namespace lm

@@ -1,6 +1,10 @@
 // The line counter on any bytes, in every mode, flag set and clear, on
 // every search variant this processor runs. scripts/fuzz gives it inputs of
 // up to 1 MiB and dense seeds of that size, past every batch of the counts.
+//
+// A first byte of 'L', 'B' or '8' stands for a UTF-16 little-endian, big-
+// endian or UTF-8 mark before the rest, so that marked texts are as common
+// as plain ones; any other input is counted as it is.
 #include <cstdint>
 #include <string>
 
@@ -9,8 +13,27 @@
 #include "tests/common/reference_counter.h"
 #include "tests/fuzz/fuzz_check.h"
 
+namespace {
+
+std::string Text(const std::uint8_t* data, std::size_t size) {
+    const char* p = reinterpret_cast<const char*>(data);
+    if (size == 0) return {};
+    switch (p[0]) {
+        case 'L':
+            return "\xFF\xFE" + std::string(p + 1, size - 1);
+        case 'B':
+            return "\xFE\xFF" + std::string(p + 1, size - 1);
+        case '8':
+            return "\xEF\xBB\xBF" + std::string(p + 1, size - 1);
+        default:
+            return std::string(p, size);
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text = Text(data, size);
     const std::int64_t lines = lm::test::ReferenceLines(text);
     const std::int64_t code[] = {
         lm::test::ReferenceCStyleLines(text),
@@ -18,12 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lm::test::ReferenceLeadingCommentLines(text, '\''),
     };
     // The dispatching entry point is one of the variants below.
-    FUZZ_CHECK(lm::CountTextLines(text.data(), size, 0, true) == code[0]);
+    FUZZ_CHECK(lm::CountTextLines(text.data(), text.size(), 0, true) == code[0]);
     for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
         if (!lm::RunsHere(v->isa)) continue;
-        FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), size, 0, false) == lines);
+        FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), text.size(), 0, false) == lines);
         for (std::uint8_t mode = 0; mode < 3; ++mode) {
-            FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), size, mode, true) == code[mode]);
+            FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), text.size(), mode, true) ==
+                       code[mode]);
         }
     }
     return 0;
