@@ -1,5 +1,5 @@
-// In-memory throughput of the line counter's scan, per comment rule, with
-// comment lines counted and excluded, on every search variant this
+// In-memory throughput of the line counter's scan, per comment rule, for
+// each split (lines; lines and comment lines; and blank lines), on every search variant this
 // processor runs and on the same text in UTF-16 (bytes/s counts the file's
 // bytes, chars/s its characters: a UTF-16 text has twice the bytes).
 //   line_scan_bench --benchmark_filter=sse2
@@ -44,11 +44,11 @@ const std::string& Encoded(Language language, Encoding encoding) {
 }
 
 void ScanBench(benchmark::State& state, const lm::SearchVariant* variant, Language language,
-               Encoding encoding, std::uint8_t mode, bool exclude) {
+               Encoding encoding, std::uint8_t mode, lm::LineSplit split) {
     const std::string& text = Encoded(language, encoding);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            lm::CountTextLinesWith(*variant, text.data(), text.size(), mode, exclude));
+            lm::CountLineFiguresWith(*variant, text.data(), text.size(), mode, split));
     }
     std::int64_t chars = static_cast<std::int64_t>(
         encoding == Encoding::kBytes ? text.size() : (text.size() - 2) / 2);
@@ -60,19 +60,26 @@ void ScanBench(benchmark::State& state, const lm::SearchVariant* variant, Langua
 }
 
 void RegisterAll() {
+    using lm::LineSplit;
+    // counted: lines only; excluded: lines and comment lines; split: and
+    // blank lines too.
     const struct {
         const char* name;
         Language language;
         std::uint8_t mode;
-        bool exclude;
+        LineSplit split;
     } cases[] = {
-        {"c_counted", Language::kC, 0, false},
-        {"c_excluded", Language::kC, 0, true},
-        {"cpp_counted", Language::kCpp, 0, false},
-        {"cpp_excluded", Language::kCpp, 0, true},
-        {"basic_counted", Language::kBasic, 2, false},
-        {"basic_excluded", Language::kBasic, 2, true},
-        {"def_excluded", Language::kC, 1, true},
+        {"c_counted", Language::kC, 0, LineSplit::kLines},
+        {"c_excluded", Language::kC, 0, LineSplit::kComments},
+        {"c_split", Language::kC, 0, LineSplit::kFull},
+        {"cpp_counted", Language::kCpp, 0, LineSplit::kLines},
+        {"cpp_excluded", Language::kCpp, 0, LineSplit::kComments},
+        {"cpp_split", Language::kCpp, 0, LineSplit::kFull},
+        {"basic_counted", Language::kBasic, 2, LineSplit::kLines},
+        {"basic_excluded", Language::kBasic, 2, LineSplit::kComments},
+        {"basic_split", Language::kBasic, 2, LineSplit::kFull},
+        {"def_excluded", Language::kC, 1, LineSplit::kComments},
+        {"def_split", Language::kC, 1, LineSplit::kFull},
     };
     const struct {
         const char* name;
@@ -85,7 +92,7 @@ void RegisterAll() {
             for (const auto& c : cases) {
                 std::string name = std::string(v->name) + "/" + c.name + e.name;
                 benchmark::RegisterBenchmark(name.c_str(), ScanBench, v, c.language, e.encoding,
-                                             c.mode, c.exclude);
+                                             c.mode, c.split);
             }
         }
     }

@@ -53,21 +53,22 @@ bool IsBlank(std::uint32_t u) {
     return u == ' ' || u == '\t';
 }
 
-}  // namespace
-
-std::int64_t ReferenceLines(const std::string& text) {
-    std::int64_t lines = 0;
-    ForEachLine(Units(text), [&](std::size_t, std::size_t, bool) { ++lines; });
-    return lines;
+// Whether u[begin, end) holds only blanks and, when the line ends in a
+// line feed, a carriage return right before it.
+bool BlankLine(const std::vector<std::uint32_t>& u, std::size_t begin, std::size_t end,
+               bool endsInLineFeed) {
+    if (endsInLineFeed && end > begin && u[end - 1] == '\r') --end;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!IsBlank(u[i])) return false;
+    }
+    return true;
 }
 
-std::int64_t ReferenceCStyleLines(const std::string& text) {
-    const std::vector<std::uint32_t> u = Units(text);
+ReferenceFigures CStyleFigures(const std::vector<std::uint32_t>& u) {
+    ReferenceFigures f{0, 0, 0};
     bool inBlock = false;
-    std::int64_t lines = 0;
-    std::int64_t commentLines = 0;
     ForEachLine(u, [&](std::size_t begin, std::size_t end, bool endsInLineFeed) {
-        ++lines;
+        ++f.lines;
         bool hasComment = inBlock;  // the line starts inside a block comment
         bool hasText = false;
         for (std::size_t i = begin; i < end;) {
@@ -95,22 +96,59 @@ std::int64_t ReferenceCStyleLines(const std::string& text) {
             if (!IsBlank(c) && c != '*' && !lineEndCarriageReturn) hasText = true;
             ++i;
         }
-        if (hasComment && !hasText) ++commentLines;
+        if (hasComment && !hasText) {
+            ++f.comment;
+        } else if (!hasComment && BlankLine(u, begin, end, endsInLineFeed)) {
+            ++f.blank;
+        }
     });
-    return lines - commentLines;
+    return f;
+}
+
+ReferenceFigures LeadingCommentFigures(const std::vector<std::uint32_t>& u,
+                                       std::uint32_t commentByte) {
+    ReferenceFigures f{0, 0, 0};
+    ForEachLine(u, [&](std::size_t begin, std::size_t end, bool endsInLineFeed) {
+        ++f.lines;
+        std::size_t i = begin;
+        while (i < end && IsBlank(u[i])) ++i;
+        if (i < end && u[i] == commentByte) {
+            ++f.comment;
+        } else if (BlankLine(u, begin, end, endsInLineFeed)) {
+            ++f.blank;
+        }
+    });
+    return f;
+}
+
+}  // namespace
+
+ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode) {
+    const std::vector<std::uint32_t> u = Units(text);
+    switch (mode) {
+        case 0:
+            return CStyleFigures(u);
+        case 1:
+            return LeadingCommentFigures(u, ';');
+        case 2:
+            return LeadingCommentFigures(u, '\'');
+        default:
+            return LeadingCommentFigures(u, kOddByte + 1);  // a unit no text holds
+    }
+}
+
+std::int64_t ReferenceLines(const std::string& text) {
+    return ReferenceFiguresOf(text, 0xFF).lines;
+}
+
+std::int64_t ReferenceCStyleLines(const std::string& text) {
+    ReferenceFigures f = ReferenceFiguresOf(text, 0);
+    return f.lines - f.comment;
 }
 
 std::int64_t ReferenceLeadingCommentLines(const std::string& text, char commentByte) {
-    const std::vector<std::uint32_t> u = Units(text);
-    std::int64_t lines = 0;
-    std::int64_t commentLines = 0;
-    ForEachLine(u, [&](std::size_t begin, std::size_t end, bool) {
-        ++lines;
-        std::size_t i = begin;
-        while (i < end && IsBlank(u[i])) ++i;
-        if (i < end && u[i] == static_cast<unsigned char>(commentByte)) ++commentLines;
-    });
-    return lines - commentLines;
+    ReferenceFigures f = ReferenceFiguresOf(text, commentByte == ';' ? 1 : 2);
+    return f.lines - f.comment;
 }
 
 }  // namespace lm::test

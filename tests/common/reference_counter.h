@@ -12,6 +12,16 @@
 
 namespace lm::test {
 
+struct ReferenceFigures {
+    std::int64_t lines;
+    std::int64_t comment;
+    std::int64_t blank;
+};
+
+// Lines, comment lines and blank lines of text under the rule of mode (0
+// C-style, 1 semicolon, 2 apostrophe, any other no comment lines).
+ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode);
+
 // Line feeds of text, plus 1.
 std::int64_t ReferenceLines(const std::string& text);
 
