@@ -149,14 +149,16 @@ TEST(CountUnit16, DenseAndRandomTextsInBothByteOrders) {
             }
         }
         for (const std::string& t : wide) {
-            for (const SearchVariant* v : RunnableVariants()) {
-                for (char16_t unit : {u'\n', u'\r', u'\u0A0A'}) {
-                    // Every start of the vector loads: 0 to 15 units in.
-                    for (std::size_t skip = 0; skip < 16; skip += 5) {
-                        std::string part = t.substr(2 * skip);
-                        ASSERT_EQ(
-                            v->countUnit16(part.data(), part.size() / 2, InMemory(unit, bigEndian)),
-                            PlainUnitCount(part, unit, bigEndian))
+            for (char16_t unit : {u'\n', u'\r', u'\u0A0A'}) {
+                const std::size_t all = PlainUnitCount(t, unit, bigEndian);
+                // Starts of the vector loads 0 to 15 units in.
+                for (std::size_t skip = 0; skip < 16; skip += 5) {
+                    const std::size_t want =
+                        all - PlainUnitCount(t.substr(0, 2 * skip), unit, bigEndian);
+                    for (const SearchVariant* v : RunnableVariants()) {
+                        ASSERT_EQ(v->countUnit16(t.data() + 2 * skip, t.size() / 2 - skip,
+                                                 InMemory(unit, bigEndian)),
+                                  want)
                             << v->name << ", " << t.size() << " bytes, unit " << int(unit)
                             << (bigEndian ? " BE" : " LE");
                     }
