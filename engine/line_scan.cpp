@@ -238,7 +238,7 @@ class CStyleScan {
         std::uint64_t nextIsLineFeed =
             (left > 64 && text_.At(base_ + 64) == '\n') ? std::uint64_t{1} << 63 : 0;
         std::uint64_t lineEnds = m.carriageReturn & ((m.lineFeed >> 1) | nextIsLineFeed);
-        std::uint64_t nonBlank = ~(m.blank | m.lineFeed | lineEnds) & Below(n);
+        std::uint64_t nonBlank = ~(m.blank | m.lineFeed | lineEnds) & Below(static_cast<std::size_t>(n));
         std::uint64_t text = nonBlank & ~m.second;
         // Line feeds that end a line of nothing but blanks (the carry trick of
         // LeadingCommentScan); only the lines wholly inside a span of code
@@ -348,15 +348,6 @@ std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mod
     LineFigures f = CountLineFigures(data, size, mode,
                                      excludeComments ? LineSplit::kComments : LineSplit::kLines);
     return static_cast<std::int64_t>(f.lines - f.comment);
-}
-
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split) {
-    LineFigures f;
-    f.lines = static_cast<std::uint64_t>(CountTextLines(data, size, mode, false));
-    if (split != LineSplit::kLines)
-        f.comment = f.lines - static_cast<std::uint64_t>(CountTextLines(data, size, mode, true));
-    return f;
 }
 
 }  // namespace lm

@@ -27,17 +27,6 @@ LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mo
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
                             bool excludeComments);
 
-struct LineFigures {
-    std::uint64_t lines = 0;    // line feeds + 1
-    std::uint64_t comment = 0;  // lines the comment rule leaves out
-    std::uint64_t blank = 0;    // lines of nothing but blanks, not comment
-};
-
-enum class LineSplit : std::uint8_t { kLines, kComments, kFull };
-
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split);
-
 struct SearchVariant;
 
 // CountLineFigures on a given search variant (engine/byte_search.h), for the
