@@ -13,10 +13,6 @@
 namespace lm {
 namespace {
 
-bool IsGroupParent(std::string_view name) {
-    return name == "Project" || name == "When" || name == "Otherwise";
-}
-
 class MsbuildScan {
   public:
     MsbuildScan(const char* text, std::size_t size, const MsbuildSink& sink)
@@ -33,8 +29,8 @@ class MsbuildScan {
                     break;
                 case xml::Node::kText:
                 case xml::Node::kCdata:
-                    if (inProperty_ && path_.size() == propertyDepth_ + 1) {
-                        reader_.AppendContent(value_);
+                    if (!properties_.empty() && path_.size() == properties_.back().depth + 1) {
+                        reader_.AppendContent(properties_.back().value);
                     }
                     break;
                 case xml::Node::kDone:
@@ -49,6 +45,15 @@ class MsbuildScan {
         return path_.size() >= up ? path_[path_.size() - up] : std::string_view();
     }
 
+    // The element being started is in a group (its parent) that stands
+    // where groups are read: in the root <Project>, a <When> or an <Otherwise>.
+    bool InReadGroup(std::string_view group) const {
+        if (Ancestor(1) != group) return false;
+        std::string_view holder = Ancestor(2);
+        return (holder == "Project" && path_.size() == 2) || holder == "When" ||
+               holder == "Otherwise";
+    }
+
     std::string_view Attribute(const char* name, std::string& buffer) const {
         if (!reader_.AttributeValue(name, buffer)) buffer.clear();
         return UpToNul(buffer);
@@ -57,29 +62,26 @@ class MsbuildScan {
     int Start() {
         std::string_view name = reader_.Name();
         std::string_view parent = Ancestor(1);
-        std::string_view grandparent = Ancestor(2);
         int r = 0;
         if (path_.empty() && name == "Project") {
             r = Sdk(Attribute("Sdk", include_));
         } else if (parent == "Project" && path_.size() == 1 && name == "Sdk") {
             r = Sdk(Attribute("Name", include_));
-        } else if (name == "Import" && (parent == "Project" || parent == "ImportGroup")) {
+        } else if (name == "Import" &&
+                   ((parent == "Project" && path_.size() == 1) || parent == "ImportGroup")) {
             if (sink_.import != nullptr) {
                 r = sink_.import(sink_.context, Attribute("Project", include_),
                                  Attribute("Sdk", exclude_));
             }
-        } else if (parent == "ItemGroup" && IsGroupParent(grandparent)) {
+        } else if (InReadGroup("ItemGroup")) {
             if (sink_.item != nullptr) {
                 MsbuildItem item = {UpToNul(name), Attribute("Include", include_),
                                     Attribute("Exclude", exclude_), Attribute("Remove", remove_),
                                     Attribute("Update", update_)};
                 r = sink_.item(sink_.context, item);
             }
-        } else if (parent == "PropertyGroup" && IsGroupParent(grandparent) && !inProperty_) {
-            inProperty_ = true;
-            propertyDepth_ = path_.size();
-            propertyName_ = name;
-            value_.clear();
+        } else if (InReadGroup("PropertyGroup")) {
+            properties_.push_back(Property{path_.size(), name, std::string()});
         }
         path_.push_back(name);
         return r;
@@ -92,10 +94,13 @@ class MsbuildScan {
         while (open > 0 && path_[open - 1] != reader_.Name()) --open;
         if (open == 0) return 0;
         path_.resize(open - 1);
-        if (inProperty_ && path_.size() <= propertyDepth_) {
-            inProperty_ = false;
-            if (sink_.property != nullptr) {
-                return sink_.property(sink_.context, UpToNul(propertyName_), UpToNul(value_));
+        // Every property that closes with it, the innermost first.
+        while (!properties_.empty() && properties_.back().depth >= path_.size()) {
+            Property p = std::move(properties_.back());
+            properties_.pop_back();
+            if (sink_.property == nullptr) continue;
+            if (int r = sink_.property(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) {
+                return r;
             }
         }
         return 0;
@@ -109,10 +114,14 @@ class MsbuildScan {
     xml::Reader reader_;
     const MsbuildSink& sink_;
     std::vector<std::string_view> path_;
-    bool inProperty_ = false;
-    std::size_t propertyDepth_ = 0;
-    std::string_view propertyName_;
-    std::string value_;
+    // The properties open now; one may hold another only through a
+    // <Choose> inside it.
+    struct Property {
+        std::size_t depth;  // of its element
+        std::string_view name;
+        std::string value;
+    };
+    std::vector<Property> properties_;
     std::string include_, exclude_, remove_, update_;
 };
 

@@ -33,12 +33,10 @@ TempDir::~TempDir() {
     if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// Names are taken as bytes: "/" separates, and a 0x5C byte (the second
+// byte of 表 in code page 932) stays part of its name.
 std::string TempDir::Join(const std::string& relative) const {
-    std::string r = relative;
-    for (char& c : r) {
-        if (c == '\\') c = '/';
-    }
-    return path_ + "/" + r;
+    return path_ + "/" + relative;
 }
 
 bool TempDir::MakeDir(const std::string& relative) const {
