@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "support/codepage.h"
 #include "support/dir_list.h"
 #include "support/scoped_handle.h"
 
@@ -25,8 +26,12 @@ char NativeSeparator() {
 
 ListOutcome ListDirectory(const std::string& nativeDir, std::vector<DirEntry>& entries) {
     entries.clear();
+    // The last character decides, not the last byte: 表 (0x95 0x5C) ends in
+    // a byte that looks like a separator.
     std::string pattern = nativeDir;
-    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    const char* end = pattern.c_str() + pattern.size();
+    const char* last = PrevChar(pattern.c_str(), end);
+    if (pattern.empty() || last != end - 1 || (*last != '\\' && *last != '/')) pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAA found;
     ScopedHandle<FindHandleTraits> find(FindFirstFileA(pattern.c_str(), &found));

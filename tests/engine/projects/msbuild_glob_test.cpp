@@ -13,6 +13,12 @@ namespace lm {
 namespace {
 
 using Paths = std::vector<std::string>;
+
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
 using test::CodePageScope;
 
 TEST(SplitItemSpecs, SplitsAtSemicolonsAndTrims) {
@@ -156,7 +162,9 @@ TEST_P(ExpandItemSpecTest, ExpandsWildcardsBelowTheBase) {
         {"src\\*.cpp", {}, {"src\\main.cpp", "src\\util.cpp"}},
         {"src/*.cpp", {}, {"src\\main.cpp", "src\\util.cpp"}},
         {".\\src\\m*", {}, {".\\src\\main.cpp"}},
-        {"SRC\\*.CPP", {}, {}},  // the fixed part is the system's to find
+        // The names before the first wildcard are the system's to find:
+        // without case on Windows, as written on Linux.
+        {"SRC\\*.CPP", {}, kWindows ? Paths{"SRC\\main.cpp", "SRC\\util.cpp"} : Paths{}},
         {"src\\**\\*.cpp",
          {},
          {"src\\deep\\one\\two.cpp", "src\\gen\\g.cpp", "src\\main.cpp", "src\\util.cpp"}},
