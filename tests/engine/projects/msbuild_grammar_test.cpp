@@ -60,7 +60,11 @@ TEST(ScanMsbuild, ReadsItemsImportsSdksAndProperties) {
          {"sdk:Microsoft.NET.Sdk", "property:EnableDefaultCompileItems=false",
           "item:Compile|**\\*.vb|obj\\**;bin\\**||", "item:Compile|||old.vb|",
           "item:Compile||||a.vb", "sdk:My.Sdk", "import:Sdk.targets|Microsoft.NET.Sdk"}},
-        // Conditions are not looked at; Choose branches are all read.
+        // Visual Basic's namespace imports are items named Import, not imports.
+        {"<Project><ItemGroup><Import Include=\"System\" /></ItemGroup>"
+         "<Import Project=\"vb.targets\" /></Project>",
+         {"item:Import|System|||", "import:vb.targets|"}},
+                // Conditions are not looked at; Choose branches are all read.
         {"<Project><ItemGroup Condition=\"false\"><None Include=\"a\"/></ItemGroup>"
          "<Choose><When Condition=\"x\"><ItemGroup><Compile Include=\"w.vb\"/></ItemGroup>"
          "</When><Otherwise><PropertyGroup><P>o</P></PropertyGroup></Otherwise></Choose>"
