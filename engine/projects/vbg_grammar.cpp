@@ -28,10 +28,10 @@ int ScanVbg(const char* text, std::size_t size, const TextSink& sink) {
             lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - text);
         std::string_view line(text + at, end - at);
         at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || !IsGroupKey(line.substr(0, equals))) continue;
         std::string_view path = UpToNul(line.substr(equals + 1));
+        if (!path.empty() && path.back() == '\r') path.remove_suffix(1);
         if (path.empty()) continue;
         if (int r = sink.Yield(path); r != 0) return r;
     }

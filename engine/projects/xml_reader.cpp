@@ -11,9 +11,11 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// A byte that ends a name: white space, or one of the marks around names.
+// A byte that ends a name: white space, one of the marks around names, or
+// a NUL (no character of XML).
 bool EndsName(char c) {
-    return IsSpace(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'';
+    return IsSpace(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '"' || c == '\'' ||
+           c == '\0';
 }
 
 bool StartsName(char c) {

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "support/codepage.h"
 #include "tests/common/temp_dir.h"
 
 namespace lm::test {
@@ -33,10 +34,14 @@ TempDir::~TempDir() {
     if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-// Names are taken as bytes: "/" separates, and a 0x5C byte (the second
-// byte of 表 in code page 932) stays part of its name.
+// A "\\" that is a whole character in the ANSI code page in force becomes
+// "/"; the second byte of 表 (0x95 0x5C in code page 932) stays.
 std::string TempDir::Join(const std::string& relative) const {
-    return path_ + "/" + relative;
+    std::string r = relative;
+    for (const char* p = r.c_str(); *p != '\0'; p = NextChar(p)) {
+        if (*p == '\\' && NextChar(p) == p + 1) r[static_cast<std::size_t>(p - r.c_str())] = '/';
+    }
+    return path_ + "/" + r;
 }
 
 bool TempDir::MakeDir(const std::string& relative) const {

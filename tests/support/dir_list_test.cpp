@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/codepage.h"
+#include "tests/common/code_page_scope.h"
 #include "tests/common/temp_dir.h"
 
 namespace lm {
@@ -19,7 +21,11 @@ std::vector<std::string> Names(const std::vector<DirEntry>& entries, bool direct
     return names;
 }
 
+// Names with 0x5C second bytes are written under code page 932, where they
+// are whole characters (the POSIX build emulates it).
 TEST(ListDirectory, ListsFilesAndDirectoriesWithoutDots) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    ASSERT_TRUE(scope.Active());
     test::TempDir dir;
     ASSERT_TRUE(dir.Write("a.c", "x"));
     ASSERT_TRUE(dir.Write(".hidden", ""));
@@ -50,6 +56,8 @@ TEST(ListDirectory, TellsAMissingDirectory) {
 }
 
 TEST(ListDirectory, ListsADirectoryWhoseNameEndsInA5CByte) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    ASSERT_TRUE(scope.Active());
     test::TempDir dir;
     ASSERT_TRUE(dir.Write("\x95\x5C/\x94\x5C.c", "x"));
     std::vector<DirEntry> entries;

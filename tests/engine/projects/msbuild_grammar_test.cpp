@@ -64,7 +64,7 @@ TEST(ScanMsbuild, ReadsItemsImportsSdksAndProperties) {
         {"<Project><ItemGroup><Import Include=\"System\" /></ItemGroup>"
          "<Import Project=\"vb.targets\" /></Project>",
          {"item:Import|System|||", "import:vb.targets|"}},
-                // Conditions are not looked at; Choose branches are all read.
+        // Conditions are not looked at; Choose branches are all read.
         {"<Project><ItemGroup Condition=\"false\"><None Include=\"a\"/></ItemGroup>"
          "<Choose><When Condition=\"x\"><ItemGroup><Compile Include=\"w.vb\"/></ItemGroup>"
          "</When><Otherwise><PropertyGroup><P>o</P></PropertyGroup></Otherwise></Choose>"

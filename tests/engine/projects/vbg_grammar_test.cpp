@@ -34,6 +34,7 @@ TEST(ScanVbg, ReadsEveryGroupProject) {
         {"Project =a.vbp\r\n Project=b.vbp\r\nProjects=c.vbp\r\nX=Project=d.vbp\r\n", {}},
         {"Project=\r\nProject=e.vbp\r\n", {"e.vbp"}},
         {std::string("Project=a\0b.vbp\r\n", 17), {"a"}},
+        {std::string("Project=a.vbp\r\0x", 16), {"a.vbp"}},
         {"Project", {}},
         {"", {}},
     };

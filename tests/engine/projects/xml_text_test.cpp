@@ -131,6 +131,8 @@ TEST(Reader, ReadsElementsTextAndCdata) {
         {"<a <b/>", {"<a>", "<b/>", "</b>"}},
         {"<?pi", {}},
         {"<", {"T:<"}},
+        // A NUL is no name character.
+        {std::string("<\0a/><b\0c/>", 11), {std::string("T:<\0a/>", 7), "<b/>", "</b>"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Nodes(c.text), c.nodes) << c.text;
