@@ -33,9 +33,9 @@ int UseAnsiCodePage(unsigned codePage);
 unsigned SystemCodePage();
 
 struct ConvertedText {
-    std::string text;
+    std::string out;
     // False when some character has no spelling in the target code page (or
-    // the input was not well formed): text then holds "?" in its place and
+    // the input was not well formed): out then holds "?" in its place and
     // must not be used as a file name, since it may name another file.
     bool complete;
 };

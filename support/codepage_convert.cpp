@@ -16,22 +16,22 @@ constexpr char16_t kWindows1252High[32] = {
 };
 
 ConvertedText SingleByteToUtf8(std::string_view bytes, unsigned codePage) {
-    ConvertedText out{std::string(), true};
-    out.text.reserve(bytes.size());
+    ConvertedText result{std::string(), true};
+    result.out.reserve(bytes.size());
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            out.text += c;
+            result.out += c;
         } else if (codePage == kCodePageAscii) {
-            AppendUtf8(out.text, kReplacementCharacter);
-            out.complete = false;
+            AppendUtf8(result.out, kReplacementCharacter);
+            result.complete = false;
         } else if (codePage == kCodePageWindows1252 && b < 0xA0) {
-            AppendUtf8(out.text, kWindows1252High[b - 0x80]);
+            AppendUtf8(result.out, kWindows1252High[b - 0x80]);
         } else {
-            AppendUtf8(out.text, b);
+            AppendUtf8(result.out, b);
         }
     }
-    return out;
+    return result;
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ ConvertedText SingleByteToUtf8(std::string_view bytes, unsigned codePage) {
 ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
     switch (codePage) {
         case kCodePageUtf8: {
-            ConvertedText out{std::string(), true};
-            out.text = RepairUtf8(bytes, &out.complete);
-            return out;
+            ConvertedText result{std::string(), true};
+            result.out = RepairUtf8(bytes, &result.complete);
+            return result;
         }
         case kCodePageWindows1252:
         case kCodePageLatin1:
@@ -55,14 +55,14 @@ ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
 }
 
 ConvertedText Utf8ToSystem(std::string_view utf8) {
-    ConvertedText out{std::string(), true};
-    std::string repaired = RepairUtf8(utf8, &out.complete);
+    ConvertedText result{std::string(), true};
+    std::string repaired = RepairUtf8(utf8, &result.complete);
     if (SystemCodePage() == kCodePageUtf8) {
-        out.text = std::move(repaired);
-        return out;
+        result.out = std::move(repaired);
+        return result;
     }
     ConvertedText converted = platform::Utf8ToMultiByte(repaired, SystemCodePage());
-    converted.complete = converted.complete && out.complete;
+    converted.complete = converted.complete && result.complete;
     return converted;
 }
 

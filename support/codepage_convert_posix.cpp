@@ -26,7 +26,7 @@ const char* IconvName(unsigned codePage) {
 template <typename Skip>
 ConvertedText Run(iconv_t converter, std::string_view bytes, std::string_view substitute,
                   Skip skip) {
-    ConvertedText out{std::string(), true};
+    ConvertedText result{std::string(), true};
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     char buffer[1024];
@@ -34,16 +34,16 @@ ConvertedText Run(iconv_t converter, std::string_view bytes, std::string_view su
         char* to = buffer;
         std::size_t toLeft = sizeof buffer;
         std::size_t r = iconv(converter, &in, &inLeft, &to, &toLeft);
-        out.text.append(buffer, static_cast<std::size_t>(to - buffer));
+        result.out.append(buffer, static_cast<std::size_t>(to - buffer));
         if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
         // EILSEQ, or EINVAL for a sequence that the end cuts short.
-        out.text += substitute;
-        out.complete = false;
+        result.out += substitute;
+        result.complete = false;
         std::size_t n = skip(in, inLeft);
         in += n;
         inLeft -= n;
     }
-    return out;
+    return result;
 }
 
 }  // namespace

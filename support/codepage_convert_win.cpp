@@ -41,36 +41,36 @@ std::wstring ToWide(std::string_view bytes, unsigned codePage, DWORD flags) {
 }  // namespace
 
 ConvertedText MultiByteToUtf8(std::string_view bytes, unsigned codePage) {
-    ConvertedText out{std::string(), true};
+    ConvertedText result{std::string(), true};
     std::wstring wide = ToWide(bytes, codePage, MB_ERR_INVALID_CHARS);
     if (wide.empty() && !bytes.empty()) {
         wide = ToWide(bytes, codePage, 0);
-        out.complete = false;
+        result.complete = false;
     }
     bool units = true;
-    out.text =
+    result.out =
         Utf16ToUtf8(reinterpret_cast<const char*>(wide.data()), wide.size() * 2, false, &units);
-    out.complete = out.complete && units;
-    return out;
+    result.complete = result.complete && units;
+    return result;
 }
 
 ConvertedText Utf8ToMultiByte(std::string_view utf8, unsigned codePage) {
-    ConvertedText out{std::string(), true};
+    ConvertedText result{std::string(), true};
     std::wstring wide = Utf8ToWide(utf8);
-    if (wide.empty()) return out;
+    if (wide.empty()) return result;
     const int length = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0,
                                 "?", &usedDefault);
     if (n <= 0) return ConvertedText{std::string(), false};
-    out.text.assign(static_cast<std::size_t>(n), '\0');
+    result.out.assign(static_cast<std::size_t>(n), '\0');
     usedDefault = FALSE;
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, &out.text[0], n, "?",
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, &result.out[0], n, "?",
                         &usedDefault);
     // Some code pages ignore the best-fit flag; reading the bytes back shows
     // any character that did not survive.
-    out.complete = !usedDefault && ToWide(out.text, codePage, 0) == wide;
-    return out;
+    result.complete = !usedDefault && ToWide(result.out, codePage, 0) == wide;
+    return result;
 }
 
 }  // namespace lm::platform

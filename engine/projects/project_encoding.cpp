@@ -126,7 +126,7 @@ ProjectText DecodeProjectText(const char* bytes, std::size_t size, ProjectSyntax
         case kCodePageWindows1252:
         case kCodePageLatin1: {
             ConvertedText converted = ToUtf8(std::string_view(bytes, size), codePage);
-            return AsUtf8(std::move(converted.text), codePage, converted.complete);
+            return AsUtf8(std::move(converted.out), codePage, converted.complete);
         }
         default:
             return AsSystem(bytes, size);

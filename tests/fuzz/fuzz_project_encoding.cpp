@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (t.complete && t.codePage == lm::kCodePageUtf8 && !utf8Mark) FUZZ_CHECK(t.text == input);
         lm::ConvertedText system = lm::Utf8ToSystem(t.text);
         if (system.complete) {
-            lm::ConvertedText back = lm::ToUtf8(system.text, lm::kCodePageShiftJis);
+            lm::ConvertedText back = lm::ToUtf8(system.out, lm::kCodePageShiftJis);
             FUZZ_CHECK(back.complete);
         }
     }

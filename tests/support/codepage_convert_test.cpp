@@ -32,12 +32,12 @@ TEST(Utf8ToSystem, SpellsJapaneseNamesInCodePage932) {
     };
     for (const ConvertCase& c : cases) {
         ConvertedText r = Utf8ToSystem(c.in);
-        EXPECT_EQ(r.text, c.out) << c.in;
+        EXPECT_EQ(r.out, c.out) << c.in;
         EXPECT_EQ(r.complete, c.complete) << c.in;
     }
     ConvertedText emoji = Utf8ToSystem(u8"x😀.c");
     EXPECT_FALSE(emoji.complete);
-    EXPECT_EQ(emoji.text.substr(0, 2), "x?");
+    EXPECT_EQ(emoji.out.substr(0, 2), "x?");
 }
 
 TEST(Utf8ToSystem, PassesUtf8ThroughWhereTheSystemIsUtf8) {
@@ -50,7 +50,7 @@ TEST(Utf8ToSystem, PassesUtf8ThroughWhereTheSystemIsUtf8) {
     };
     for (const ConvertCase& c : cases) {
         ConvertedText r = Utf8ToSystem(c.in);
-        EXPECT_EQ(r.text, c.out) << c.in;
+        EXPECT_EQ(r.out, c.out) << c.in;
         EXPECT_EQ(r.complete, c.complete) << c.in;
     }
 }
@@ -75,13 +75,13 @@ TEST(ToUtf8, ReadsTheDeclaredCodePages) {
     };
     for (const Case& c : cases) {
         ConvertedText r = ToUtf8(c.in, c.codePage);
-        EXPECT_EQ(r.text, c.out) << c.in;
+        EXPECT_EQ(r.out, c.out) << c.in;
         EXPECT_EQ(r.complete, c.complete) << c.in;
     }
     // A lead byte that nothing follows is no character.
     ConvertedText cut = ToUtf8("a\x95", kCodePageShiftJis);
     EXPECT_FALSE(cut.complete);
-    EXPECT_EQ(cut.text.substr(0, 1), "a");
+    EXPECT_EQ(cut.out.substr(0, 1), "a");
 }
 
 // Texts far longer than any conversion buffer, both ways, twice in a row.
@@ -100,10 +100,10 @@ TEST(Utf8ToSystem, ConvertsLongTextsBackAndForth) {
     for (int round = 0; round < 2; ++round) {
         ConvertedText to = Utf8ToSystem(utf8);
         EXPECT_TRUE(to.complete);
-        EXPECT_TRUE(to.text == sjis);
+        EXPECT_TRUE(to.out == sjis);
         ConvertedText back = ToUtf8(sjis, kCodePageShiftJis);
         EXPECT_TRUE(back.complete);
-        EXPECT_TRUE(back.text == utf8);
+        EXPECT_TRUE(back.out == utf8);
     }
 }
 

@@ -152,7 +152,7 @@ TEST(VsFixtures, ShiftJisProjectNamesFilesThatOpen) {
             // In the POSIX build under 932 the bytes are Shift-JIS and the
             // names on the disk UTF-8: nothing to open there.
             if (codePage == kCodePageShiftJis && NativeSeparator() == '/') continue;
-            std::string native = system.text.substr(2);
+            std::string native = system.out.substr(2);
             for (std::size_t i = 0; i < native.size();
                  i = NextChar(native.c_str() + i) - native.c_str()) {
                 if (native[i] == '\\') native[i] = NativeSeparator();
