@@ -19,16 +19,14 @@ FileChooser::FileChooser(HWND owner) : owner_(owner) {
     std::memset(file_, 0, sizeof file_);
 }
 
-BOOL FileChooser::ChooseFile(const char* filter, char* fileTitle) {
+BOOL FileChooser::ChooseFile(const char* filter) {
     // 76 bytes: the block as Windows 98 and NT 4 knew it.
     params_.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     params_.hwndOwner = owner_;
     if (filter != nullptr) params_.lpstrFilter = filter;
     params_.lpstrFile = file_;
     params_.nMaxFile = sizeof file_;
-    if (fileTitle != nullptr) params_.lpstrFileTitle = fileTitle;
-    params_.nMaxFileTitle = 80;
-    params_.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    params_.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     return GetOpenFileNameA(&params_);
 }
 

@@ -18,7 +18,7 @@ class FileChooser {
 
     void SetOwner(HWND owner) { owner_ = owner; }
     // Runs the dialog: 1 when the user confirmed a file, 0 otherwise.
-    BOOL ChooseFile(const char* filter, char* fileTitle);
+    BOOL ChooseFile(const char* filter);
     const char* File() const { return file_; }
 
   private:

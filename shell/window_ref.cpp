@@ -1,12 +1,10 @@
 #include "shell/window_ref.h"
 
+#include <new>
+
 #include "support/scoped_handle.h"
 
 namespace lm {
-
-WindowRef::~WindowRef() {
-    if (owns_ && window_ != nullptr) DestroyWindow(window_);
-}
 
 void WindowRef::SetText(const char* text) {
     SetWindowTextA(window_, text);
@@ -76,6 +74,20 @@ HWND WindowRef::Item(int id) {
 
 bool WindowRef::IsItemChecked(int id) {
     return SendDlgItemMessageA(window_, id, BM_GETCHECK, 0, 0) != 0;
+}
+
+bool ControlRef::Text(std::string* text) {
+    int n = GetTextLength();
+    std::string read;
+    try {
+        read.resize(n > 0 ? static_cast<std::size_t>(n) + 1 : 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    n = GetText(&read[0], static_cast<int>(read.size()));
+    read.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    text->swap(read);
+    return true;
 }
 
 }  // namespace lm

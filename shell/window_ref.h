@@ -1,17 +1,16 @@
-// A view of one window, with the thin operations the dialogs use. Releasing
-// it never destroys the window unless it was made to own it.
+// Views of one window or control, with the thin operations the dialogs use.
+// Releasing a view never destroys the window.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 namespace lm {
 
 class WindowRef {
   public:
     explicit WindowRef(HWND window = nullptr) : window_(window) {}
-    ~WindowRef();
-    WindowRef(const WindowRef&) = delete;
-    WindowRef& operator=(const WindowRef&) = delete;
 
     void Attach(HWND window) { window_ = window; }
     HWND Handle() const { return window_; }
@@ -34,7 +33,21 @@ class WindowRef {
 
   private:
     HWND window_;
-    bool owns_ = false;
+};
+
+// A view of one control's text.
+class ControlRef {
+  public:
+    explicit ControlRef(HWND control) : control_(control) {}
+    int GetTextLength() { return GetWindowTextLengthA(control_); }
+    // At most size - 1 bytes and a NUL.
+    int GetText(char* buffer, int size) { return GetWindowTextA(control_, buffer, size); }
+    // The whole text into *text: false, and *text untouched, when there is
+    // no memory for it.
+    bool Text(std::string* text);
+
+  private:
+    HWND control_;
 };
 
 }  // namespace lm
