@@ -14,10 +14,6 @@ void WindowRef::SetItemText(int id, const char* text) {
     SetDlgItemTextA(window_, id, text);
 }
 
-UINT WindowRef::GetItemText(int id, char* buffer, int size) {
-    return GetDlgItemTextA(window_, id, buffer, size);
-}
-
 void WindowRef::SetItemFont(int id, HFONT font) {
     SendDlgItemMessageA(window_, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
 }
@@ -62,10 +58,6 @@ int WindowRef::CenterOn() {
 
 void WindowRef::SetIcon(WPARAM which, HICON icon) {
     SendMessageA(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
-}
-
-void WindowRef::EndModal(INT_PTR result) {
-    EndDialog(window_, result);
 }
 
 HWND WindowRef::Item(int id) {

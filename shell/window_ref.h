@@ -17,8 +17,6 @@ class WindowRef {
 
     void SetText(const char* text);
     void SetItemText(int id, const char* text);
-    // At most size - 1 bytes and a NUL; the number of bytes copied.
-    UINT GetItemText(int id, char* buffer, int size);
     void SetItemFont(int id, HFONT font);
     // A message box owned by the window, captioned with its title.
     int ShowMessage(const char* text, UINT type);
@@ -27,7 +25,6 @@ class WindowRef {
     // Centres the window on the screen: 0, or 1 when it was not moved.
     int CenterOn();
     void SetIcon(WPARAM which, HICON icon);
-    void EndModal(INT_PTR result);
     HWND Item(int id);
     bool IsItemChecked(int id);
 

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     Press(main, IDC_START);
     bool counting = WaitUntil([&] {
         std::string title = Text(main);
-        return title.find("計測中") != std::string::npos && title.find("計測中 0 ") == std::string::npos;
+        return title.find("計測中") != std::string::npos &&
+               title.find("計測中 0 ") == std::string::npos;
     });
     failures += !counting || !Shoot(request, "progress", main);
     PostKey(GetDlgItem(main, IDCANCEL), VK_ESCAPE);
