@@ -308,7 +308,7 @@ void MainWindow::StartCount() {
     WindowRef main(window_);
     std::string typed;
     if (!ControlRef(main.Item(IDC_NAME)).Text(&typed)) {
-        main.ShowMessage(ResourceText(instance_, IDS_NO_MEMORY).c_str(), MB_OK);
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
         return;
     }
     counted_ = TypedName(typed);
@@ -318,7 +318,7 @@ void MainWindow::StartCount() {
         case WorkerStart::kBusy:
             return;
         case WorkerStart::kNoMemory:
-            main.ShowMessage(ResourceText(instance_, IDS_NO_MEMORY).c_str(), MB_OK);
+            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
             return;
     }
     EnableInputs(false);
@@ -328,12 +328,18 @@ void MainWindow::StartCount() {
 }
 
 void MainWindow::EnableInputs(bool enable) {
-    // The focus leaves a control before it is disabled (a disabled control
-    // with the focus takes no keys, Escape included); 終了 stays usable.
+    // The focus moves to 終了 before the others are disabled (a disabled
+    // control with the focus takes no keys), and back to 計測開始 once they
+    // are enabled again.
+    if (enable) {
+        for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), TRUE);
+    }
     int focus = enable ? IDC_START : IDCANCEL;
     SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window_, focus)),
                  TRUE);
-    for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), enable);
+    if (!enable) {
+        for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), FALSE);
+    }
 }
 
 void MainWindow::ShowProgress() {

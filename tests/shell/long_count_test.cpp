@@ -101,6 +101,10 @@ TEST_F(LongCount, AnswersShowsProgressAndStopsOnEscape) {
                           IDC_ABOUT};
     for (int id : inputs) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, IDCANCEL)));
+    GUITHREADINFO during = {};
+    during.cbSize = sizeof during;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &during));
+    EXPECT_EQ(during.hwndFocus, GetDlgItem(main_, IDCANCEL));
 
     unsigned first = 0;
     ASSERT_EQ(ReadProgress(&first), kListed);
@@ -121,6 +125,13 @@ TEST_F(LongCount, AnswersShowsProgressAndStopsOnEscape) {
     EXPECT_TRUE(IsWindow(main_));
     EXPECT_EQ(Text(main_), "ラインメジャー");
     for (int id : inputs) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
+    // The focus, on 終了 while the count ran, is back on 計測開始.
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    EXPECT_TRUE(WaitUntil([&] {
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &gui) &&
+               gui.hwndFocus == GetDlgItem(main_, IDC_START);
+    }));
 
     // A second count runs as the first did.
     ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
