@@ -6,8 +6,4 @@ const char kLineEnd[] = "\n";
 
 void UseBinaryConsole() {}
 
-std::string SystemTextToUtf8(const std::string& text) {
-    return text;
-}
-
 }  // namespace lm::cli

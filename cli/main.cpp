@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cli/console.h"
-#include "cli/json.h"
 #include "cli/options.h"
 #include "engine/count.h"
 #include "engine/formatters.h"
@@ -37,29 +36,6 @@ std::string WithLineEnds(const char* text) {
     return out;
 }
 
-std::string Number(long long value) {
-    return std::to_string(value);
-}
-
-std::string Json(const CountResult& result) {
-    std::string out = "{\"file\":" + JsonString(SystemTextToUtf8(result.chosenName));
-    out += ",\"kind\":" + JsonString(SystemTextToUtf8(result.kindName));
-    out += ",\"kind_code\":" + Number(result.kind);
-    out += ",\"scan_flags\":" + Number(result.flags);
-    out += ",\"files\":" + Number(result.fileCount);
-    out += ",\"bytes\":" + Number(result.totalBytes);
-    out += ",\"lines\":" + Number(result.totalLines);
-    out += ",\"missing\":[";
-    bool first = true;
-    for (const std::string& path : result.missing) {
-        if (!first) out += ',';
-        out += JsonString(SystemTextToUtf8(path));
-        first = false;
-    }
-    out += "]}\n";
-    return out;
-}
-
 int Run(int argc, char** argv) {
     UseBinaryConsole();
     Options options;
@@ -84,13 +60,14 @@ int Run(int argc, char** argv) {
     CountRequest request;
     request.path = path;
     request.flags = options.flags;
+    request.split = options.json;
     CountResult result;
     if (RunCount(request, result) != CountOutcome::kOk) {
         Write(stderr, std::string(kCountFailed) + kLineEnd);
         return 1;
     }
     if (options.json) {
-        Write(stdout, Json(result));
+        Write(stdout, FormatJson(result, false));
         return 0;
     }
     Write(stdout, WithLineEnds(FormatShownText(result).c_str()));

@@ -91,7 +91,15 @@ class Json(unittest.TestCase):
     def test_the_object_holds_every_figure(self):
         code, out, err = run("--json", "-c", example("sample.dsw"))
         self.assertEqual(code, 0, err)
+        self.assertTrue(out.endswith(b"}\n"))
+        self.assertEqual(out.count(b"\n"), 1)
         obj = json.loads(out.decode("utf-8"))
+        self.assertEqual(list(obj), ["file", "kind", "kind_code", "scan_flags", "files", "bytes",
+                                     "lines", "missing", "code", "comment", "blank", "projects"])
+        # The split of the 97 lines: 13 comment lines; the rest code or blank.
+        self.assertEqual(obj.pop("comment"), 13)
+        self.assertEqual(obj.pop("code") + obj.pop("blank"), 97 - 13)
+        dsp = "Visual C++プロジェクト"
         self.assertEqual(obj, {
             "file": "sample.dsw",
             "kind": TITLE["dsw"],
@@ -101,6 +109,12 @@ class Json(unittest.TestCase):
             "bytes": 1650,
             "lines": 84,
             "missing": [".\\calc\\.\\history.c"],
+            "projects": [
+                {"path": ".\\calc\\calc.dsp", "kind": dsp, "status": "read",
+                 "files": 6, "bytes": 1156, "lines": 63},
+                {"path": ".\\util\\util.dsp", "kind": dsp, "status": "read",
+                 "files": 2, "bytes": 494, "lines": 21},
+            ],
         })
 
     def test_no_missing_files_is_an_empty_array(self):
@@ -110,6 +124,7 @@ class Json(unittest.TestCase):
         self.assertEqual(obj["missing"], [])
         self.assertEqual(obj["kind_code"], 0x302)
         self.assertEqual((obj["files"], obj["bytes"], obj["lines"]), (3, 727, 41))
+        self.assertEqual(obj["projects"], [])
 
     def test_names_that_are_not_utf8_still_give_valid_json(self):
         with tempfile.TemporaryDirectory() as d:
