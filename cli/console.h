@@ -8,6 +8,10 @@ namespace lm::cli {
 // Standard output and error take bytes as they are (no newline translation).
 void UseBinaryConsole();
 
+// True when standard error is a terminal (a console window on Windows),
+// not a file or a pipe.
+bool ErrorIsTerminal();
+
 // The platform's line end: "\n" on POSIX, "\r\n" on Windows.
 extern const char kLineEnd[];
 

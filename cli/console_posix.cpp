@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "cli/console.h"
 
 namespace lm::cli {
@@ -5,5 +7,9 @@ namespace lm::cli {
 const char kLineEnd[] = "\n";
 
 void UseBinaryConsole() {}
+
+bool ErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
 
 }  // namespace lm::cli

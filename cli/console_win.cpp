@@ -16,4 +16,10 @@ void UseBinaryConsole() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+// A console handle has a mode; a file or a pipe has none.
+bool ErrorIsTerminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 }  // namespace lm::cli
