@@ -41,6 +41,13 @@ def native(text):
     return text.encode("utf-8")
 
 
+# Until the new line counter lands every blank figure is 0; these tests
+# compare blank (and code) figures with the hand-counted ones and are
+# expected to fail until then. Once it lands they pass, unittest reports the
+# unexpected success as a failure, and the marks come off.
+blank_lines_wait_for_the_counter = unittest.expectedFailure
+
+
 def decoded(data):
     """What the program printed in the system's code page, as text with LF."""
     if ARGS.windows:
@@ -142,6 +149,20 @@ class Json(unittest.TestCase):
             ],
         })
 
+    # Counted by hand: 20 blank lines, the empty line after each file's last
+    # line feed included (see the README's --by-file table).
+    @blank_lines_wait_for_the_counter
+    def test_the_examples_split(self):
+        code, out, err = run("--json", example("sample.dsw"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual((obj["code"], obj["comment"], obj["blank"]), (64, 13, 20))
+        for options, flags, lines in [(["-b"], "0x5", 77), (["-b", "-c"], "0x7", 64)]:
+            with self.subTest(options=options):
+                code, out, _ = run(*options, example("sample.dsw"))
+                self.assertEqual(out, native(report("sample.dsw", TITLE["dsw"], flags, 8, 1650, lines)
+                                             + HEADING + "\n.\\calc\\.\\history.c\n"))
+
     def test_no_missing_files_is_an_empty_array(self):
         code, out, _ = run("--json", example("vb", "Sample.vbp"))
         self.assertEqual(code, 0)
@@ -182,13 +203,6 @@ TOTAL = (5, 3, 6, 14)  # code, comment, blank, lines
 MISSING = [".\\gone.c", 'q"u,o.c', "h\r\ni.c"]
 PROJECT_TEXT = ('SOURCE=.\\a.c\r\nSOURCE=.\\b.h\r\nSOURCE=.\\表\\c.c\r\nSOURCE=.\\gone.c\r\n'
                 'SOURCE=.\\readme.txt\r\nSOURCE=q"u,o.c\r\nSOURCE="h\r\ni.c"\r\n')
-
-# Until the new line counter lands every blank figure is 0; these tests
-# compare blank (and code) figures with the hand-counted ones and are
-# expected to fail until then. Once it lands they pass, unittest reports the
-# unexpected success as a failure, and the marks come off.
-blank_lines_wait_for_the_counter = unittest.expectedFailure
-
 
 class HandCounted(unittest.TestCase):
     @classmethod
