@@ -19,28 +19,12 @@ struct GroupContext {
 
 int ReadOneProject(void* context, std::string_view value) {
     auto* c = static_cast<GroupContext*>(context);
-    Listing& listing = *c->listing;
     SystemName name = SystemNameOf(value, c->form);
-    const char* path = name.text.c_str();
     bool openable = name.complete && name.text.size() <= kMaxPathLength;
-    HeapBuffer text;
-    std::size_t size = 0;
-    ReadOutcome r = openable ? (*c->load)(path, text, &size) : ReadOutcome::kCannotOpen;
-    if (r == ReadOutcome::kNoMemory) return 2;
-    std::uint32_t index = listing.ProjectCount();
-    ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
-    if (!listing.AddProject(path, ProjectKindCode(kFormatVbp), status)) return 2;
-    if (r == ReadOutcome::kOk) {
-        listing.BeginProject(index, ProjectDirOf(name.text).c_str(),
-                             CountModeOf(ProjectKindCode(kFormatVbp)));
-        r = ReadProjectText(listing, text.Data(), size, kFormatVbp);
-        if (r == ReadOutcome::kNoMemory) return 2;
-    }
-    if (r != ReadOutcome::kOk) {
-        listing.Result().projects[index].status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(path)) return 2;
-    }
-    return 0;
+    return ReadNamedProject(*c->listing, *c->load, name, openable, kFormatVbp) ==
+                   ReadOutcome::kNoMemory
+               ? 2
+               : 0;
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/listing.h"
+#include "engine/project_reader.h"
 #include "engine/projects/project_encoding.h"
 
 namespace lm {
@@ -35,5 +36,12 @@ std::string ProjectDirOf(const std::string& projectPath);
 // name joined to dir with "\" (a whole character), unless dir is empty or
 // name is absolute; an empty name gives dir with its separator.
 std::string JoinListed(const std::string& dir, const std::string& name);
+
+// One project that a workspace or group names (name as the system spells
+// it; openable false: missing without a look), read in `format`: its
+// ProjectEntry, then its files joined to its directory. One that cannot be
+// read is listed missing and the caller goes on; only kNoMemory ends a read.
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
+                             bool openable, std::uint16_t format);
 
 }  // namespace lm

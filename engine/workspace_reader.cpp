@@ -25,27 +25,11 @@ struct WorkspaceContext {
 // without a look.
 int ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
-    Listing& listing = *c->listing;
     SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
-    const char* projectPath = name.text.c_str();
-    HeapBuffer text;
-    std::size_t size = 0;
-    ReadOutcome r = name.complete ? (*c->load)(projectPath, text, &size) : ReadOutcome::kCannotOpen;
-    std::uint32_t index = listing.ProjectCount();
-    ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
-    if (r == ReadOutcome::kNoMemory ||
-        !listing.AddProject(projectPath, ProjectKindCode(kFormatDsp), status))
-        return 2;
-    if (r == ReadOutcome::kOk) {
-        listing.BeginProject(index, ProjectDirOf(name.text).c_str(), kCountCStyle);
-        r = ReadProjectText(listing, text.Data(), size, kFormatDsp);
-        if (r == ReadOutcome::kNoMemory) return 2;
-    }
-    if (r != ReadOutcome::kOk) {
-        listing.Result().projects[index].status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(projectPath)) return 2;
-    }
-    return 0;
+    return ReadNamedProject(*c->listing, *c->load, name, name.complete, kFormatDsp) ==
+                   ReadOutcome::kNoMemory
+               ? 2
+               : 0;
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
