@@ -42,9 +42,9 @@ struct UnitText {
         if (i >= units) return 0xFFFF;
         switch (kind) {
             case TextUnits::kUtf16Le:
-                return u[2 * i] | u[2 * i + 1] << 8;
+                return static_cast<unsigned>(u[2 * i] | u[2 * i + 1] << 8);
             case TextUnits::kUtf16Be:
-                return u[2 * i] << 8 | u[2 * i + 1];
+                return static_cast<unsigned>(u[2 * i] << 8 | u[2 * i + 1]);
             case TextUnits::kBytes:
                 break;
         }
