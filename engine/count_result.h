@@ -62,6 +62,7 @@ struct FileEntry {
 
     std::uint64_t Code() const { return lines - comment - blank; }
 };
+static_assert(sizeof(FileEntry) <= 48, "a listed file's record stays within 48 bytes");
 
 struct ProjectEntry {
     std::string path;  // as the workspace, solution or group names it
