@@ -1,3 +1,4 @@
+// The portable variant: plain C++, a 64-bit word at a time.
 #include <cstdint>
 #include <cstring>
 
@@ -15,30 +16,36 @@ std::uint64_t ZeroBytes(std::uint64_t x) {
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-int PopCount(std::uint64_t x) {
-    int n = 0;
-    for (; x != 0; x &= x - 1) ++n;
-    return n;
-}
-
-}  // namespace
-
-// Eight bytes at a time in a 64-bit word.
-std::size_t CountByte(const char* data, std::size_t size, char b) {
+// Eight bytes at a time: the matches, 1 each, pile up in the byte lanes of
+// a sum for at most 255 words, then a multiplication adds the lanes.
+std::size_t CountByteWords(const char* data, std::size_t size, char b) {
     const std::uint64_t pattern = kOnes * static_cast<unsigned char>(b);
     std::size_t count = 0;
     std::size_t i = 0;
-    for (; size - i >= 8; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        count += static_cast<std::size_t>(PopCount(ZeroBytes(word ^ pattern)));
+    while (size - i >= 8) {
+        std::size_t words = (size - i) / 8;
+        if (words > 255) words = 255;
+        std::uint64_t lanes = 0;
+        for (std::size_t w = 0; w < words; ++w, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            lanes += ZeroBytes(word ^ pattern) >> 7;
+        }
+        // Lanes of at most 255: their sum in the top byte needs 16 bits, so
+        // add pairs first.
+        lanes = (lanes & 0x00FF00FF00FF00FFull) + ((lanes >> 8) & 0x00FF00FF00FF00FFull);
+        count += static_cast<std::size_t>((lanes * 0x0001000100010001ull) >> 48);
     }
     for (; i < size; ++i) count += data[i] == b;
     return count;
 }
 
-void ScanBlock(const char* p, std::size_t n, BlockMasks* masks) {
-    ScanBlockBytes(p, n, masks);
+void ScanWholeBlock(const char* p, BlockMasks* masks) {
+    ScanBlockBytes(p, 64, masks);
 }
+
+}  // namespace
+
+const SearchVariant kPortableSearch = {"portable", Isa::kAny, CountByteWords, ScanWholeBlock};
 
 }  // namespace lm

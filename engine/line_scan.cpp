@@ -69,7 +69,8 @@ std::uint64_t Below(int k) {
 // over windows.
 class CStyleScan {
   public:
-    CStyleScan(const char* p, std::size_t size) : end_(p + size), base_(p) {}
+    CStyleScan(const SearchVariant& search, const char* p, std::size_t size)
+        : search_(search), end_(p + size), base_(p) {}
 
     std::int64_t CodeLines() {
         while (base_ < end_) {
@@ -95,7 +96,11 @@ class CStyleScan {
         std::size_t left = static_cast<std::size_t>(end_ - base_);
         int n = left > 64 ? 64 : static_cast<int>(left);
         BlockMasks m;
-        ScanBlock(base_, static_cast<std::size_t>(n), &m);
+        if (n == 64) {
+            search_.scanBlock(base_, &m);
+        } else {
+            ScanBlockBytes(base_, static_cast<std::size_t>(n), &m);
+        }
         // A carriage return right before a line feed is no text.
         std::uint64_t nextIsLineFeed =
             (left > 64 && base_[64] == '\n') ? std::uint64_t{1} << 63 : 0;
@@ -169,6 +174,7 @@ class CStyleScan {
         base_ += o;
     }
 
+    const SearchVariant& search_;
     const char* end_;
     const char* base_;
     State state_ = kCode;
@@ -182,9 +188,14 @@ class CStyleScan {
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
                             bool excludeComments) {
+    return CountTextLinesWith(ChosenSearch(), data, size, mode, excludeComments);
+}
+
+std::int64_t CountTextLinesWith(const SearchVariant& search, const char* data, std::size_t size,
+                                std::uint8_t mode, bool excludeComments) {
     if (!excludeComments || mode > 2)
-        return static_cast<std::int64_t>(CountByte(data, size, '\n')) + 1;
-    if (mode == 0) return CStyleScan(data, size).CodeLines();
+        return static_cast<std::int64_t>(search.countByte(data, size, '\n')) + 1;
+    if (mode == 0) return CStyleScan(search, data, size).CodeLines();
     return CountLeadingCommentLines(data, size, mode == 1 ? ';' : '\'');
 }
 

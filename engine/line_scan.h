@@ -23,4 +23,11 @@ enum class LineSplit : std::uint8_t { kLines, kComments, kFull };
 LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
                              LineSplit split);
 
+struct SearchVariant;
+
+// The same count on a given search variant (engine/byte_search.h), for the
+// tests and benchmarks that hold every variant to the same results.
+std::int64_t CountTextLinesWith(const SearchVariant& search, const char* data, std::size_t size,
+                                std::uint8_t mode, bool excludeComments);
+
 }  // namespace lm

@@ -2,6 +2,7 @@
 
 #include "engine/grammars.h"
 #include "engine/kinds.h"
+#include "engine/workspace_reader.h"
 
 namespace lm {
 namespace {

@@ -32,8 +32,4 @@ KindCode ProjectKindCode(std::uint16_t format);
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
                             std::uint16_t format);
 
-// Reads every project that the workspace text names, as a .dsp, through load.
-ReadOutcome ReadWorkspaceText(Listing& listing, const char* text, std::size_t size,
-                              const ProjectLoader& load);
-
 }  // namespace lm

@@ -1,5 +1,5 @@
-// A Visual C++ 6 workspace: every project entry, read as a .dsp, its files
-// joined to the project's directory.
+#include "engine/workspace_reader.h"
+
 #include <string>
 
 #include "engine/grammars.h"

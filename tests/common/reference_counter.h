@@ -8,6 +8,9 @@
 
 namespace lm::test {
 
+// Line feeds of text, plus 1.
+std::int64_t ReferenceLines(const std::string& text);
+
 // Lines of text with comment lines taken off, under the C-style rule.
 std::int64_t ReferenceCStyleLines(const std::string& text);
 

@@ -287,6 +287,36 @@ TEST_F(CountTest, ACancelledCountSaysSo) {
     EXPECT_EQ(progress.done.load(), 0u);
 }
 
+std::string Repeat(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
+// Dense line feeds over 8 KiB, on an 8- or 16-byte rhythm: a file counts
+// every line, with and without comment lines left out.
+TEST_F(CountTest, DenseFilesCountEveryLine) {
+    const struct {
+        std::string text;
+        std::int64_t lines;
+    } cases[] = {
+        {std::string(8192, '\n'), 8193},
+        {Repeat("int a = b + c;\r\n", 1024), 1025},
+        {Repeat("\t0xFF,\r\n", 4096), 4097},
+        {Repeat("\r\n", 1 << 19), (1 << 19) + 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dir_.Write("dense.c", c.text));
+        for (ScanFlags flags : {ScanFlags{0}, EXCLUDE_COMMENTS}) {
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_EQ(CountChosen(dir_.Join("dense.c"), flags), CountOutcome::kOk);
+                EXPECT_EQ(result_.totalLines, c.lines) << c.text.size() << " flags " << flags;
+                EXPECT_EQ(result_.totalBytes, static_cast<std::int64_t>(c.text.size()));
+            }
+        }
+    }
+}
+
 TEST(PathStore, KeepsEveryNameWhereItWasPut) {
     PathStore store;
     std::vector<const char*> kept;

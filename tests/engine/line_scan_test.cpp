@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "engine/byte_search.h"
 #include "tests/common/reference_counter.h"
+#include "tests/common/test_texts.h"
 
 namespace lm {
 namespace {
@@ -163,6 +166,91 @@ TEST(CountTextLines, LongRunsCrossWindows) {
     for (const auto& c : cases) {
         EXPECT_EQ(Count(c.input, 0, true), c.set) << c.input.size();
         EXPECT_EQ(test::ReferenceCStyleLines(c.input), c.set) << c.input.size();
+    }
+}
+
+}  // namespace
+}  // namespace lm
+
+namespace lm {
+namespace {
+
+std::vector<const SearchVariant*> RunnableVariants() {
+    std::vector<const SearchVariant*> all;
+    for (const SearchVariant* v : CompiledSearchVariants()) {
+        if (RunsHere(v->isa)) all.push_back(v);
+    }
+    return all;
+}
+
+// Files of short lines: every lane of the vector line-feed count fills up.
+TEST(CountTextLines, DenseFilesOnEveryVariant) {
+    const struct {
+        std::string input;
+        std::uint8_t mode;
+        std::int64_t clear;
+        std::int64_t set;
+    } cases[] = {
+        {std::string(8192, '\n'), 0, 8193, 8193},
+        {test::Repeat("int a = b + c;\r\n", 1024), 0, 1025, 1025},
+        {test::Repeat("\t0xFF,\r\n", 4096), 0, 4097, 4097},
+        {std::string(1 << 20, '\n'), 0, (1 << 20) + 1, (1 << 20) + 1},
+        {test::Repeat("\r\n", 1 << 19), 0, (1 << 19) + 1, (1 << 19) + 1},
+        {test::Repeat("// x\r\n", 50000), 0, 50001, 1},
+        {test::Repeat("/* a */\n", 30000), 0, 30001, 1},
+        {"/*" + std::string(1 << 20, '\n') + "*/", 0, (1 << 20) + 1, 0},
+        {test::Repeat("; x\r\n", 40000), 1, 40001, 1},
+        {test::Repeat("'\n", 40000), 2, 40001, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Count(c.input, c.mode, false), c.clear) << c.input.size() << " bytes";
+        EXPECT_EQ(Count(c.input, c.mode, true), c.set) << c.input.size() << " bytes";
+        for (const SearchVariant* v : RunnableVariants()) {
+            EXPECT_EQ(CountTextLinesWith(*v, c.input.data(), c.input.size(), c.mode, false),
+                      c.clear)
+                << v->name << ", " << c.input.size() << " bytes";
+            EXPECT_EQ(CountTextLinesWith(*v, c.input.data(), c.input.size(), c.mode, true), c.set)
+                << v->name << ", " << c.input.size() << " bytes";
+        }
+    }
+}
+
+// Every line width from 1 to 70 bytes, on every variant, against the
+// line-by-line reference.
+TEST(CountTextLines, FixedWidthLinesOnEveryVariant) {
+    for (bool crlf : {false, true}) {
+        for (std::size_t width = crlf ? 2 : 1; width <= 70; ++width) {
+            std::string text = test::FixedWidthLines(width, crlf, 64 << 10);
+            std::int64_t lines = static_cast<std::int64_t>(text.size() / width) + 1;
+            std::int64_t code = test::ReferenceCStyleLines(text);
+            for (const SearchVariant* v : RunnableVariants()) {
+                ASSERT_EQ(CountTextLinesWith(*v, text.data(), text.size(), 0, false), lines)
+                    << v->name << ", width " << width;
+                ASSERT_EQ(CountTextLinesWith(*v, text.data(), text.size(), 0, true), code)
+                    << v->name << ", width " << width;
+            }
+        }
+    }
+}
+
+TEST(CountTextLines, RandomTextsOfSeveralMegabytesOnEveryVariant) {
+    const char alphabet[] = {'\n', '/', '*', ' ', '\r', 'x', ';', '\'', '\t', '\0'};
+    const std::size_t sizes[] = {8 << 10, 300000, 3 << 20};
+    std::uint32_t seed = 90;
+    for (std::size_t size : sizes) {
+        for (std::size_t letters : {3u, 6u, 10u}) {
+            std::string text = test::RandomText(seed++, size, alphabet, letters);
+            std::int64_t lineFeeds = 0;
+            for (char c : text) lineFeeds += c == '\n';
+            std::int64_t cStyle = test::ReferenceCStyleLines(text);
+            std::int64_t semicolon = test::ReferenceLeadingCommentLines(text, ';');
+            for (const SearchVariant* v : RunnableVariants()) {
+                const char* p = text.data();
+                ASSERT_EQ(CountTextLinesWith(*v, p, size, 0, false), lineFeeds + 1) << v->name;
+                ASSERT_EQ(CountTextLinesWith(*v, p, size, 0, true), cStyle) << v->name;
+                ASSERT_EQ(CountTextLinesWith(*v, p, size, 1, true), semicolon) << v->name;
+            }
+        }
     }
 }
 

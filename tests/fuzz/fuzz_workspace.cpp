@@ -9,7 +9,7 @@
 #include "engine/count_result.h"
 #include "engine/formatters.h"
 #include "engine/listing.h"
-#include "engine/project_reader.h"
+#include "engine/workspace_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
