@@ -9,13 +9,14 @@
 #include "cli/options.h"
 #include "engine/count.h"
 #include "engine/formatters.h"
+#include "linemeasure_version.h"
 #include "support/path.h"
 #include "support/text.h"
 
 namespace lm::cli {
 namespace {
 
-constexpr char kVersion[] = "1.0.3.5";
+constexpr char kVersion[] = LM_VERSION_TEXT;
 constexpr char kBadName[] = "ファイル名が不正です。";
 constexpr char kCountFailed[] = "カウントに失敗しました。";
 

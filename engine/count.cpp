@@ -102,6 +102,7 @@ struct CountWork {
     const PathResolver* resolver;
     CountProgress* progress;
     LineSplit split;
+    bool chosenSource;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> outOfMemory{false};
 };
@@ -121,12 +122,20 @@ void CountFiles(void* context, unsigned) {
         FileEntry& entry = result.files[i];
         if (entry.status == FileStatus::kCounted) {
             try {
-                w->resolver->Resolve(entry.path, native);
+                // A source chosen by itself opens by the name it was given.
+                if (w->chosenSource) {
+                    native = w->resolver->Chosen();
+                } else {
+                    w->resolver->Resolve(entry.path, native);
+                }
             } catch (const std::bad_alloc&) {
                 w->outOfMemory.store(true);
                 if (w->progress != nullptr) w->progress->cancel.store(true);
                 return;
             }
+            // Projects of today's Visual Studio count each file under the
+            // rule of its own extension.
+            if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
             if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry))
                 entry.status = FileStatus::kMissing;
         }
@@ -218,6 +227,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.result = &result;
     work.resolver = &resolver;
     work.progress = progress;
+    work.chosenSource = KindCategoryOf(result.kind) == kCategorySource;
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);

@@ -6,9 +6,8 @@
 namespace lm {
 
 ScanFlags ExclusionClassOf(const char* path) {
-    if (TextLength(path) > kMaxPathLength) return kUnknownExclusionClass;
     char extension[kPathBufferSize];
-    ExtensionOf(extension, path);
+    if (!KindExtensionOf(extension, path)) return kUnknownExclusionClass;
     for (const ExclusionEntry& entry : kExclusionTable) {
         if (SameText(extension, entry.extension, true)) return entry.exclusionClass;
     }

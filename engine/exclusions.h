@@ -1,8 +1,10 @@
 // Which listed files a count admits, by extension.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/kinds.h"
 #include "engine/scan_flags.h"
 
 namespace lm {
@@ -12,14 +14,19 @@ struct ExclusionEntry {
     ScanFlags exclusionClass;  // excluded when it shares a bit with the flags
 };
 
-constexpr ExclusionEntry kExclusionTable[] = {
-    {"c", 0x00000000},       {"cpp", 0x00000000},      {"frm", 0x00000000},
-    {"bas", 0x00000000},     {"cls", 0x00000000},      {"h", EXCLUDE_HEADER},
-    {"hpp", EXCLUDE_HEADER}, {"rc", EXCLUDE_RESOURCE}, {"def", EXCLUDE_DEF},
-};
+constexpr std::array<ExclusionEntry, kKindCount> MakeExclusionTable() {
+    std::array<ExclusionEntry, kKindCount> table = {};
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        table[i] = {kKindRows[i].extension, kKindRows[i].exclusion};
+    }
+    return table;
+}
+
+// The kind rows' exclusion classes.
+inline constexpr std::array<ExclusionEntry, kKindCount> kExclusionTable = MakeExclusionTable();
 
 // Any other extension: every bit, so SCAN_KNOWN_ONLY always excludes it.
-constexpr ScanFlags kUnknownExclusionClass = 0xFFFFFFFF;
+constexpr ScanFlags kUnknownExclusionClass = kExcludedAlways;
 
 ScanFlags ExclusionClassOf(const char* path);
 

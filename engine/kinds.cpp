@@ -1,27 +1,245 @@
 #include "engine/kinds.h"
 
+#include <cstring>
+
 #include "support/path.h"
 #include "support/text.h"
 
 namespace lm {
+namespace {
 
-const char* FileKind::ClassifyFile(const char* path) {
-    // The extension search crosses separators, so the extension can be as
-    // long as the path; names longer than a path buffer are of no kind.
-    const KindEntry* kind = &kUndefinedKind;
-    if (TextLength(path) <= kMaxPathLength) {
-        char extension[kPathBufferSize];
-        ExtensionOf(extension, path);
-        for (const KindEntry& entry : kKindTable) {
-            if (SameText(extension, entry.extension, true)) {
-                kind = &entry;
-                break;
+// The file chooser's pairs, in the dialog's order. Each names table rows by
+// extension, in the order its patterns list them; a group without
+// extensions offers every offered row and its label is the title alone.
+struct ChooserGroup {
+    const char* title;
+    const char* extensions;  // separated by single spaces
+};
+
+constexpr ChooserGroup kChooserGroups[] = {
+    {"全てのサポートファイル", nullptr},
+    {"Visual Studio ソリューション", "sln slnx"},
+    {"Visual C++ プロジェクト", "dsp"},
+    {"Visual C++ ワークスペース", "dsw"},
+    {"Visual C++.NET プロジェクト", "vcproj"},
+    {"Visual C++ プロジェクト", "vcxproj"},
+    {"C / C++ ファイル", "c h cpp hpp rc def cc cxx hh hxx inl"},
+    {"Visual Basic プロジェクト", "vbp"},
+    {"Visual Basic プロジェクト グループ", "vbg"},
+    {"Visual Basic .NET プロジェクト", "vbproj"},
+    {"Visual Basic ファイル", "frm bas cls vb"},
+};
+
+constexpr std::size_t ConstLength(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// Calls visit(extension, length) for each extension of the group, in order.
+template <typename Visit>
+constexpr void ForEachExtension(const ChooserGroup& group, Visit visit) {
+    if (group.extensions == nullptr) {
+        for (const KindRow& row : kKindRows) {
+            if (row.offered) visit(row.extension, ConstLength(row.extension));
+        }
+        return;
+    }
+    const char* p = group.extensions;
+    while (*p != '\0') {
+        std::size_t n = 0;
+        while (p[n] != '\0' && p[n] != ' ') ++n;
+        visit(p, n);
+        p += n;
+        if (*p == ' ') ++p;
+    }
+}
+
+constexpr bool SameWord(const char* a, std::size_t length, const char* b) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (b[i] != a[i]) return false;
+    }
+    return b[length] == '\0';
+}
+
+// The index of the row of extension; kKindCount when there is none. (An
+// index, as gcc's UndefinedBehaviorSanitizer makes pointer tests non-constant.)
+constexpr std::size_t ConstRowOf(const char* extension, std::size_t length) {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        if (SameWord(extension, length, kKindRows[i].extension)) return i;
+    }
+    return kKindCount;
+}
+
+// Checks on the rows, made while compiling.
+
+// Extensions are lower-case ASCII letters and digits, each on one row only.
+constexpr bool ExtensionsAreDistinct() {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        const char* e = kKindRows[i].extension;
+        if (e[0] == '\0') return false;
+        for (const char* p = e; *p != '\0'; ++p) {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return false;
+        }
+        if (ConstRowOf(e, ConstLength(e)) != i) return false;
+    }
+    return true;
+}
+static_assert(ExtensionsAreDistinct());
+
+// A source kind has no format and is counted; a project has its own format,
+// is never counted as a file, and never takes the undefined kind's format.
+constexpr bool RowsAreConsistent() {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        const KindRow& row = kKindRows[i];
+        if (ConstLength(row.name) >= FileKind::kNameSize) return false;
+        if (row.mode == kCountNone) return false;
+        if (row.category == kCategorySource) {
+            if (row.format != kFormatNone) return false;
+            // The counting options and SCAN_KNOWN_ONLY, always set, exclude no source.
+            if ((row.exclusion & (SCAN_KNOWN_ONLY | EXCLUDE_COMMENTS | EXCLUDE_BLANK)) != 0)
+                return false;
+            if (row.mode == kCountPerFile) return false;
+        } else if (row.category == kCategoryProject) {
+            if (row.format == kFormatNone || row.format == kFormatUndefined) return false;
+            if (row.exclusion != kExcludedAlways) return false;
+            for (std::size_t j = 0; j < kKindCount; ++j) {
+                if (j != i && kKindRows[j].format == row.format) return false;
             }
+        } else {
+            return false;
         }
     }
+    return true;
+}
+static_assert(RowsAreConsistent());
+
+// Every extension a group names is an offered row's.
+constexpr bool GroupsNameOfferedRows() {
+    bool named = true;
+    for (const ChooserGroup& group : kChooserGroups) {
+        ForEachExtension(group, [&named](const char* extension, std::size_t length) {
+            std::size_t row = ConstRowOf(extension, length);
+            if (length == 0 || row == kKindCount || !kKindRows[row].offered) named = false;
+        });
+    }
+    return named;
+}
+static_assert(GroupsNameOfferedRows());
+
+// Appends to a caller's buffer while it has room, and counts every byte
+// either way, so that the caller learns the size a text needs.
+class TextSink {
+  public:
+    TextSink(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
+
+    void Put(const char* text, std::size_t length) {
+        if (out_ != nullptr && length_ + length <= capacity_) {
+            std::memcpy(out_ + length_, text, length);
+        }
+        length_ += length;
+    }
+    void Put(const char* text) { Put(text, TextLength(text)); }
+    void PutNul() { Put("", 1); }
+
+    std::size_t Length() const { return length_; }
+
+  private:
+    char* out_;
+    std::size_t capacity_;
+    std::size_t length_ = 0;
+};
+
+// "*.a" and "*.b" joined by separator.
+void PutPatterns(TextSink& sink, const ChooserGroup& group, char separator) {
+    bool first = true;
+    ForEachExtension(group, [&](const char* extension, std::size_t length) {
+        if (!first) sink.Put(&separator, 1);
+        sink.Put("*.");
+        sink.Put(extension, length);
+        first = false;
+    });
+}
+
+const KindEntry* EntryOf(const char* path) {
+    char extension[kPathBufferSize];
+    if (!KindExtensionOf(extension, path)) return nullptr;
+    for (const KindEntry& entry : kKindTable) {
+        if (SameText(extension, entry.extension, true)) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool KindExtensionOf(char* dst, const char* path) {
+    // The extension search crosses separators, so the extension can be as
+    // long as the path.
+    if (TextLength(path) > kMaxPathLength) return false;
+    ExtensionOf(dst, path);
+    return true;
+}
+
+const char* FileKind::ClassifyFile(const char* path) {
+    const KindEntry* kind = EntryOf(path);
+    if (kind == nullptr) kind = &kUndefinedKind;
     CopyTextBounded(kindName_, sizeof kindName_, kind->name);
     code_ = kind->code;
     return kindName_;
+}
+
+CountMode CountModeOfPath(const char* path) {
+    const KindEntry* kind = EntryOf(path);
+    return kind != nullptr ? CountModeOf(kind->code) : kCountNone;
+}
+
+CountMode CountModeFor(KindCode chosen, const char* path) {
+    CountMode mode = CountModeOf(chosen);
+    return mode == kCountPerFile ? CountModeOfPath(path) : mode;
+}
+
+std::size_t ChooserFilter(char* out, std::size_t capacity) {
+    // Measured first, so that a buffer too small is left as it was.
+    auto compose = [](TextSink& sink) {
+        for (const ChooserGroup& group : kChooserGroups) {
+            sink.Put(group.title);
+            if (group.extensions != nullptr) {
+                sink.Put("(");
+                PutPatterns(sink, group, ',');
+                sink.Put(")");
+            }
+            sink.PutNul();
+            PutPatterns(sink, group, ';');
+            sink.PutNul();
+        }
+        sink.PutNul();
+    };
+    TextSink measure(nullptr, 0);
+    compose(measure);
+    if (measure.Length() > capacity) return measure.Length();
+    TextSink sink(out, capacity);
+    compose(sink);
+    return sink.Length();
+}
+
+std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory category) {
+    auto compose = [category](TextSink& sink) {
+        bool first = true;
+        for (const KindRow& row : kKindRows) {
+            if (!row.offered || (category != kCategoryUndefined && row.category != category))
+                continue;
+            sink.Put(first ? "." : " .");
+            sink.Put(row.extension);
+            first = false;
+        }
+    };
+    TextSink measure(nullptr, 0);
+    compose(measure);
+    if (measure.Length() >= capacity) return measure.Length();
+    TextSink sink(out, capacity);
+    compose(sink);
+    sink.PutNul();
+    return measure.Length();
 }
 
 }  // namespace lm

@@ -1,17 +1,31 @@
-// Source kinds: what the chosen file's extension makes of it.
+// File kinds: one row per extension says everything the program knows about
+// it (its name, how it is read and counted, which option leaves it out,
+// whether the file chooser and the usage text offer it). The code tables the
+// rest of the program looks kinds up in are made from these rows.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/scan_flags.h"
 
 namespace lm {
 
 // Byte 0: CountMode; byte 1: ProjectFormat; byte 2: KindCategory; byte 3: 0.
+// The numbers are stored by callers and printed as the command line's JSON
+// "kind_code", so a kind's code never changes once it is out.
 using KindCode = std::uint32_t;
 
+// The comment rule a file is counted under.
 enum CountMode : std::uint8_t {
     kCountCStyle = 0,
     kCountSemicolon = 1,
     kCountApostrophe = 2,
+    // A project whose files each count under their own extension's rule
+    // (CountModeFor). Above kCountApostrophe, so code that takes a project's
+    // mode for its files counts no lines rather than misreading them.
+    kCountPerFile = 3,
     kCountNone = 0xFF,
 };
 
@@ -21,7 +35,13 @@ enum ProjectFormat : std::uint16_t {
     kFormatDsw = 2,
     kFormatVbp = 3,
     kFormatVcproj = 4,
-    kFormatUndefined = 5,
+    kFormatUndefined = 5,  // in the undefined kind's code
+    kFormatSln = 6,
+    kFormatSlnx = 7,
+    kFormatVcxproj = 8,
+    kFormatVcxitems = 9,
+    kFormatVbproj = 10,
+    kFormatVbg = 11,
 };
 
 enum KindCategory : std::uint8_t {
@@ -30,14 +50,72 @@ enum KindCategory : std::uint8_t {
     kCategoryUndefined = 0xFF,
 };
 
-constexpr std::uint8_t CountModeOf(KindCode code) {
-    return code & 0xFF;
+constexpr KindCode MakeKindCode(CountMode mode, ProjectFormat format, KindCategory category) {
+    return static_cast<KindCode>(mode) | static_cast<KindCode>(format) << 8 |
+           static_cast<KindCode>(category) << 16;
 }
-constexpr std::uint16_t ProjectFormatOf(KindCode code) {
-    return (code >> 8) & 0xFF;
+constexpr CountMode CountModeOf(KindCode code) {
+    return static_cast<CountMode>(code & 0xFF);
 }
-constexpr std::uint8_t KindCategoryOf(KindCode code) {
-    return (code >> 16) & 0xFF;
+constexpr ProjectFormat ProjectFormatOf(KindCode code) {
+    return static_cast<ProjectFormat>((code >> 8) & 0xFF);
+}
+constexpr KindCategory KindCategoryOf(KindCode code) {
+    return static_cast<KindCategory>((code >> 16) & 0xFF);
+}
+
+// The exclusion class of a kind that a count never takes as one of its
+// files (projects): it shares a bit with every set of flags.
+constexpr ScanFlags kExcludedAlways = 0xFFFFFFFF;
+
+struct KindRow {
+    const char* extension;  // lower case, without the dot
+    const char* name;       // shown as the report's ファイルタイプ
+    KindCategory category;
+    ProjectFormat format;  // kFormatNone for a source kind
+    CountMode mode;        // the rule its lines count under
+    ScanFlags exclusion;   // a listed file is left out when this shares a bit with the flags
+    bool offered;          // named by the file chooser and the usage text
+};
+
+// To add a kind: one row here, and for a project the reader of its format
+// (engine/project_reader.cpp). Extensions match as whole texts, ASCII case
+// ignored. The order is that of the file chooser's 全てのサポートファイル.
+// clang-format off
+inline constexpr KindRow kKindRows[] = {
+    // extension, name, category, format, mode, exclusion, offered
+    {"c",        "Cソースファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"cpp",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"h",        "Cヘッダファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
+    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
+    {"rc",       "リソーススクリプト",                 kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_RESOURCE, true},
+    {"def",      "リンカ定義ファイル",                 kCategorySource,  kFormatNone,     kCountSemicolon,  EXCLUDE_DEF,      true},
+    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, kFormatDsp,      kCountCStyle,     kExcludedAlways,  true},
+    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, kFormatDsw,      kCountCStyle,     kExcludedAlways,  true},
+    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, kFormatVcproj,   kCountCStyle,     kExcludedAlways,  true},
+    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, kFormatVbp,      kCountApostrophe, kExcludedAlways,  true},
+    {"frm",      "VBフォームファイル",                 kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    {"cls",      "クラスモジュール",                   kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    {"bas",      "標準モジュール",                     kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    {"cc",       "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"cxx",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"hh",       "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
+    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
+    {"inl",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
+    {"sln",      "Visual Studio ソリューション",       kCategoryProject, kFormatSln,      kCountPerFile,    kExcludedAlways,  true},
+    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, kFormatSlnx,     kCountPerFile,    kExcludedAlways,  true},
+    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, kFormatVcxproj,  kCountPerFile,    kExcludedAlways,  true},
+    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, kFormatVcxitems, kCountPerFile,    kExcludedAlways,  true},
+    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, kFormatVbproj,   kCountPerFile,    kExcludedAlways,  true},
+    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, kFormatVbg,      kCountPerFile,    kExcludedAlways,  true},
+    {"vb",       "VB.NET ソースファイル",              kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+};
+// clang-format on
+
+constexpr std::size_t kKindCount = sizeof kKindRows / sizeof kKindRows[0];
+
+constexpr KindCode KindCodeOf(const KindRow& row) {
+    return MakeKindCode(row.mode, row.format, row.category);
 }
 
 struct KindEntry {
@@ -46,25 +124,20 @@ struct KindEntry {
     KindCode code;
 };
 
-// Tried in this order; extensions match as whole texts, ASCII case ignored.
-constexpr KindEntry kKindTable[] = {
-    {"c", "Cソースファイル", 0x010000},
-    {"h", "Cヘッダファイル", 0x010000},
-    {"cpp", "C++ソースファイル", 0x010000},
-    {"hpp", "C++ヘッダファイル", 0x010000},
-    {"def", "リンカ定義ファイル", 0x010001},
-    {"rc", "リソーススクリプト", 0x010000},
-    {"dsp", "Visual C++プロジェクト", 0x000100},
-    {"dsw", "Visual C++ワークスペース", 0x000200},
-    {"vbp", "Visual Basicプロジェクト", 0x000302},
-    {"frm", "VBフォームファイル", 0x010002},
-    {"bas", "標準モジュール", 0x010002},
-    {"cls", "クラスモジュール", 0x010002},
-    {"vcproj", "Visual C++.NET プロジェクト", 0x000400},
-};
+constexpr std::array<KindEntry, kKindCount> MakeKindTable() {
+    std::array<KindEntry, kKindCount> table = {};
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        table[i] = {kKindRows[i].extension, kKindRows[i].name, KindCodeOf(kKindRows[i])};
+    }
+    return table;
+}
+
+// The rows as the kind codes that FileKind hands out.
+inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 
 // Any other extension, the empty one included.
-constexpr KindEntry kUndefinedKind = {"", "<未定義>", 0xFF05FF};
+constexpr KindEntry kUndefinedKind = {
+    "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {
@@ -82,5 +155,31 @@ class FileKind {
     KindCode code_ = 0;
     char kindName_[kNameSize] = {};
 };
+
+// Writes path's extension (the text after its last dot, looked for across
+// separators) to dst, which holds kPathBufferSize bytes. False, with dst
+// untouched, for a path longer than a path buffer: such a path is of no kind.
+bool KindExtensionOf(char* dst, const char* path);
+
+// The rule of the row of path's own extension; kCountNone for an unknown one.
+CountMode CountModeOfPath(const char* path);
+
+// The rule a file at path counts under when the chosen file is of kind
+// `chosen`: the chosen kind's own, or for kCountPerFile the file's.
+CountMode CountModeFor(KindCode chosen, const char* path);
+
+// The open-file dialog's filter, as OPENFILENAME's lpstrFilter wants it:
+// label NUL patterns NUL, pair after pair, and one more NUL. Returns its size
+// in bytes, every NUL included; writes it only when capacity holds that many.
+[[nodiscard]] std::size_t ChooserFilter(char* out, std::size_t capacity);
+constexpr std::size_t kChooserFilterCapacity = 1024;
+
+// The extensions of the offered kinds, of `category` or (kCategoryUndefined)
+// of every category, in row order, each with its dot and one space between:
+// ".c .cpp .h". Returns the text's length; writes the text and its NUL only
+// when capacity exceeds that length.
+[[nodiscard]] std::size_t OfferedExtensions(char* out, std::size_t capacity,
+                                            KindCategory category = kCategoryUndefined);
+constexpr std::size_t kExtensionListCapacity = 256;
 
 }  // namespace lm

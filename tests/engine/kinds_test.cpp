@@ -1,57 +1,268 @@
 #include "engine/kinds.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "engine/exclusions.h"
+#include "support/codepage.h"
+#include "tests/common/count_fixture.h"
 
 namespace lm {
 namespace {
 
-TEST(ClassifyFile, KnowsTheThirteenExtensions) {
-    const struct {
-        const char* path;
-        const char* name;
-        KindCode code;
-    } cases[] = {
-        {"a.c", "Cソースファイル", 0x010000},
-        {"a.h", "Cヘッダファイル", 0x010000},
-        {"a.cpp", "C++ソースファイル", 0x010000},
-        {"a.hpp", "C++ヘッダファイル", 0x010000},
-        {"a.def", "リンカ定義ファイル", 0x010001},
-        {"a.rc", "リソーススクリプト", 0x010000},
-        {"a.dsp", "Visual C++プロジェクト", 0x000100},
-        {"a.dsw", "Visual C++ワークスペース", 0x000200},
-        {"a.vbp", "Visual Basicプロジェクト", 0x000302},
-        {"a.frm", "VBフォームファイル", 0x010002},
-        {"a.bas", "標準モジュール", 0x010002},
-        {"a.cls", "クラスモジュール", 0x010002},
-        {"a.vcproj", "Visual C++.NET プロジェクト", 0x000400},
-        {"MAIN.CPP", "C++ソースファイル", 0x010000},
-        {"x.VcProj", "Visual C++.NET プロジェクト", 0x000400},
-        {"a.tar.c", "Cソースファイル", 0x010000},
-        {"C:\\src\\main.c", "Cソースファイル", 0x010000},
-        {"Makefile", "<未定義>", 0xFF05FF},
-        {"notes.", "<未定義>", 0xFF05FF},
-        {"C:\\old.src\\Makefile", "<未定義>", 0xFF05FF},
-        {"a.cc", "<未定義>", 0xFF05FF},
-        {"a.c ", "<未定義>", 0xFF05FF},
-        {"", "<未定義>", 0xFF05FF},
-    };
-    for (const auto& c : cases) {
-        FileKind kind;
-        EXPECT_EQ(kind.Code(), 0u);
-        EXPECT_STREQ(kind.ClassifyFile(c.path), c.name) << c.path;
-        EXPECT_EQ(kind.Code(), c.code) << c.path;
+// Paths below carry 表 (0x95 0x5C), 能 (0x94 0x5C) and ソ (0x83 0x5C): each
+// ends in a byte that is a backslash, which must not end a name early.
+class CodePage932 {
+  public:
+    CodePage932() : chosen_(UseAnsiCodePage(932) == 0) {}
+    ~CodePage932() { UseAnsiCodePage(65001); }  // the POSIX build's own; Windows keeps its
+    bool Chosen() const { return chosen_; }
+
+  private:
+    bool chosen_;
+};
+
+// The extension in lower case, upper case and alternating case.
+std::vector<std::string> CaseVariants(const std::string& extension) {
+    std::string upper = extension;
+    std::string alternating = extension;
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        char u = static_cast<char>(extension[i] - 'a' + 'A');
+        if (extension[i] >= 'a' && extension[i] <= 'z') {
+            upper[i] = u;
+            if (i % 2 == 0) alternating[i] = u;
+        }
+    }
+    return {extension, upper, alternating};
+}
+
+// Every file name a kind might come in: plain, in folders, after another
+// dot, under Japanese names.
+const char* const kStems[] = {
+    "a",
+    "C:\\src\\main",
+    "a.tar",
+    "..\\lib/util",
+    "\x95\x5C\\\x94\x5C",
+    "C:\\\x83\x5C\\\x95\x5C\x94\x5C",
+};
+
+struct KindCase {
+    const char* extension;
+    const char* name;
+};
+
+const KindCase kEveryKind[] = {
+    {"c", "Cソースファイル"},
+    {"h", "Cヘッダファイル"},
+    {"cpp", "C++ソースファイル"},
+    {"hpp", "C++ヘッダファイル"},
+    {"def", "リンカ定義ファイル"},
+    {"rc", "リソーススクリプト"},
+    {"dsp", "Visual C++プロジェクト"},
+    {"dsw", "Visual C++ワークスペース"},
+    {"vbp", "Visual Basicプロジェクト"},
+    {"frm", "VBフォームファイル"},
+    {"bas", "標準モジュール"},
+    {"cls", "クラスモジュール"},
+    {"vcproj", "Visual C++.NET プロジェクト"},
+    {"sln", "Visual Studio ソリューション"},
+    {"slnx", "Visual Studio ソリューション"},
+    {"vcxproj", "Visual C++ プロジェクト (MSBuild)"},
+    {"vcxitems", "Visual C++ 共有項目"},
+    {"vbproj", "Visual Basic .NET プロジェクト"},
+    {"vbg", "Visual Basic プロジェクト グループ"},
+    {"vb", "VB.NET ソースファイル"},
+    {"cc", "C++ソースファイル"},
+    {"cxx", "C++ソースファイル"},
+    {"hh", "C++ヘッダファイル"},
+    {"hxx", "C++ヘッダファイル"},
+    {"inl", "C++ヘッダファイル"},
+};
+
+TEST(ClassifyFile, NamesEveryExtensionInAnyCaseUnderAnyName) {
+    CodePage932 codePage;
+    ASSERT_TRUE(codePage.Chosen())
+        << "the ANSI code page must be 932 (LANG=ja_JP.UTF-8 under Wine)";
+    for (const KindCase& c : kEveryKind) {
+        for (const std::string& extension : CaseVariants(c.extension)) {
+            for (const char* stem : kStems) {
+                std::string path = std::string(stem) + "." + extension;
+                FileKind kind;
+                EXPECT_STREQ(kind.ClassifyFile(path.c_str()), c.name) << path;
+                EXPECT_NE(kind.Code(), kUndefinedKind.code) << path;
+                // The same object, asked again, answers the same.
+                EXPECT_STREQ(kind.ClassifyFile(path.c_str()), c.name) << path;
+            }
+        }
     }
 }
 
-TEST(KindCode, FieldsAreItsBytes) {
-    EXPECT_EQ(CountModeOf(0x000302), 2);
-    EXPECT_EQ(ProjectFormatOf(0x000302), 3);
-    EXPECT_EQ(KindCategoryOf(0x000302), 0);
-    EXPECT_EQ(CountModeOf(0xFF05FF), 0xFF);
-    EXPECT_EQ(ProjectFormatOf(0xFF05FF), 5);
-    EXPECT_EQ(KindCategoryOf(0xFF05FF), 0xFF);
+TEST(ClassifyFile, AnythingElseIsUndefined) {
+    CodePage932 codePage;
+    ASSERT_TRUE(codePage.Chosen());
+    const char* const paths[] = {
+        "Makefile",
+        "notes.",
+        "C:\\old.src\\Makefile",
+        "a.ccc",
+        "a.c ",
+        "a. c",
+        "",
+        "a.vbs",
+        "a.sln.bak",
+        "a.slnxx",
+        "a.v",
+        "a.hhh",
+        "a.in",
+        "cpp",
+        ".vcxproj.user",
+        "a.vcx proj",
+        "\x95\x5C.c\x95\x5C",
+        "\x83\x5C",
+        "a.c\\b",
+        "a.cpp/",
+    };
+    for (const char* path : paths) {
+        FileKind kind;
+        EXPECT_STREQ(kind.ClassifyFile(path), "<未定義>") << path;
+        EXPECT_EQ(kind.Code(), 0xFF05FFu) << path;
+    }
+}
+
+TEST(ClassifyFile, ALaterAnswerReplacesAnEarlierOne) {
+    FileKind kind;
+    EXPECT_EQ(kind.Code(), 0u);
+    EXPECT_STREQ(kind.ClassifyFile("a.vcxproj"), "Visual C++ プロジェクト (MSBuild)");
+    EXPECT_STREQ(kind.ClassifyFile("a.vb"), "VB.NET ソースファイル");
+    EXPECT_EQ(kind.Code(), 0x010002u);
+    EXPECT_STREQ(kind.ClassifyFile("a"), "<未定義>");
+    EXPECT_EQ(kind.Code(), 0xFF05FFu);
+}
+
+TEST(ClassifyFile, NamesOfAPathBufferAndNoLonger) {
+    std::string name(259 - 4, 'n');
+    FileKind kind;
+    EXPECT_STREQ(kind.ClassifyFile((name + ".inl").c_str()), "C++ヘッダファイル");
+    EXPECT_STREQ(kind.ClassifyFile((name + "n.inl").c_str()), "<未定義>");
+    EXPECT_EQ(CountModeOfPath((name + ".vb").c_str()), kCountApostrophe);
+    EXPECT_EQ(CountModeOfPath((name + "nn.vb").c_str()), kCountNone);
+    EXPECT_EQ(ExclusionClassOf((name + "nn.c").c_str()), 0u);
+    EXPECT_EQ(ExclusionClassOf((name + "nnn.c").c_str()), kUnknownExclusionClass);
+}
+
+// linemeasure-cli prints these numbers as JSON "kind_code", and callers keep
+// them: a kind's number never changes, and each field reads back.
+TEST(KindCodeContract, JsonKindCodesNeverChange) {
+    const struct {
+        const char* path;
+        KindCode code;
+        CountMode mode;
+        ProjectFormat format;
+        KindCategory category;
+    } cases[] = {
+        {"a.c", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.h", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.cpp", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.hpp", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.rc", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.def", 0x010001, kCountSemicolon, kFormatNone, kCategorySource},
+        {"a.frm", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
+        {"a.bas", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
+        {"a.cls", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
+        {"a.dsp", 0x000100, kCountCStyle, kFormatDsp, kCategoryProject},
+        {"a.dsw", 0x000200, kCountCStyle, kFormatDsw, kCategoryProject},
+        {"a.vbp", 0x000302, kCountApostrophe, kFormatVbp, kCategoryProject},
+        {"a.vcproj", 0x000400, kCountCStyle, kFormatVcproj, kCategoryProject},
+        {"a", 0xFF05FF, kCountNone, kFormatUndefined, kCategoryUndefined},
+        {"a.cc", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.cxx", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.hh", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.hxx", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.inl", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.vb", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
+        {"a.sln", 0x000603, kCountPerFile, kFormatSln, kCategoryProject},
+        {"a.slnx", 0x000703, kCountPerFile, kFormatSlnx, kCategoryProject},
+        {"a.vcxproj", 0x000803, kCountPerFile, kFormatVcxproj, kCategoryProject},
+        {"a.vcxitems", 0x000903, kCountPerFile, kFormatVcxitems, kCategoryProject},
+        {"a.vbproj", 0x000A03, kCountPerFile, kFormatVbproj, kCategoryProject},
+        {"a.vbg", 0x000B03, kCountPerFile, kFormatVbg, kCategoryProject},
+    };
+    for (const auto& c : cases) {
+        FileKind kind;
+        kind.ClassifyFile(c.path);
+        EXPECT_EQ(kind.Code(), c.code) << c.path;
+        EXPECT_EQ(CountModeOf(c.code), c.mode) << c.path;
+        EXPECT_EQ(ProjectFormatOf(c.code), c.format) << c.path;
+        EXPECT_EQ(KindCategoryOf(c.code), c.category) << c.path;
+        EXPECT_EQ(MakeKindCode(c.mode, c.format, c.category), c.code) << c.path;
+    }
+}
+
+TEST(CountMode, OfAPathIsItsOwnExtensionsRule) {
+    const struct {
+        const char* path;
+        CountMode mode;
+    } cases[] = {
+        {"a.c", kCountCStyle},       {"A.INL", kCountCStyle},    {"x\\y.hxx", kCountCStyle},
+        {"a.Def", kCountSemicolon},  {"a.vb", kCountApostrophe}, {"Form1.FRM", kCountApostrophe},
+        {"a.txt", kCountNone},       {"a", kCountNone},          {"", kCountNone},
+        {"a.vbp", kCountApostrophe}, {"a.sln", kCountPerFile},   {"res\\a.ico", kCountNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CountModeOfPath(c.path), c.mode) << c.path;
+}
+
+// A project of the older kinds counts every file under the project's rule; a
+// newer one under each file's own rule.
+TEST(CountMode, ForAListedFileFollowsTheChosenKind) {
+    const struct {
+        const char* chosen;
+        const char* listed;
+        CountMode mode;
+    } cases[] = {
+        {"p.vbp", "a.c", kCountApostrophe},    {"p.vbp", "m.bas", kCountApostrophe},
+        {"p.dsp", "a.def", kCountCStyle},      {"p.dsw", "f.frm", kCountCStyle},
+        {"p.vcproj", "a.vb", kCountCStyle},    {"a.def", "a.def", kCountSemicolon},
+        {"p.vcxproj", "a.c", kCountCStyle},    {"p.vcxproj", "a.def", kCountSemicolon},
+        {"s.sln", "m.vb", kCountApostrophe},   {"s.slnx", "x.inl", kCountCStyle},
+        {"g.vbg", "m.BAS", kCountApostrophe},  {"p.vbproj", "a.txt", kCountNone},
+        {"i.vcxitems", "a.cxx", kCountCStyle},
+    };
+    for (const auto& c : cases) {
+        FileKind kind;
+        kind.ClassifyFile(c.chosen);
+        EXPECT_EQ(CountModeFor(kind.Code(), c.listed), c.mode) << c.chosen << " " << c.listed;
+    }
+}
+
+TEST(ExclusionClass, ByExtension) {
+    const struct {
+        const char* path;
+        ScanFlags exclusion;
+    } cases[] = {
+        {"a.c", 0},
+        {"a.cpp", 0},
+        {"a.cc", 0},
+        {"a.CXX", 0},
+        {"a.frm", 0},
+        {"a.bas", 0},
+        {"a.cls", 0},
+        {"a.vb", 0},
+        {"a.h", EXCLUDE_HEADER},
+        {"a.hpp", EXCLUDE_HEADER},
+        {"a.hh", EXCLUDE_HEADER},
+        {"a.HXX", EXCLUDE_HEADER},
+        {"a.inl", EXCLUDE_HEADER},
+        {"a.rc", EXCLUDE_RESOURCE},
+        {"a.def", EXCLUDE_DEF},
+        {"a.dsp", kUnknownExclusionClass},
+        {"a.sln", kUnknownExclusionClass},
+        {"a.vcxitems", kUnknownExclusionClass},
+        {"a.txt", kUnknownExclusionClass},
+        {"", kUnknownExclusionClass},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExclusionClassOf(c.path), c.exclusion) << c.path;
 }
 
 TEST(AdmitFile, ExcludesByExtensionAndFlags) {
@@ -79,10 +290,129 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"Makefile", 0, false},
         {"", 0, false},
         {"a.c", EXCLUDE_COMMENTS, true},
+        {"a.cc", 0xE2, true},
+        {"a.cxx", 0xE2, true},
+        {"m.vb", 0xE2, true},
+        {"a.hh", 0, true},
+        {"a.hh", EXCLUDE_HEADER, false},
+        {"a.Hxx", EXCLUDE_HEADER, false},
+        {"a.inl", EXCLUDE_HEADER, false},
+        {"a.inl", EXCLUDE_RESOURCE | EXCLUDE_DEF, true},
+        // Leaving blank lines out is a counting option: it excludes no kind.
+        {"a.inl", EXCLUDE_BLANK, true},
+        {"a.c", EXCLUDE_BLANK | EXCLUDE_COMMENTS, true},
+        {"s.sln", 0, false},
+        {"p.vcxproj", 0, false},
+        {"i.vcxitems", 0, false},
+        {"\x95\x5C\\\x94\x5C.hh", EXCLUDE_HEADER, false},
+        {"\x95\x5C\\\x83\x5C.cc", EXCLUDE_HEADER, true},
     };
+    CodePage932 codePage;
+    ASSERT_TRUE(codePage.Chosen());
     for (const auto& c : cases) {
         bool admitted = (ExclusionClassOf(c.path) & (c.flags | SCAN_KNOWN_ONLY)) == 0;
         EXPECT_EQ(admitted, c.admitted) << c.path << " " << c.flags;
+    }
+}
+
+// The open-file dialog's filter, as the main window's "..." button shows it.
+const char kExpectedFilter[] =
+    "全てのサポートファイル\0"
+    "*.c;*.cpp;*.h;*.hpp;*.rc;*.def;*.dsp;*.dsw;*.vcproj;*.vbp;*.frm;*.cls;*.bas;*.cc;*.cxx;*.hh;"
+    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb\0"
+    "Visual Studio ソリューション(*.sln,*.slnx)\0*.sln;*.slnx\0"
+    "Visual C++ プロジェクト(*.dsp)\0*.dsp\0"
+    "Visual C++ ワークスペース(*.dsw)\0*.dsw\0"
+    "Visual C++.NET プロジェクト(*.vcproj)\0*.vcproj\0"
+    "Visual C++ プロジェクト(*.vcxproj)\0*.vcxproj\0"
+    "C / C++ ファイル(*.c,*.h,*.cpp,*.hpp,*.rc,*.def,*.cc,*.cxx,*.hh,*.hxx,*.inl)\0"
+    "*.c;*.h;*.cpp;*.hpp;*.rc;*.def;*.cc;*.cxx;*.hh;*.hxx;*.inl\0"
+    "Visual Basic プロジェクト(*.vbp)\0*.vbp\0"
+    "Visual Basic プロジェクト グループ(*.vbg)\0*.vbg\0"
+    "Visual Basic .NET プロジェクト(*.vbproj)\0*.vbproj\0"
+    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0";
+// The literal's own NUL is the filter's last.
+const std::string kFilterBytes(kExpectedFilter, sizeof kExpectedFilter);
+
+TEST(ChooserFilter, IsTheElevenPairsByteForByte) {
+    char out[kChooserFilterCapacity];
+    std::size_t size = ChooserFilter(out, sizeof out);
+    ASSERT_LE(size, sizeof out);
+    EXPECT_EQ(std::string(out, size), kFilterBytes);
+    // Asked again into the same buffer, the same bytes.
+    EXPECT_EQ(ChooserFilter(out, sizeof out), size);
+    EXPECT_EQ(std::string(out, size), kFilterBytes);
+}
+
+TEST(ChooserFilter, ABufferTooSmallIsLeftAsItWas) {
+    const std::size_t size = kFilterBytes.size();
+    for (std::size_t capacity : {std::size_t{0}, std::size_t{1}, size / 2, size - 1}) {
+        std::string buffer(size + 8, '#');
+        EXPECT_EQ(ChooserFilter(capacity == 0 ? nullptr : &buffer[0], capacity), size);
+        EXPECT_EQ(buffer, std::string(size + 8, '#')) << capacity;
+    }
+    std::string exact(size + 1, '#');
+    EXPECT_EQ(ChooserFilter(&exact[0], size), size);
+    EXPECT_EQ(exact, kFilterBytes + "#");
+}
+
+TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
+    const struct {
+        KindCategory category;
+        const char* text;
+    } cases[] = {
+        {kCategoryUndefined,
+         ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
+         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb"},
+        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb"},
+        {kCategoryProject, ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg"},
+    };
+    for (const auto& c : cases) {
+        char out[kExtensionListCapacity];
+        std::size_t length = OfferedExtensions(out, sizeof out, c.category);
+        ASSERT_LT(length, sizeof out);
+        EXPECT_EQ(length, std::string(c.text).size());
+        EXPECT_STREQ(out, c.text);
+
+        // One byte short of the NUL: nothing written, the length still told.
+        std::string buffer(length + 4, '#');
+        EXPECT_EQ(OfferedExtensions(&buffer[0], length, c.category), length);
+        EXPECT_EQ(buffer, std::string(length + 4, '#'));
+        EXPECT_EQ(OfferedExtensions(&buffer[0], length + 1, c.category), length);
+        EXPECT_EQ(buffer, std::string(c.text) + '\0' + "###");
+    }
+    char out[kExtensionListCapacity];
+    EXPECT_EQ(OfferedExtensions(out, sizeof out),
+              OfferedExtensions(out, sizeof out, kCategoryUndefined));
+}
+
+// A chosen file of each newer source kind counts under its own rule. The
+// text has two apostrophe comment lines, one C-style and none with ";".
+class ChosenSourceKinds : public test::CountFixture {};
+
+TEST_F(ChosenSourceKinds, CountUnderTheirOwnRule) {
+    const char text[] = "' a\r\n' b\r\n// c\r\nx\r\n";  // 5 lines
+    const struct {
+        const char* name;
+        std::int64_t withComments;
+        std::int64_t withoutComments;
+    } cases[] = {
+        {"m.vb", 5, 3},  {"a.cc", 5, 4},  {"a.cxx", 5, 4}, {"a.hh", 5, 4},
+        {"a.hxx", 5, 4}, {"a.INL", 5, 4}, {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+    };
+    CodePage932 codePage;
+    ASSERT_TRUE(codePage.Chosen());
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dir_.Write(c.name, text)) << c.name;
+        for (bool exclude : {false, true}) {
+            CountResult job;
+            ASSERT_EQ(test::CountAs(job, dir_.Join(c.name), exclude ? EXCLUDE_COMMENTS : 0),
+                      CountOutcome::kOk)
+                << c.name;
+            EXPECT_EQ(job.fileCount, 1) << c.name;
+            EXPECT_EQ(job.totalBytes, 19) << c.name;
+            EXPECT_EQ(job.totalLines, exclude ? c.withoutComments : c.withComments) << c.name;
+        }
     }
 }
 
