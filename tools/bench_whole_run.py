@@ -30,6 +30,7 @@ import json
 import math
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -153,7 +154,8 @@ def run(command, cwd, stdin=None, env=None):
     with open(os.path.join(cwd, stdin), "rb") if stdin else open(os.devnull, "rb") as inp, \
             tempfile.TemporaryFile() as err:
         start = time.perf_counter()
-        p = subprocess.run(command, cwd=cwd, stdin=inp, stdout=subprocess.DEVNULL, stderr=err, env=env)
+        p = subprocess.run(command, cwd=cwd, stdin=inp, stdout=subprocess.DEVNULL, stderr=err, env=env,
+                           preexec_fn=big_stack if command[0] == "xargs" else None)
         seconds = time.perf_counter() - start
         if p.returncode != 0:
             err.seek(0)
@@ -167,8 +169,18 @@ def peak_kb(command, cwd, stdin=None, env=None):
     with tempfile.NamedTemporaryFile("r") as t:
         with open(os.path.join(cwd, stdin), "rb") if stdin else open(os.devnull, "rb") as inp:
             subprocess.run(["/usr/bin/time", "-f", "%M", "-o", t.name] + command, cwd=cwd, stdin=inp, env=env,
+                           preexec_fn=big_stack if command[0] == "xargs" else None,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         return int(t.read().split()[-1])
+
+
+PRINTED = []
+
+
+def say(text=""):
+    """Prints a line of the figures and keeps it for results.md."""
+    print(text, flush=True)
+    PRINTED.extend(text.split("\n"))
 
 
 def cli_help(command):
@@ -194,9 +206,20 @@ class Tool:
         self.env = env
 
 
+def big_stack():
+    """In the child: a stack limit of 64 MiB, so that the kernel takes
+    command lines of up to 6 MB (a quarter of the stack limit, at most 6 MB)
+    and xargs runs as few wc processes as it can."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_STACK)
+    want = 64 * MIB if hard == resource.RLIM_INFINITY else min(64 * MIB, hard)
+    if soft != resource.RLIM_INFINITY and soft < want:
+        resource.setrlimit(resource.RLIMIT_STACK, (want, hard))
+
+
 def xargs_limit():
     """The longest command line xargs can build here."""
-    p = subprocess.run(["xargs", "--show-limits"], stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    p = subprocess.run(["xargs", "--show-limits"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                       preexec_fn=big_stack)
     for line in p.stderr.splitlines():
         if line.startswith("Maximum length of command we could actually use:"):
             return int(line.split(":")[1])
@@ -217,18 +240,21 @@ def make_tools(args, processors):
     tools.append(Tool("linemeasure-cli -c", lambda d, l: [CLI, "-c", d], threads, cold=True))
     if split:
         tools.append(Tool("linemeasure-cli -c " + split, lambda d, l: [CLI, "-c", split, d], threads))
-    tools.append(Tool("minimal_reader", lambda d, l: [READER, "-j", str(threads), l.replace("files-", "names-")], cold=True))
+    names = lambda d, l: l.replace("files-", "names-")
+    tools.append(Tool("minimal_reader", lambda d, l: [READER, "-j", str(threads), names(d, l)], cold=True))
+    tools.append(Tool("minimal_reader -j 1", lambda d, l: [READER, "-j", "1", names(d, l)], cold=True))
     tools.append(Tool("wc -l", lambda d, l: ["xargs", "-0", "-n", "10000000", "-s", str(limit), "wc", "-l"],
                       stdin=lambda d, l: l))
     tools.append(Tool("xargs -P8 wc -l", None, stdin=lambda d, l: l))  # -n set per count
-    if not args.no_wine and os.access(CLI_EXE, os.R_OK) and shutil.which("wine"):
-        tools.append(Tool("wine linemeasure-cli.exe", lambda d, l: ["wine", CLI_EXE, d], threads, env=wine_env()))
-        tools.append(Tool("wine linemeasure-cli.exe -c", lambda d, l: ["wine", CLI_EXE, "-c", d], threads,
-                          env=wine_env()))
+    if args.wine_counts and os.access(CLI_EXE, os.R_OK) and shutil.which("wine"):
+        for name, flags in (("wine linemeasure-cli.exe", []), ("wine linemeasure-cli.exe -c", ["-c"])):
+            tools.append(Tool(name, lambda d, l, f=flags: ["wine", CLI_EXE] + f + [d], threads, env=wine_env()))
     return tools, has_jobs, split, threads
 
 
 def measure(corpus, count, tools, args):
+    if count not in args.wine_counts:
+        tools = [t for t in tools if t.env is None]
     dsp, listed = corpus.project(count)
     base = corpus.base
     total = sum(corpus.sizes[:count])
@@ -250,13 +276,15 @@ def measure(corpus, count, tools, args):
         results[tool.name] = {"peak": peak_kb(command(tool), base, stdin(tool), tool.env),
                               "warm": [], "cold": []}
     # wc processes that xargs starts with the big -n (the command line has a limit)
-    p = subprocess.run(["xargs", "-0", "-n", "10000000", "-s", str(limit), "sh", "-c", "echo", "x"],
-                       cwd=base, stdin=open(os.path.join(base, listed), "rb"), capture_output=True, text=True)
+    with open(os.path.join(base, listed), "rb") as inp:
+        p = subprocess.run(["xargs", "-0", "-n", "10000000", "-s", str(limit), "sh", "-c", "echo", "x"],
+                           cwd=base, stdin=inp, capture_output=True, text=True, preexec_fn=big_stack)
     wc_processes = len(p.stdout.splitlines())
-    for r in range(args.runs):
+    for r in range(max(args.runs, args.wine_runs)):
         order = tools[r % len(tools):] + tools[:r % len(tools)]
         for tool in order:
-            results[tool.name]["warm"].append(run(command(tool), base, stdin(tool), tool.env))
+            if r < (args.wine_runs if tool.env else args.runs):
+                results[tool.name]["warm"].append(run(command(tool), base, stdin(tool), tool.env))
     cold_tools = [t for t in tools if t.cold] if count in args.cold_counts else []
     if cold_tools:
         os.sync()  # eviction drops clean pages only
@@ -285,12 +313,12 @@ def fmt_s(s):
 
 def print_row(row):
     t = row["tools"]
-    print("\n%d files, %.1f MB (largest %.1f KB, project file %.1f KB; wc -l ran as %d process%s):" %
+    say("\n%d files, %.1f MB (largest %.1f KB, project file %.1f KB; wc -l ran as %d process%s):" %
           (row["count"], row["bytes"] / 1e6, row["largest"] / 1024, row["dsp"] / 1024, row["wc_processes"],
            "" if row["wc_processes"] == 1 else "es"))
-    print("  %-32s %9s %9s %9s %9s %9s" % ("", "warm s", "cold s", "warm MB/s", "peak MB", "bound MB"))
+    say("  %-32s %9s %9s %9s %9s %9s" % ("", "warm s", "cold s", "warm MB/s", "peak MiB", "bound MiB"))
     for name, v in t.items():
-        print("  %-32s %9s %9s %9.0f %9.1f %9s" % (
+        say("  %-32s %9s %9s %9.0f %9.1f %9s" % (
             name, fmt_s(v["warm"]), fmt_s(v["cold"]), row["bytes"] / 1e6 / v["warm"], v["peak_kb"] / 1024,
             "%.1f" % (v["bound"] / MIB) if v["bound"] else "-"))
 
@@ -334,9 +362,10 @@ def goals(rows, split, threads):
         eight = "linemeasure-cli" if threads <= 8 else "linemeasure-cli -j 8"
         r = ratio(row, "xargs -P8 wc -l", eight)
         add("xargs -P8 wc -l vs %s, warm, %s: > 1 x" % (eight, m), r and "%.2f x" % r, r is not None and r > 1)
-        v = row["tools"]["linemeasure-cli"]
-        add("peak memory within bound, %s" % m, "%.1f MB of %.1f MB" % (v["peak_kb"] / 1024, v["bound"] / MIB),
-            v["peak_kb"] * 1024 <= v["bound"])
+        for name, v in row["tools"].items():
+            if name.startswith("linemeasure-cli"):
+                add("peak memory within bound, %s, %s" % (name, m),
+                    "%.1f MiB of %.1f MiB" % (v["peak_kb"] / 1024, v["bound"] / MIB), v["peak_kb"] * 1024 <= v["bound"])
     for name in ("linemeasure-cli", "linemeasure-cli -j 1"):
         points = [(r["count"], r["tools"][name]["warm"]) for r in rows if name in r["tools"]]
         if len(points) < 3:
@@ -396,6 +425,19 @@ def wine_start(tools):
     return statistics.median(samples)
 
 
+def machine(base):
+    """One line about the machine: processor, memory, kernel, file system."""
+    model = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") / 2**30
+    fs = subprocess.run(["findmnt", "-no", "FSTYPE,SOURCE", "-T", base], capture_output=True, text=True).stdout
+    return "%s, %.0f GiB, Linux %s, %s" % (model, memory, os.uname().release, " on ".join(fs.split()) or "?")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--counts", default="1000,10000,100000,300000", help="file counts, one code base of the largest")
@@ -404,11 +446,14 @@ def main():
     parser.add_argument("--cold-runs", type=int, default=3, help="cold runs of each cold tool per count")
     parser.add_argument("--dir", default=tempfile.gettempdir(), help="where the code base is generated")
     parser.add_argument("--keep", help="generate into (or reuse) this folder and leave it")
-    parser.add_argument("--no-wine", action="store_true", help="leave the Windows build under Wine out")
+    parser.add_argument("--wine-counts", default="1000,10000",
+                        help="counts that also run the Windows build under Wine (slow: 0.1 ms a file)")
+    parser.add_argument("--wine-runs", type=int, default=3, help="runs of each Wine tool per count")
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "bench"))
     args = parser.parse_args()
     counts = sorted(int(c) for c in args.counts.split(","))
     args.cold_counts = {int(c) for c in args.cold_counts.split(",") if c}
+    args.wine_counts = {int(c) for c in args.wine_counts.split(",") if c}
     for exe in (CLI, READER):
         if not os.access(exe, os.X_OK):
             sys.exit("build the native preset first: " + exe)
@@ -436,14 +481,17 @@ def main():
                   (processors, threads, args.runs, args.cold_runs,
                    ", ".join(str(c) for c in sorted(args.cold_counts)) or "no",
                    "taken" if has_jobs else "not in this build", split or "not in this build"))
-        print(header)
+        say(header)
+        header += "\nmachine: " + machine(base)
+        say(header.split("\n")[1])
+        say("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
         t0 = time.time()
         corpus = Corpus(base, counts[-1])
-        print("code base: %d files, %.1f MB, generated in %.0f s in %s" %
+        say("code base: %d files, %.1f MB, generated in %.0f s in %s" %
               (counts[-1], sum(corpus.sizes) / 1e6, time.time() - t0, base))
         wine_s = wine_start(tools)
         if wine_s is not None:
-            print("wine linemeasure-cli.exe --version: %.3f s (Wine's start, in every Wine figure)" % wine_s)
+            say("wine linemeasure-cli.exe --version: %.3f s (Wine's start, in every Wine figure)" % wine_s)
         rows = []
         for count in counts:
             row = measure(corpus, count, tools, args)
@@ -452,10 +500,10 @@ def main():
         scans = {"native": scan_bench(SCAN_BENCH, False), "wine": scan_bench(SCAN_BENCH_EXE, True)}
         print_scans(scans)
         report = goals(rows, split, threads)
-        print("\ngoals:")
+        say("\ngoals:")
         for text, value, met in report:
-            print("  %-7s %s: %s" % ({True: "met", False: "MISSED", None: "-"}[met], text, value))
-        print("\n%.0f s in all" % (time.time() - started))
+            say("  %-7s %s: %s" % ({True: "met", False: "MISSED", None: "n/a"}[met], text, value))
+        say("\nload average at the end: %.2f %.2f %.2f; %.0f s in all" % (os.getloadavg() + (time.time() - started,)))
         write_report(header, rows, report, scans, wine_s, args.out)
     finally:
         if not args.keep:
@@ -467,19 +515,27 @@ def main():
 def print_scans(scans):
     if not scans["native"]:
         return
-    print("\nin memory (line_scan_bench, 8 MB of generated text), GB/s:")
+    say("\nin memory (line_scan_bench, 8 MB of generated text), GB/s:")
     for name, bps in scans["native"].items():
         w = (scans["wine"] or {}).get(name)
-        print("  %-28s native %6.2f%s" % (name, bps / 1e9, "   wine (i686) %6.2f" % (w / 1e9) if w else ""))
+        say("  %-28s native %6.2f%s" % (name, bps / 1e9, "   wine (i686) %6.2f" % (w / 1e9) if w else ""))
     if not scans["wine"]:
-        print("  (no Windows build of line_scan_bench)")
+        say("  (no Windows build of line_scan_bench)")
+
+
+def cell(row, name, key):
+    return row["tools"].get(name, {}).get(key)
 
 
 def write_report(header, rows, report, scans, wine_s, out):
-    names = list(rows[0]["tools"].keys())
-    L = ["# Whole-run benchmark", "", "Written by `tools/bench_whole_run.py`; " + header + ".", ""]
+    names = []
+    for r in rows:
+        names += [n for n in r["tools"] if n not in names]
+    L = ["# Whole-run benchmark", "",
+         "Written by `tools/bench_whole_run.py`; what it printed is at the end.", ""] + \
+        [line + "  " for line in header.split("\n")] + [""]
     for kind in ("warm", "cold"):
-        cols = [n for n in names if any(r["tools"][n][kind] is not None for r in rows)]
+        cols = [n for n in names if any(cell(r, n, kind) for r in rows)]
         if not cols:
             continue
         L += ["## %s, seconds (MB/s)" % kind.capitalize(), "",
@@ -487,18 +543,18 @@ def write_report(header, rows, report, scans, wine_s, out):
         for r in rows:
             cells = []
             for n in cols:
-                s = r["tools"][n][kind]
-                cells.append("%.4f (%.0f)" % (s, r["bytes"] / 1e6 / s) if s is not None else "-")
+                s = cell(r, n, kind)
+                cells.append("%.4f (%.0f)" % (s, r["bytes"] / 1e6 / s) if s else "-")
             L.append("| %d | %.0f | %s |" % (r["count"], r["bytes"] / 1e6, " | ".join(cells)))
         L.append("")
-    L += ["## Peak memory (GNU time %M) and its bound", "",
+    bounded = [n for n in names if any(cell(r, n, "bound") for r in rows)]
+    L += ["## Peak memory (GNU time %M) and its bound, MiB", "",
           "Bound: project file + 64 bytes per listed file + the largest file per thread + 8 MiB.", "",
-          "| files | project file KB | largest file KB | " +
-          " | ".join(n + " peak / bound MB" for n in names if rows[0]["tools"][n]["bound"]) + " |",
-          "|---|---|---" + "|---" * sum(1 for n in names if rows[0]["tools"][n]["bound"]) + "|"]
+          "| files | project file KB | largest file KB | " + " | ".join(n + " peak / bound" for n in bounded) + " |",
+          "|---|---|---" + "|---" * len(bounded) + "|"]
     for r in rows:
-        cells = ["%.1f / %.1f" % (r["tools"][n]["peak_kb"] / 1024, r["tools"][n]["bound"] / MIB)
-                 for n in names if r["tools"][n]["bound"]]
+        cells = ["%.1f / %.1f" % (cell(r, n, "peak_kb") / 1024, cell(r, n, "bound") / MIB) if cell(r, n, "bound")
+                 else "-" for n in bounded]
         L.append("| %d | %.1f | %.1f | %s |" % (r["count"], r["dsp"] / 1024, r["largest"] / 1024, " | ".join(cells)))
     L += ["", "wc -l ran as " + ", ".join("%d process(es) at %d files" % (r["wc_processes"], r["count"]) for r in rows)
           + " (xargs splits at the command line's limit)."]
@@ -512,11 +568,12 @@ def write_report(header, rows, report, scans, wine_s, out):
             L.append("| %s | %.2f | %s |" % (name, bps / 1e9, "%.2f" % (w / 1e9) if w else "-"))
     L += ["", "## Goals", ""]
     for text, value, met in report:
-        L.append("- %s %s: %s" % ({True: "met", False: "**missed**", None: "-"}[met], text, value))
+        L.append("- %s %s: %s" % ({True: "met", False: "**missed**", None: "n/a"}[met], text, value))
+    L += ["", "## What the tool printed", "", "```"] + PRINTED + ["```"]
     with open(os.path.join(out, "results.md"), "w") as f:
         f.write("\n".join(L) + "\n")
     plot(rows, names, out)
-    print("wrote %s and throughput.png" % os.path.join(out, "results.md"))
+    say("wrote %s and throughput.png" % os.path.join(out, "results.md"))
 
 
 def plot(rows, names, out):
@@ -526,23 +583,24 @@ def plot(rows, names, out):
             cells = []
             for n in names:
                 for kind in ("warm", "cold"):
-                    s = r["tools"][n][kind]
+                    s = cell(r, n, kind)
                     cells.append("%.2f" % (r["bytes"] / 1e6 / s) if s else "NaN")
             f.write("%d %s\n" % (r["count"], " ".join(cells)))
-    lo = rows[0]["count"] / 2
-    hi = rows[-1]["count"] * 2
-    warm = ", ".join("'%s' using 1:%d with linespoints lw 2 title '%s'" % (data, 2 + 2 * i, n)
-                     for i, n in enumerate(names))
-    cold_names = [(i, n) for i, n in enumerate(names) if any(r["tools"][n]["cold"] for r in rows)]
-    cold = ", ".join("'%s' using 1:%d with linespoints lw 2 title '%s'" % (data, 3 + 2 * i, n)
-                     for i, n in cold_names)
-    lines = ["set terminal pngcairo size 1200,520 font ',10'" if has_cairo() else "set terminal png size 1200,520",
+
+    def curves(kind, column):
+        return ", ".join("'%s' using 1:%d with linespoints lw 2 pt %d title '%s'" % (data, column + 2 * i, 1 + i % 13, n)
+                         for i, n in enumerate(names) if any(cell(r, n, kind) for r in rows))
+
+    lines = ["set terminal pngcairo size 1280,560 font ',10'" if has_cairo() else "set terminal png size 1280,560",
              "set output '%s'" % os.path.join(out, "throughput.png"),
-             "set logscale xy", "set xrange [%g:%g]" % (lo, hi), "set xlabel 'files'", "set grid",
-             "set key bottom right font ',9'", "set multiplot layout 1,2",
-             "set title 'warm page cache'", "set ylabel 'MB/s (whole run)'", "plot " + warm]
+             "set logscale xy", "set xrange [%g:%g]" % (rows[0]["count"] / 1.5, rows[-1]["count"] * 1.5),
+             "set termoption noenhanced", "set xlabel 'files'", "set grid", "set datafile missing 'NaN'",
+             "set xtics (%s)" % ", ".join("'%d' %d" % (r["count"], r["count"]) for r in rows),
+             "set key below font ',9' maxrows 4", "set multiplot layout 1,2",
+             "set title 'warm page cache'", "set ylabel 'MB/s (whole run)'", "plot " + curves("warm", 2)]
+    cold = curves("cold", 3)
     if cold:
-        lines += ["set title 'cold (files evicted before each run)'", "plot " + cold]
+        lines += ["set title 'cold: files evicted before each run'", "plot " + cold]
     lines.append("unset multiplot")
     subprocess.run(["gnuplot"], input="\n".join(lines).encode(), check=True)
     os.remove(data)
