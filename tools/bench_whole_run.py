@@ -146,6 +146,32 @@ class Corpus:
                 os.close(fd)
 
 
+def wine_server_pid():
+    """The Wine server of this benchmark's prefix (other prefixes have their own)."""
+    prefix = ("WINEPREFIX=" + wine_env()["WINEPREFIX"]).encode()
+    for pid in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if prefix in f.read().split(b"\0"):
+                    return int(pid)
+        except (OSError, ValueError):
+            continue
+    return None
+
+
+def cpu_seconds(pid):
+    """User and system seconds that process pid has used."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, TypeError):
+        return 0.0
+
+
 def run(command, cwd, stdin=None, env=None):
     """Wall seconds of one run; stops the benchmark when the command fails
     (a failed count is not a fast one)."""
@@ -284,7 +310,10 @@ def measure(corpus, count, tools, args):
         order = tools[r % len(tools):] + tools[:r % len(tools)]
         for tool in order:
             if r < (args.wine_runs if tool.env else args.runs):
+                server = cpu_seconds(args.wine_server) if tool.env else 0
                 results[tool.name]["warm"].append(run(command(tool), base, stdin(tool), tool.env))
+                if tool.env:
+                    results[tool.name].setdefault("server", []).append(cpu_seconds(args.wine_server) - server)
     cold_tools = [t for t in tools if t.cold] if count in args.cold_counts else []
     if cold_tools:
         os.sync()  # eviction drops clean pages only
@@ -303,7 +332,8 @@ def measure(corpus, count, tools, args):
         row["tools"][tool.name] = {
             "warm": statistics.median(r["warm"]) if r["warm"] else None,
             "cold": statistics.median(r["cold"]) if r["cold"] else None,
-            "peak_kb": r["peak"], "bound": bound}
+            "peak_kb": r["peak"], "bound": bound,
+            "server": statistics.median(r["server"]) if r.get("server") else None}
     return row
 
 
@@ -321,6 +351,10 @@ def print_row(row):
         say("  %-32s %9s %9s %9.0f %9.1f %9s" % (
             name, fmt_s(v["warm"]), fmt_s(v["cold"]), row["bytes"] / 1e6 / v["warm"], v["peak_kb"] / 1024,
             "%.1f" % (v["bound"] / MIB) if v["bound"] else "-"))
+    for name, v in t.items():
+        if v.get("server") is not None:
+            say("  %s: the Wine server (one thread, serving every open, size and close) spent %.3f s of CPU a run" %
+                (name, v["server"]))
 
 
 def ratio(row, slow, fast, kind="warm"):
@@ -471,6 +505,7 @@ def main():
         quiet = dict(env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-p"], **quiet)
         subprocess.run(["wine", CLI_EXE, "--version"], **quiet)
+    args.wine_server = wine_server_pid() if wine_server else None
 
     base = args.keep or tempfile.mkdtemp(prefix="lm-bench-", dir=args.dir)
     os.makedirs(base, exist_ok=True)
