@@ -9,18 +9,26 @@ first N files in one .dsp per count, then times, per count and in one run:
   linemeasure-cli -c         comment lines excluded
   linemeasure-cli -c SPLIT   with the per-file split (--by-file, else --csv; when it has one)
   minimal_reader             open/read/close and a line-feed count, same threads
+  minimal_reader -j 1        the same on one thread
   wc -l                      one process over all files (xargs -n with a big -n)
   xargs -P8 wc -l            eight wc processes, an eighth of the files each
   wine linemeasure-cli.exe   the 32-bit Windows build under Wine, plain and -c
 
 warm (page cache filled) and cold (every file of the code base evicted with
-posix_fadvise(POSIX_FADV_DONTNEED) before each run, which needs no root).
+posix_fadvise(POSIX_FADV_DONTNEED) before each run, which needs no root; it
+drops the files' data, while their directory entries and inodes stay cached,
+and a virtual machine's disk may still be in its host's cache).
 The runs are interleaved (A B C A B C ...) and the medians reported; peak
 memory comes from one more run under GNU time (%M). Prints the figures, the
 ratios and the goals, writes docs/bench/results.md and docs/bench/throughput.png.
 
     tools/bench_whole_run.py [--counts 1000,10000,100000,300000] [--runs 5]
-                             [--cold-runs 3] [--dir /tmp] [--keep DIR]
+        [--cold-counts 10000,100000,300000] [--cold-runs 3]
+        [--wine-counts 1000,10000] [--wine-runs 3] [--dir /tmp] [--keep DIR]
+
+The defaults take about six minutes and 4 GB of disk (the code base is
+removed at the end unless --keep names a folder to keep it in). The names
+listed are those the tool prints; the goals are checked at the end.
 
 Needs the native build (cmake --preset native && cmake --build --preset
 native); the Wine columns need the windows build (cmake --preset windows &&
