@@ -326,7 +326,7 @@ def measure(corpus, count, tools, args):
     if cold_tools:
         os.sync()  # eviction drops clean pages only
         for r in range(args.cold_runs):
-            for tool in cold_tools:
+            for tool in cold_tools[r % len(cold_tools):] + cold_tools[:r % len(cold_tools)]:
                 corpus.evict(count, [dsp, listed, listed.replace("files-", "names-")])
                 results[tool.name]["cold"].append(run(command(tool), base, stdin(tool), tool.env))
     row = {"count": count, "bytes": total, "largest": largest, "dsp": dsp_size, "wc_processes": wc_processes,
