@@ -100,4 +100,14 @@ std::string MakeSource(Language language, std::size_t bytes, std::uint32_t seed)
     return out;
 }
 
+std::string Utf16WithMark(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    out.reserve(2 + 2 * text.size());
+    for (char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
 }  // namespace lm::bench

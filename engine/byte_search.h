@@ -4,6 +4,10 @@
 // builds). The 32-bit build may run on a processor without SSE2, so the
 // variant is chosen at run time from what the processor reports.
 //
+// A text is read in units: bytes, or 16-bit units of UTF-16 in either byte
+// order. A 16-bit unit of 0x00nn is the byte nn to every search, and every
+// other unit is none of the bytes searched for.
+//
 // A variant's file is the only one compiled with its instruction set; it
 // must not define inline or template functions that other files also use,
 // or the linker may keep its copy for everyone.
@@ -14,14 +18,26 @@
 
 namespace lm {
 
-// Where the bytes that the C-style rule reacts to stand in a block of up to
-// 64 bytes: bit i stands for p[i]; bits from n up are clear.
+enum class TextUnits : std::uint8_t { kBytes, kUtf16Le, kUtf16Be };
+
+constexpr std::size_t UnitSize(TextUnits units) {
+    return units == TextUnits::kBytes ? 1 : 2;
+}
+
+// Where the units that a comment rule reacts to stand in a block of up to
+// 64 units: bit i stands for unit i; bits past the block's end are clear.
 struct BlockMasks {
     std::uint64_t lineFeed;
     std::uint64_t carriageReturn;
-    std::uint64_t blank;  // space or tab
-    std::uint64_t slash;
-    std::uint64_t star;
+    std::uint64_t blank;   // space or tab
+    std::uint64_t first;   // the rule's first byte ("/" of the C-style rule)
+    std::uint64_t second;  // the rule's second byte ("*")
+};
+
+// The bytes of BlockMasks::first and ::second.
+struct RuleBytes {
+    char first;
+    char second;
 };
 
 // The instructions a variant needs beyond the build's own.
@@ -36,8 +52,12 @@ struct SearchVariant {
     Isa isa;
     // How many bytes of data[0, size) equal b.
     std::size_t (*countByte)(const char* data, std::size_t size, char b);
-    // The masks of p[0, 64).
-    void (*scanBlock)(const char* p, BlockMasks* masks);
+    // How many 16-bit units of data[0, 2 * units) hold the bytes of
+    // inMemory, a unit as read in little-endian order.
+    std::size_t (*countUnit16)(const char* data, std::size_t units, std::uint16_t inMemory);
+    // The masks of `blocks` whole blocks of 64 units from p, into out[].
+    void (*scanBlocks)(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
+                       BlockMasks* out);
 };
 
 extern const SearchVariant kPortableSearch;
@@ -60,8 +80,8 @@ const SearchVariant& ChosenSearch();
 // How many bytes of data[0, size) equal b, on the chosen variant.
 std::size_t CountByte(const char* data, std::size_t size, char b);
 
-// The masks of p[0, n), n at most 64, one byte at a time (every variant
-// takes a text's short last block so).
-void ScanBlockBytes(const char* p, std::size_t n, BlockMasks* masks);
+// The masks of n units from p, n at most 64, one unit at a time (every
+// variant takes a text's short last block so).
+void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, BlockMasks* masks);
 
 }  // namespace lm

@@ -2,30 +2,24 @@
 
 namespace lm {
 
-void ScanBlockBytes(const char* p, std::size_t n, BlockMasks* m) {
+void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, BlockMasks* m) {
     *m = BlockMasks{};
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t bit = static_cast<std::uint64_t>(1) << i;
-        switch (p[i]) {
-            case '\n':
-                m->lineFeed |= bit;
-                break;
-            case '\r':
-                m->carriageReturn |= bit;
-                break;
-            case ' ':
-            case '\t':
-                m->blank |= bit;
-                break;
-            case '/':
-                m->slash |= bit;
-                break;
-            case '*':
-                m->star |= bit;
-                break;
-            default:
-                break;
+        unsigned c = u[i];
+        if (units == TextUnits::kUtf16Le) {
+            c = u[2 * i] | u[2 * i + 1] << 8;
+        } else if (units == TextUnits::kUtf16Be) {
+            c = u[2 * i] << 8 | u[2 * i + 1];
         }
+        if (c > 0xFF) continue;
+        std::uint64_t bit = std::uint64_t{1} << i;
+        char b = static_cast<char>(c);
+        if (b == '\n') m->lineFeed |= bit;
+        if (b == '\r') m->carriageReturn |= bit;
+        if (b == ' ' || b == '\t') m->blank |= bit;
+        if (b == rule.first) m->first |= bit;
+        if (b == rule.second) m->second |= bit;
     }
 }
 

@@ -45,26 +45,87 @@ std::size_t CountByteSse2(const char* data, std::size_t size, char b) {
     return count;
 }
 
-std::uint64_t Mask(__m128i v, char b, int shift) {
-    return static_cast<std::uint64_t>(
-               static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b)))))
-           << shift;
+// 16-bit lanes (at most 16383 a lane, so that pairs of accumulators sum to
+// no more than the signed 16 bits that _mm_madd_epi16 takes).
+std::size_t CountUnit16Sse2(const char* data, std::size_t units, std::uint16_t inMemory) {
+    const __m128i needle = _mm_set1_epi16(static_cast<short>(inMemory));
+    const __m128i ones = _mm_set1_epi16(1);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (units - i >= 32) {
+        std::size_t rounds = (units - i) / 32;
+        if (rounds > 16383) rounds = 16383;
+        __m128i acc0 = _mm_setzero_si128();
+        __m128i acc1 = _mm_setzero_si128();
+        __m128i acc2 = _mm_setzero_si128();
+        __m128i acc3 = _mm_setzero_si128();
+        for (std::size_t r = 0; r < rounds; ++r, i += 32) {
+            const auto* p = reinterpret_cast<const __m128i*>(data + 2 * i);
+            acc0 = _mm_sub_epi16(acc0, _mm_cmpeq_epi16(_mm_loadu_si128(p), needle));
+            acc1 = _mm_sub_epi16(acc1, _mm_cmpeq_epi16(_mm_loadu_si128(p + 1), needle));
+            acc2 = _mm_sub_epi16(acc2, _mm_cmpeq_epi16(_mm_loadu_si128(p + 2), needle));
+            acc3 = _mm_sub_epi16(acc3, _mm_cmpeq_epi16(_mm_loadu_si128(p + 3), needle));
+        }
+        __m128i s = _mm_add_epi32(_mm_madd_epi16(_mm_add_epi16(acc0, acc1), ones),
+                                  _mm_madd_epi16(_mm_add_epi16(acc2, acc3), ones));
+        s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
+        s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
+        count += static_cast<std::size_t>(static_cast<unsigned>(_mm_cvtsi128_si32(s)));
+    }
+    for (; i < units; ++i) {
+        const auto* u = reinterpret_cast<const unsigned char*>(data + 2 * i);
+        count += (u[0] | u[1] << 8) == inMemory;
+    }
+    return count;
 }
 
-void ScanBlockSse2(const char* p, BlockMasks* m) {
-    *m = BlockMasks{};
-    for (int i = 0; i < 4; ++i) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        m->lineFeed |= Mask(v, '\n', 16 * i);
-        m->carriageReturn |= Mask(v, '\r', 16 * i);
-        m->blank |= Mask(v, ' ', 16 * i) | Mask(v, '\t', 16 * i);
-        m->slash |= Mask(v, '/', 16 * i);
-        m->star |= Mask(v, '*', 16 * i);
+// Sixteen units from p as sixteen bytes: a 16-bit unit above 0xFF becomes
+// 0xFF or 0x00 (the pack saturates), bytes no search looks for.
+__m128i LoadSixteen(const char* p, TextUnits units) {
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    if (units == TextUnits::kBytes) return _mm_loadu_si128(v);
+    __m128i low = _mm_loadu_si128(v);
+    __m128i high = _mm_loadu_si128(v + 1);
+    if (units == TextUnits::kUtf16Be) {
+        low = _mm_or_si128(_mm_slli_epi16(low, 8), _mm_srli_epi16(low, 8));
+        high = _mm_or_si128(_mm_slli_epi16(high, 8), _mm_srli_epi16(high, 8));
+    }
+    return _mm_packus_epi16(low, high);
+}
+
+std::uint64_t Mask(__m128i v, __m128i b) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
+}
+
+void ScanBlocksSse2(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
+                    BlockMasks* out) {
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i first = _mm_set1_epi8(rule.first);
+    const __m128i second = _mm_set1_epi8(rule.second);
+    const std::size_t step = 16 * UnitSize(units);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        BlockMasks m{};
+        for (int i = 0; i < 4; ++i, p += step) {
+            __m128i v = LoadSixteen(p, units);
+            int shift = 16 * i;
+            m.lineFeed |= Mask(v, lineFeed) << shift;
+            m.carriageReturn |= Mask(v, carriageReturn) << shift;
+            m.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+                           _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)))))
+                       << shift;
+            m.first |= Mask(v, first) << shift;
+            m.second |= Mask(v, second) << shift;
+        }
+        out[b] = m;
     }
 }
 
 }  // namespace
 
-const SearchVariant kSse2Search = {"sse2", Isa::kSse2, CountByteSse2, ScanBlockSse2};
+const SearchVariant kSse2Search = {"sse2", Isa::kSse2, CountByteSse2, CountUnit16Sse2,
+                                   ScanBlocksSse2};
 
 }  // namespace lm

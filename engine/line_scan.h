@@ -1,4 +1,5 @@
-// Line counting over bytes in memory, under the three comment rules.
+// Line counting over a text in memory, under the three comment rules: how
+// many lines, how many of them comment lines, how many blank.
 #pragma once
 
 #include <cstddef>
@@ -6,28 +7,31 @@
 
 namespace lm {
 
-// The number of lines of size bytes under the rule of mode (a CountMode of
-// 0, 1 or 2), with comment lines taken off when excludeComments is set.
-// Without exclusion this is the number of line feeds plus 1 in every mode.
-std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
-                            bool excludeComments);
-
 struct LineFigures {
-    std::uint64_t lines = 0;    // line feeds + 1
+    std::uint64_t lines = 0;    // line feeds + 1 (in units for UTF-16)
     std::uint64_t comment = 0;  // lines the comment rule leaves out
-    std::uint64_t blank = 0;    // lines of nothing but blanks, not comment
-};
+    std::uint64_t blank =
+        0;  // lines of only blanks (space, tab, the CR of the line end), not comment
+};          // code = lines - comment - blank
 
+// What to count: kLines only .lines (fastest); kComments .lines and
+// .comment; kFull all three. A figure not asked for is 0.
 enum class LineSplit : std::uint8_t { kLines, kComments, kFull };
 
+// The figures of data[0, size) under the rule of mode (a CountMode: 0
+// C-style, 1 semicolon, 2 apostrophe; any other mode has no comment lines).
 LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
                              LineSplit split);
 
+// The number of lines, less the comment lines when excludeComments is set.
+std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
+                            bool excludeComments);
+
 struct SearchVariant;
 
-// The same count on a given search variant (engine/byte_search.h), for the
+// CountLineFigures on a given search variant (engine/byte_search.h), for the
 // tests and benchmarks that hold every variant to the same results.
-std::int64_t CountTextLinesWith(const SearchVariant& search, const char* data, std::size_t size,
-                                std::uint8_t mode, bool excludeComments);
+LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
+                                 std::uint8_t mode, LineSplit split);
 
 }  // namespace lm

@@ -1,45 +1,79 @@
 #include "tests/common/reference_counter.h"
 
+#include <vector>
+
 namespace lm::test {
 namespace {
 
-// Calls line(begin, end, endsInLineFeed) for each line of text, line feed
+// A unit of no rule: the odd last byte of a UTF-16 text.
+constexpr std::uint32_t kOddByte = 0x10000;
+
+std::vector<std::uint32_t> Units(const std::string& text) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+    };
+    std::vector<std::uint32_t> units;
+    bool little = text.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+    bool big = text.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+    if (little || big) {
+        std::size_t i = 2;
+        for (; i + 1 < text.size(); i += 2) {
+            units.push_back(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+        }
+        if (i < text.size()) units.push_back(kOddByte);
+        return units;
+    }
+    std::size_t i = 0;
+    if (text.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) i = 3;
+    for (; i < text.size(); ++i) units.push_back(byte(i));
+    return units;
+}
+
+// Calls line(begin, end, endsInLineFeed) for each line of units, line feed
 // not included; the last line is the rest after the last line feed.
 template <class Line>
-void ForEachLine(const std::string& text, Line line) {
+void ForEachLine(const std::vector<std::uint32_t>& units, Line line) {
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == '\n') {
             line(begin, i, true);
             begin = i + 1;
         }
     }
-    line(begin, text.size(), false);
+    line(begin, units.size(), false);
 }
 
-bool StartsAt(const std::string& s, std::size_t i, std::size_t end, const char* two) {
-    return i + 1 < end && s[i] == two[0] && s[i + 1] == two[1];
+bool StartsAt(const std::vector<std::uint32_t>& u, std::size_t i, std::size_t end,
+              const char* two) {
+    return i + 1 < end && u[i] == static_cast<unsigned char>(two[0]) &&
+           u[i + 1] == static_cast<unsigned char>(two[1]);
 }
 
-}  // namespace
-
-std::int64_t ReferenceLines(const std::string& text) {
-    std::int64_t lines = 0;
-    ForEachLine(text, [&](std::size_t, std::size_t, bool) { ++lines; });
-    return lines;
+bool IsBlank(std::uint32_t u) {
+    return u == ' ' || u == '\t';
 }
 
-std::int64_t ReferenceCStyleLines(const std::string& text) {
+// Whether u[begin, end) holds only blanks and, when the line ends in a
+// line feed, a carriage return right before it.
+bool BlankLine(const std::vector<std::uint32_t>& u, std::size_t begin, std::size_t end,
+               bool endsInLineFeed) {
+    if (endsInLineFeed && end > begin && u[end - 1] == '\r') --end;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!IsBlank(u[i])) return false;
+    }
+    return true;
+}
+
+ReferenceFigures CStyleFigures(const std::vector<std::uint32_t>& u) {
+    ReferenceFigures f{0, 0, 0};
     bool inBlock = false;
-    std::int64_t lines = 0;
-    std::int64_t commentLines = 0;
-    ForEachLine(text, [&](std::size_t begin, std::size_t end, bool endsInLineFeed) {
-        ++lines;
+    ForEachLine(u, [&](std::size_t begin, std::size_t end, bool endsInLineFeed) {
+        ++f.lines;
         bool hasComment = inBlock;  // the line starts inside a block comment
         bool hasText = false;
         for (std::size_t i = begin; i < end;) {
             if (inBlock) {
-                if (StartsAt(text, i, end, "*/")) {
+                if (StartsAt(u, i, end, "*/")) {
                     inBlock = false;
                     i += 2;
                 } else {
@@ -47,36 +81,74 @@ std::int64_t ReferenceCStyleLines(const std::string& text) {
                 }
                 continue;
             }
-            if (StartsAt(text, i, end, "//")) {
+            if (StartsAt(u, i, end, "//")) {
                 hasComment = true;
                 break;
             }
-            if (StartsAt(text, i, end, "/*")) {
+            if (StartsAt(u, i, end, "/*")) {
                 hasComment = true;
                 inBlock = true;
                 i += 2;
                 continue;
             }
-            char c = text[i];
+            std::uint32_t c = u[i];
             bool lineEndCarriageReturn = c == '\r' && i + 1 == end && endsInLineFeed;
-            if (c != ' ' && c != '\t' && c != '*' && !lineEndCarriageReturn) hasText = true;
+            if (!IsBlank(c) && c != '*' && !lineEndCarriageReturn) hasText = true;
             ++i;
         }
-        if (hasComment && !hasText) ++commentLines;
+        if (hasComment && !hasText) {
+            ++f.comment;
+        } else if (!hasComment && BlankLine(u, begin, end, endsInLineFeed)) {
+            ++f.blank;
+        }
     });
-    return lines - commentLines;
+    return f;
+}
+
+ReferenceFigures LeadingCommentFigures(const std::vector<std::uint32_t>& u,
+                                       std::uint32_t commentByte) {
+    ReferenceFigures f{0, 0, 0};
+    ForEachLine(u, [&](std::size_t begin, std::size_t end, bool endsInLineFeed) {
+        ++f.lines;
+        std::size_t i = begin;
+        while (i < end && IsBlank(u[i])) ++i;
+        if (i < end && u[i] == commentByte) {
+            ++f.comment;
+        } else if (BlankLine(u, begin, end, endsInLineFeed)) {
+            ++f.blank;
+        }
+    });
+    return f;
+}
+
+}  // namespace
+
+ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode) {
+    const std::vector<std::uint32_t> u = Units(text);
+    switch (mode) {
+        case 0:
+            return CStyleFigures(u);
+        case 1:
+            return LeadingCommentFigures(u, ';');
+        case 2:
+            return LeadingCommentFigures(u, '\'');
+        default:
+            return LeadingCommentFigures(u, kOddByte + 1);  // a unit no text holds
+    }
+}
+
+std::int64_t ReferenceLines(const std::string& text) {
+    return ReferenceFiguresOf(text, 0xFF).lines;
+}
+
+std::int64_t ReferenceCStyleLines(const std::string& text) {
+    ReferenceFigures f = ReferenceFiguresOf(text, 0);
+    return f.lines - f.comment;
 }
 
 std::int64_t ReferenceLeadingCommentLines(const std::string& text, char commentByte) {
-    std::int64_t lines = 0;
-    std::int64_t commentLines = 0;
-    ForEachLine(text, [&](std::size_t begin, std::size_t end, bool) {
-        ++lines;
-        std::size_t i = begin;
-        while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
-        if (i < end && text[i] == commentByte) ++commentLines;
-    });
-    return lines - commentLines;
+    ReferenceFigures f = ReferenceFiguresOf(text, commentByte == ';' ? 1 : 2);
+    return f.lines - f.comment;
 }
 
 }  // namespace lm::test

@@ -1,12 +1,26 @@
-// A second, deliberately simple implementation of the C-style comment-line
-// rule, line by line, to hold the real scanner to (a table test and a fuzz
-// target compare the two on every input).
+// A second, deliberately simple implementation of the comment-line rules,
+// line by line over a text's units, to hold the real scanner to (table
+// tests and a fuzz target compare the two on every input).
+//
+// Each takes a file's bytes: a UTF-16 mark (FF FE, FE FF) makes the rest
+// 16-bit units, an odd last byte a unit of text; a UTF-8 mark (EF BB BF) is
+// dropped; the mark is no text.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace lm::test {
+
+struct ReferenceFigures {
+    std::int64_t lines;
+    std::int64_t comment;
+    std::int64_t blank;
+};
+
+// Lines, comment lines and blank lines of text under the rule of mode (0
+// C-style, 1 semicolon, 2 apostrophe, any other no comment lines).
+ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode);
 
 // Line feeds of text, plus 1.
 std::int64_t ReferenceLines(const std::string& text);

@@ -29,4 +29,23 @@ std::string Repeat(const std::string& line, std::size_t lines) {
     return text;
 }
 
+std::string Utf16Bytes(const std::u16string& units, bool bigEndian) {
+    std::string bytes;
+    bytes.reserve(2 * units.size());
+    for (char16_t u : units) {
+        char low = static_cast<char>(u & 0xFF);
+        char high = static_cast<char>(u >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::string WidenBytes(const std::string& bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (char b : bytes) units += static_cast<char16_t>(static_cast<unsigned char>(b));
+    return Utf16Bytes(units, bigEndian);
+}
+
 }  // namespace lm::test

@@ -18,4 +18,10 @@ std::string RandomText(std::uint32_t seed, std::size_t bytes, const char* alphab
 // Repeats line until the text holds lines lines.
 std::string Repeat(const std::string& line, std::size_t lines);
 
+// The bytes of UTF-16 units, little- or big-endian, without a mark.
+std::string Utf16Bytes(const std::u16string& units, bool bigEndian);
+
+// Each byte of bytes as the 16-bit unit of the same value, as Utf16Bytes.
+std::string WidenBytes(const std::string& bytes, bool bigEndian);
+
 }  // namespace lm::test

@@ -112,22 +112,137 @@ TEST(CountByte, RandomTextsUpToSeveralMegabytes) {
     }
 }
 
-TEST(ScanBlock, EveryVariantAgreesWithTheByteScan) {
-    const char alphabet[] = {'\n', '\r', ' ', '\t', '/', '*', 'x', '\0', '\x8A', '\xAF'};
+std::size_t PlainUnitCount(const std::string& bytes, char16_t unit, bool bigEndian) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        auto first = static_cast<unsigned char>(bytes[i]);
+        auto second = static_cast<unsigned char>(bytes[i + 1]);
+        n += (bigEndian ? first << 8 | second : second << 8 | first) == unit;
+    }
+    return n;
+}
+
+std::uint16_t InMemory(char16_t unit, bool bigEndian) {
+    return bigEndian ? static_cast<std::uint16_t>((unit & 0xFF) << 8 | unit >> 8) : unit;
+}
+
+// The 16-bit count, on UTF-16 texts as dense as the byte tests' texts.
+TEST(CountUnit16, DenseAndRandomTextsInBothByteOrders) {
+    std::vector<std::string> texts = {std::string(1 << 20, '\n'), test::Repeat("\r\n", 1 << 18),
+                                      test::Repeat("int a = b + c;\r\n", 1024)};
+    for (std::size_t width = 1; width <= 70; width += 3) {
+        texts.push_back(test::FixedWidthLines(width, width % 2 == 0, 40 << 10));
+    }
+    for (bool bigEndian : {false, true}) {
+        std::vector<std::string> wide;
+        for (const std::string& t : texts) wide.push_back(test::WidenBytes(t, bigEndian));
+        // Units whose bytes hold 0x0A but are no line feed, and line feeds.
+        const char16_t alphabet[] = {u'\n', u'\u0A0A', u'\u4E0A', u'\u0A4E', u'x', u'\r'};
+        std::uint32_t seed = 5;
+        for (std::size_t size :
+             {std::size_t{8 << 10}, std::size_t{1 << 20}, std::size_t{3 << 20}}) {
+            for (std::size_t letters : {1u, 3u, 6u}) {
+                std::mt19937 rng(seed++);
+                std::u16string units(size, u'x');
+                for (char16_t& u : units) u = alphabet[rng() % letters];
+                wide.push_back(test::Utf16Bytes(units, bigEndian));
+            }
+        }
+        for (const std::string& t : wide) {
+            for (char16_t unit : {u'\n', u'\r', u'\u0A0A'}) {
+                const std::size_t all = PlainUnitCount(t, unit, bigEndian);
+                // Starts of the vector loads 0 to 15 units in.
+                for (std::size_t skip = 0; skip < 16; skip += 5) {
+                    const std::size_t want =
+                        all - PlainUnitCount(t.substr(0, 2 * skip), unit, bigEndian);
+                    for (const SearchVariant* v : RunnableVariants()) {
+                        ASSERT_EQ(v->countUnit16(t.data() + 2 * skip, t.size() / 2 - skip,
+                                                 InMemory(unit, bigEndian)),
+                                  want)
+                            << v->name << ", " << t.size() << " bytes, unit " << int(unit)
+                            << (bigEndian ? " BE" : " LE");
+                    }
+                }
+            }
+        }
+    }
+}
+
+void ExpectMasksEqual(const BlockMasks& got, const BlockMasks& want, const char* what) {
+    EXPECT_EQ(got.lineFeed, want.lineFeed) << what;
+    EXPECT_EQ(got.carriageReturn, want.carriageReturn) << what;
+    EXPECT_EQ(got.blank, want.blank) << what;
+    EXPECT_EQ(got.first, want.first) << what;
+    EXPECT_EQ(got.second, want.second) << what;
+}
+
+// Several blocks at once, in every unit kind and for every rule's bytes,
+// against the unit-by-unit scan.
+TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
+    const char16_t alphabet[] = {u'\n',     u'\r',     u' ',      u'\t',     u'/',
+                                 u'*',      u';',      u'\'',     u'x',      u'\0',
+                                 u'\u0A0A', u'\u4E0A', u'\u0A4E', u'\u2F00', u'\u00FF',
+                                 u'\u8000', u'\uFF0A', u'\u200A', u'\u092F'};
+    const RuleBytes rules[] = {{'/', '*'}, {';', ';'}, {'\'', '\''}};
+    const TextUnits kinds[] = {TextUnits::kBytes, TextUnits::kUtf16Le, TextUnits::kUtf16Be};
     std::mt19937 rng(31);
-    for (int round = 0; round < 2000; ++round) {
-        std::size_t letters = 2 + round % (sizeof alphabet - 1);
-        std::string block = test::RandomText(rng(), 64, alphabet, letters);
-        BlockMasks want;
-        ScanBlockBytes(block.data(), 64, &want);
-        for (const SearchVariant* v : RunnableVariants()) {
-            BlockMasks got;
-            v->scanBlock(block.data(), &got);
-            ASSERT_EQ(got.lineFeed, want.lineFeed) << v->name;
-            ASSERT_EQ(got.carriageReturn, want.carriageReturn) << v->name;
-            ASSERT_EQ(got.blank, want.blank) << v->name;
-            ASSERT_EQ(got.slash, want.slash) << v->name;
-            ASSERT_EQ(got.star, want.star) << v->name;
+    for (int round = 0; round < 600; ++round) {
+        std::size_t letters = 2 + round % (sizeof alphabet / sizeof alphabet[0] - 1);
+        std::size_t blocks = 1 + round % 5;
+        std::u16string units(64 * blocks, u'x');
+        for (char16_t& u : units) u = alphabet[rng() % letters];
+        for (TextUnits kind : kinds) {
+            std::string bytes;
+            if (kind == TextUnits::kBytes) {
+                for (char16_t u : units) bytes += static_cast<char>(u & 0xFF);
+            } else {
+                bytes = test::Utf16Bytes(units, kind == TextUnits::kUtf16Be);
+            }
+            for (RuleBytes rule : rules) {
+                std::vector<BlockMasks> want(blocks);
+                for (std::size_t b = 0; b < blocks; ++b) {
+                    ScanUnits(bytes.data() + b * 64 * UnitSize(kind), 64, kind, rule, &want[b]);
+                }
+                for (const SearchVariant* v : RunnableVariants()) {
+                    std::vector<BlockMasks> got(blocks);
+                    v->scanBlocks(bytes.data(), blocks, kind, rule, got.data());
+                    for (std::size_t b = 0; b < blocks; ++b) {
+                        std::string what = std::string(v->name) + ", kind " +
+                                           std::to_string(int(kind)) + ", rule " + rule.first +
+                                           ", block " + std::to_string(b);
+                        ExpectMasksEqual(got[b], want[b], what.c_str());
+                    }
+                }
+            }
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The unit-by-unit scan itself, on units that hold a rule's byte in the
+// other half.
+TEST(ScanUnits, ReadsUnitsInTheirByteOrder) {
+    const struct {
+        std::u16string units;
+        std::uint64_t lineFeed;
+        std::uint64_t blank;
+        std::uint64_t slash;
+    } cases[] = {
+        {u"\n", 1, 0, 0},
+        {u"\u0A00\u000A\u0A0A", 2, 0, 0},
+        {u"\u4E0A\n", 2, 0, 0},
+        {u" \t\u2000\u0920", 0, 3, 0},
+        {u"/\u2F00\u002F\u2F2F", 0, 0, 5},
+    };
+    for (const auto& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            std::string bytes = test::Utf16Bytes(c.units, bigEndian);
+            BlockMasks m;
+            ScanUnits(bytes.data(), c.units.size(),
+                      bigEndian ? TextUnits::kUtf16Be : TextUnits::kUtf16Le, {'/', '*'}, &m);
+            EXPECT_EQ(m.lineFeed, c.lineFeed) << bigEndian;
+            EXPECT_EQ(m.blank, c.blank) << bigEndian;
+            EXPECT_EQ(m.first, c.slash) << bigEndian;
         }
     }
 }

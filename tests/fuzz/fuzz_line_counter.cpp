@@ -1,6 +1,11 @@
-// The line counter on any bytes, in every mode, flag set and clear, on
-// every search variant this processor runs. scripts/fuzz gives it inputs of
+// The line counter's figures (lines, comment lines, blank lines) on any
+// bytes, in every mode and split, on every search variant this processor
+// runs, against the reference counter. scripts/fuzz gives it inputs of
 // up to 1 MiB and dense seeds of that size, past every batch of the counts.
+//
+// A first byte of 'L', 'B' or '8' stands for a UTF-16 little-endian, big-
+// endian or UTF-8 mark before the rest, so that marked texts are as common
+// as plain ones; any other input is counted as it is.
 #include <cstdint>
 #include <string>
 
@@ -9,22 +14,51 @@
 #include "tests/common/reference_counter.h"
 #include "tests/fuzz/fuzz_check.h"
 
+namespace {
+
+std::string Text(const std::uint8_t* data, std::size_t size) {
+    const char* p = reinterpret_cast<const char*>(data);
+    if (size == 0) return {};
+    switch (p[0]) {
+        case 'L':
+            return "\xFF\xFE" + std::string(p + 1, size - 1);
+        case 'B':
+            return "\xFE\xFF" + std::string(p + 1, size - 1);
+        case '8':
+            return "\xEF\xBB\xBF" + std::string(p + 1, size - 1);
+        default:
+            return std::string(p, size);
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    const std::int64_t lines = lm::test::ReferenceLines(text);
-    const std::int64_t code[] = {
-        lm::test::ReferenceCStyleLines(text),
-        lm::test::ReferenceLeadingCommentLines(text, ';'),
-        lm::test::ReferenceLeadingCommentLines(text, '\''),
-    };
-    // The dispatching entry point is one of the variants below.
-    FUZZ_CHECK(lm::CountTextLines(text.data(), size, 0, true) == code[0]);
+    const std::string text = Text(data, size);
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    const std::uint8_t modes[] = {0, 1, 2, 0xFF};
+    lm::test::ReferenceFigures want[4];
+    for (int i = 0; i < 4; ++i) want[i] = lm::test::ReferenceFiguresOf(text, modes[i]);
+    // The dispatching entry points are one of the variants below.
+    FUZZ_CHECK(lm::CountTextLines(p, n, 0, true) == want[0].lines - want[0].comment);
+    FUZZ_CHECK(lm::CountLineFigures(p, n, 0, lm::LineSplit::kFull).blank ==
+               static_cast<std::uint64_t>(want[0].blank));
     for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
         if (!lm::RunsHere(v->isa)) continue;
-        FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), size, 0, false) == lines);
-        for (std::uint8_t mode = 0; mode < 3; ++mode) {
-            FUZZ_CHECK(lm::CountTextLinesWith(*v, text.data(), size, mode, true) == code[mode]);
+        for (int i = 0; i < 4; ++i) {
+            const auto lines = static_cast<std::uint64_t>(want[i].lines);
+            const auto comment = static_cast<std::uint64_t>(want[i].comment);
+            const auto blank = static_cast<std::uint64_t>(want[i].blank);
+            lm::LineFigures full =
+                lm::CountLineFiguresWith(*v, p, n, modes[i], lm::LineSplit::kFull);
+            FUZZ_CHECK(full.lines == lines && full.comment == comment && full.blank == blank);
+            lm::LineFigures comments =
+                lm::CountLineFiguresWith(*v, p, n, modes[i], lm::LineSplit::kComments);
+            FUZZ_CHECK(comments.lines == lines && comments.comment == comment);
         }
+        FUZZ_CHECK(lm::CountLineFiguresWith(*v, p, n, 0, lm::LineSplit::kLines).lines ==
+                   static_cast<std::uint64_t>(want[0].lines));
     }
     return 0;
 }
