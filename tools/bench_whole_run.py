@@ -439,11 +439,17 @@ def linear_fit(points):
 
 
 def scan_bench(path, wine):
-    """line_scan_bench's bytes per second by benchmark name (one run)."""
+    """line_scan_bench's bytes per second by benchmark name (one run), for
+    the 8-bit texts on the SSE2 search (the one the count picks on x86)
+    when the build has variants."""
     if not os.access(path, os.R_OK):
         return None
-    cmd = (["wine", path] if wine else [path]) + ["--benchmark_format=json"]
-    p = subprocess.run(cmd, capture_output=True, text=True, env=wine_env() if wine else None)
+    cmd = ["wine", path] if wine else [path]
+    env = wine_env() if wine else None
+    listed = subprocess.run(cmd + ["--benchmark_list_tests"], capture_output=True, text=True, env=env).stdout
+    pattern = "^sse2/[^/]+$" if any(n.startswith("sse2/") for n in listed.split()) else "^[^/]+(/[^/]+)?$"
+    p = subprocess.run(cmd + ["--benchmark_format=json", "--benchmark_filter=" + pattern], capture_output=True,
+                       text=True, env=env)
     if p.returncode != 0:
         return None
     try:
