@@ -3,26 +3,38 @@
 //       RelativePath=".\src\main.cpp">
 // For each element whose tag name is File (any case), the RelativePath
 // attribute (any case) among its attributes up to the element's ">". The
-// predefined entities and numeric references to printable ASCII in the value
-// are decoded; comments, nesting and the encoding are not looked at.
+// predefined entities and numeric references (any number of leading zeros)
+// to printable ASCII in the value are decoded; comments, nesting and the
+// encoding are not looked at.
+#include "engine/projects/vcproj_grammar.h"
+
 #include <cstring>
+#include <string>
 
 #include "engine/byte_scan.h"
 #include "engine/grammars.h"
+#include "engine/projects/xml_text.h"
 #include "support/text.h"
+#include "support/utf8.h"
 
 namespace lm {
 namespace {
 
 constexpr std::size_t kMaxName = 259;
 
-// Collects text[at...] up to a byte for which stop() holds (or kMaxName
-// bytes) into name; returns the position where it stopped.
+// Collects text[at...] up to a byte for which stop() holds into name;
+// returns the position where it stopped. A name longer than kMaxName bytes
+// is collected as the empty name.
 template <typename Stop>
 std::size_t CollectName(const char* text, std::size_t at, std::size_t size, char* name, Stop stop) {
     std::size_t n = 0;
-    while (at < size && n < kMaxName && text[at] != '\0' && !stop(text[at])) name[n++] = text[at++];
-    name[n] = '\0';
+    while (at < size && text[at] != '\0' && !stop(text[at])) {
+        if (n < kMaxName) name[n] = text[at];
+        ++n;
+        ++at;
+    }
+    // A longer name is passed over whole and matches no name looked for.
+    name[n <= kMaxName ? n : 0] = '\0';
     return at;
 }
 
@@ -31,59 +43,27 @@ std::size_t SkipSpace(const char* text, std::size_t at, std::size_t size) {
     return at;
 }
 
-struct Entity {
-    const char* name;  // between "&" and ";"
-    char byte;
-};
-
-constexpr Entity kEntities[] = {
-    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
-};
-
-// The character that the reference text[at] == '&' ... ';' stands for, and
-// its length; 0 when it is not one that is decoded.
+// The character of the reference at text[at] == '&', and its length; 0 when
+// it is not one that is decoded here. The text is in the system code page,
+// so only references to printable ASCII are, which every code page spells
+// alike; wider ones stay as written.
 std::size_t DecodeReference(const char* text, std::size_t at, std::size_t end, char* out) {
-    std::size_t semicolon = scan::Find(text, at + 1, end < at + 12 ? end : at + 12, ';');
-    if (semicolon >= end || text[semicolon] != ';') return 0;
-    char body[12];
-    std::size_t n = semicolon - at - 1;
-    if (n == 0 || n >= sizeof body) return 0;
-    std::memcpy(body, text + at + 1, n);
-    body[n] = '\0';
-    for (const Entity& e : kEntities) {
-        if (std::strcmp(body, e.name) == 0) {
-            *out = e.byte;
-            return n + 2;
-        }
-    }
-    if (body[0] != '#') return 0;
-    bool hex = body[1] == 'x';
-    const char* digits = body + (hex ? 2 : 1);
-    if (*digits == '\0') return 0;
-    unsigned value = 0;
-    for (const char* d = digits; *d != '\0'; ++d) {
-        unsigned digit;
-        if (*d >= '0' && *d <= '9') {
-            digit = static_cast<unsigned>(*d - '0');
-        } else if (hex && AsciiUpper(*d) >= 'A' && AsciiUpper(*d) <= 'F') {
-            digit = static_cast<unsigned>(AsciiUpper(*d) - 'A' + 10);
-        } else {
-            return 0;
-        }
-        value = value * (hex ? 16 : 10) + digit;
-        if (value > 0x7E) return 0;
-    }
-    if (value < 0x20) return 0;
-    *out = static_cast<char>(value);
-    return n + 2;
+    char32_t cp;
+    std::size_t n = xml::DecodeReference(text, at, end, &cp);
+    if (n == 0 || cp < 0x20 || cp > 0x7E) return 0;
+    *out = static_cast<char>(cp);
+    return n;
 }
 
-// Reads the value that starts at `at` (after its opening quote) up to a NUL,
-// a double quote or a carriage return, decoding references; the value is cut
-// to kMaxValueLength bytes. Returns where it stopped.
-std::size_t ReadValue(const char* text, std::size_t at, std::size_t size, char* value) {
-    std::size_t end = at;
-    while (end < size && text[end] != '\0' && text[end] != '"' && text[end] != '\r') ++end;
+// The end of the value that starts at `at` (after its opening quote): a NUL,
+// a double quote or a carriage return.
+std::size_t ValueEnd(const char* text, std::size_t at, std::size_t size) {
+    while (at < size && text[at] != '\0' && text[at] != '"' && text[at] != '\r') ++at;
+    return at;
+}
+
+// Reads text[at, end), decoding references, cut to kMaxValueLength bytes.
+void ReadValue(const char* text, std::size_t at, std::size_t end, char* value) {
     std::size_t n = 0;
     while (at < end && n < kMaxValueLength) {
         char decoded;
@@ -96,15 +76,34 @@ std::size_t ReadValue(const char* text, std::size_t at, std::size_t size, char* 
         }
     }
     value[n] = '\0';
-    return end;
+}
+
+// text[at, end) of a UTF-8 text, every reference to an XML character decoded.
+std::string ReadUtf8Value(const char* text, std::size_t at, std::size_t end) {
+    std::string value;
+    for (std::size_t run = at; at < end;) {
+        char32_t cp;
+        std::size_t used = text[at] == '&' ? xml::DecodeReference(text, at, end, &cp) : 0;
+        if (used == 0) {
+            ++at;
+            if (at == end) value.append(text + run, at - run);
+            continue;
+        }
+        value.append(text + run, at - run);
+        AppendUtf8(value, cp);
+        at += used;
+        run = at;
+    }
+    return value;
 }
 
 // Reads the attributes of a File element from `at` (just after its tag
-// name). Yields RelativePath's value when it has one that is not empty.
-// Returns where the outer scan goes on, or sets *result to the sink's
+// name). Hands RelativePath's value, as text[begin, end), to yieldValue.
+// Returns where the outer scan goes on, or sets *result to yieldValue's
 // non-zero result.
+template <typename YieldValue>
 std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
-                            const ValueSink& sink, int* result) {
+                            YieldValue yieldValue, int* result) {
     char name[kMaxName + 1];
     for (;;) {
         at = SkipSpace(text, at, size);
@@ -121,9 +120,8 @@ std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
         if (SameText(name, "RELATIVEPATH", true)) {
             std::size_t quote = scan::Find(text, at, size, '"');
             if (quote >= size) return size;
-            char value[kMaxValueLength + 1];
-            std::size_t end = ReadValue(text, quote + 1, size, value);
-            if (value[0] != '\0') *result = sink.Yield(value);
+            std::size_t end = ValueEnd(text, quote + 1, size);
+            *result = yieldValue(quote + 1, end);
             return end;
         }
         at = SkipSpace(text, at + 1, size);
@@ -136,9 +134,8 @@ std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
     }
 }
 
-}  // namespace
-
-int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
+template <typename YieldValue>
+int Scan(const char* text, std::size_t size, YieldValue yieldValue) {
     char tag[kMaxName + 1];
     std::size_t p = 0;
     while (p < size) {
@@ -152,10 +149,28 @@ int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
             continue;
         }
         int result = 0;
-        p = ReadFileElement(text, stop, size, sink, &result);
+        p = ReadFileElement(text, stop, size, yieldValue, &result);
         if (result != 0) return result;
     }
     return 0;
+}
+
+}  // namespace
+
+int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
+    return Scan(text, size, [&](std::size_t begin, std::size_t end) {
+        if (begin == end) return 0;  // an empty value is passed over
+        char value[kMaxValueLength + 1];
+        ReadValue(text, begin, end, value);
+        return sink.Yield(value);
+    });
+}
+
+int ScanVcprojUtf8(const char* text, std::size_t size, const TextSink& sink) {
+    return Scan(text, size, [&](std::size_t begin, std::size_t end) {
+        if (begin == end) return 0;
+        return sink.Yield(ReadUtf8Value(text, begin, end));
+    });
 }
 
 }  // namespace lm

@@ -38,6 +38,21 @@ const char* PrevChar(const char* start, const char* current) {
     }
 }
 
+const char* NextChar(const char* p) {
+    if (g_codePage == 932) return NextCharPosix(p);
+    // A UTF-8 lead byte and the continuation bytes after it.
+    if (*p == '\0') return p;
+    const char* next = p + 1;
+    if (static_cast<unsigned char>(*p) >= 0xC0) {
+        while ((static_cast<unsigned char>(*next) & 0xC0) == 0x80 && next - p < 4) ++next;
+    }
+    return next;
+}
+
+unsigned SystemCodePage() {
+    return g_codePage;
+}
+
 int UseAnsiCodePage(unsigned codePage) {
     if (codePage != 932 && codePage != 65001) return 1;
     g_codePage = codePage;

@@ -15,7 +15,8 @@ class TempDir {
 
     // The directory, in the platform's own spelling, without a trailing separator.
     const std::string& Path() const { return path_; }
-    // Path() joined with a relative name ("/" or "\" as the platform writes).
+    // Path() joined with a relative name ("/" or "\" between its names; a
+    // "\" only where it is a whole character in the ANSI code page).
     std::string Join(const std::string& relative) const;
 
     // Writes bytes to relative (its directories made as needed); false on failure.

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "support/codepage.h"
 #include "tests/common/temp_dir.h"
 
 namespace lm::test {
@@ -33,10 +34,12 @@ TempDir::~TempDir() {
     if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// A "\\" that is a whole character in the ANSI code page in force becomes
+// "/"; the second byte of 表 (0x95 0x5C in code page 932) stays.
 std::string TempDir::Join(const std::string& relative) const {
     std::string r = relative;
-    for (char& c : r) {
-        if (c == '\\') c = '/';
+    for (const char* p = r.c_str(); *p != '\0'; p = NextChar(p)) {
+        if (*p == '\\' && NextChar(p) == p + 1) r[static_cast<std::size_t>(p - r.c_str())] = '/';
     }
     return path_ + "/" + r;
 }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "tests/common/temp_dir.h"
 
@@ -59,22 +60,36 @@ std::string TempDir::Join(const std::string& relative) const {
     return path_ + "\\" + r;
 }
 
+namespace {
+
+// The positions of the backslash separators of full from `from` on, stepping
+// whole characters: the second byte of 表 (0x95 0x5C) is none.
+std::vector<std::size_t> Separators(const std::string& full, std::size_t from) {
+    std::vector<std::size_t> at;
+    for (const char* p = full.c_str() + from; *p != '\0'; p = CharNextA(p)) {
+        if (*p == '\\') at.push_back(static_cast<std::size_t>(p - full.c_str()));
+    }
+    return at;
+}
+
+}  // namespace
+
 bool TempDir::MakeDir(const std::string& relative) const {
     std::string full = Join(relative);
-    for (std::size_t i = path_.size() + 1; i <= full.size(); ++i) {
-        if (i == full.size() || full[i] == '\\') {
-            std::string part = full.substr(0, i);
-            if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-                return false;
-        }
+    std::vector<std::size_t> ends = Separators(full, path_.size() + 1);
+    ends.push_back(full.size());
+    for (std::size_t i : ends) {
+        std::string part = full.substr(0, i);
+        if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
     }
     return true;
 }
 
 bool TempDir::Write(const std::string& relative, const std::string& bytes) const {
     std::string full = Join(relative);
-    std::size_t sep = full.rfind('\\');
-    if (sep > path_.size() && !MakeDir(full.substr(path_.size() + 1, sep - path_.size() - 1)))
+    std::vector<std::size_t> seps = Separators(full, path_.size() + 1);
+    if (!seps.empty() && !MakeDir(full.substr(path_.size() + 1, seps.back() - path_.size() - 1)))
         return false;
     HANDLE f = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;

@@ -183,6 +183,26 @@ TEST(ScanVcproj, FindsTheRelativePathOfEveryFileElement) {
         });
 }
 
+// Numeric references may carry any number of leading zeros, and a name of
+// any length is one name: its tail is never read as another attribute.
+TEST(ScanVcproj, ReadsLongReferencesAndNamesWhole) {
+    const std::string longName(259, 'x');
+    CheckCases(
+        ScanVcproj,
+        {
+            {"<File RelativePath=\"&#x000000000041;.c\"/>", {"A.c"}},
+            {"<File RelativePath=\"&#0000000000000000065;&#X41;.c\"/>", {"A&#X41;.c"}},
+            {"<File RelativePath=\"&#x" + std::string(40, '0') + "7e;\"/>", {"~"}},
+            {"<File RelativePath=\"&#x0;&#x00110000;&#99999999999999999999;\"/>",
+             {"&#x0;&#x00110000;&#99999999999999999999;"}},
+            {"<File " + longName + "RelativePath=\"a.c\"/>", {}},
+            {"<File " + longName + "xxRelativePath=\"a.c\" RelativePath=\"b.c\"/>", {"b.c"}},
+            {"<File " + longName + "=\"a.c\" RelativePath=\"b.c\"/>", {"b.c"}},
+            {"<File " + longName + " RelativePath=\"b.c\"/>", {"b.c"}},
+            {"<" + longName + "File RelativePath=\"a.c\"/><File RelativePath=\"b.c\"/>", {"b.c"}},
+        });
+}
+
 // Random texts of the grammars' own tokens, cut at every length: no grammar
 // reads past the NUL, and every value fits its buffer.
 TEST(Grammars, SurviveRandomAndTruncatedText) {

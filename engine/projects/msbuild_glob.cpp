@@ -1,0 +1,444 @@
+#include "engine/projects/msbuild_glob.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "support/codepage.h"
+#include "support/dir_list.h"
+#include "support/text.h"
+
+namespace lm {
+namespace {
+
+// The byte length of the character at text[at], never past size and never 0.
+std::size_t CharLength(const std::string& text, std::size_t at) {
+    std::size_t n = static_cast<std::size_t>(NextChar(text.c_str() + at) - (text.c_str() + at));
+    if (n == 0) n = 1;
+    return std::min(n, text.size() - at);
+}
+
+bool IsSlash(char c) {
+    return c == '\\' || c == '/';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The byte an escape at spec[at] == '%' stands for, or -1.
+int EscapedByte(std::string_view spec, std::size_t at) {
+    if (at + 2 >= spec.size()) return -1;
+    int hi = HexValue(spec[at + 1]);
+    int lo = HexValue(spec[at + 2]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+// The characters of a name: single bytes compare without ASCII case.
+bool SameChar(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() == 1) return AsciiUpper(a[0]) == AsciiUpper(b[0]);
+    return a == b;
+}
+
+struct Token {
+    enum Kind { kChar, kOne, kAny } kind;
+    std::string text;  // kChar: the character's bytes
+};
+
+struct Segment {
+    bool recursive = false;  // "**"
+    bool wildcard = false;   // has a "*" or "?"
+    bool illegal = false;    // "**" together with other characters
+    std::vector<Token> tokens;
+    std::string literal;  // the name unescaped
+};
+
+// Splits a spec into its names at whole-character separators; a leading
+// separator gives an empty first name, other empty names are dropped. A
+// path (isPattern false) has no wildcards and no escapes: every byte is
+// its own.
+std::vector<Segment> ParseSpec(std::string_view spec, bool isPattern = true) {
+    std::string text(spec);
+    std::vector<Segment> segments;
+    Segment current;
+    bool any = false;
+    auto finish = [&](bool atStart) {
+        if (any || atStart) {
+            if (current.tokens.size() == 2 && current.tokens[0].kind == Token::kAny &&
+                current.tokens[1].kind == Token::kAny) {
+                current.recursive = true;
+            } else {
+                // Two stars in a row inside a name: MSBuild rejects the spec.
+                for (std::size_t i = 1; i < current.tokens.size(); ++i) {
+                    if (current.tokens[i].kind == Token::kAny &&
+                        current.tokens[i - 1].kind == Token::kAny) {
+                        current.illegal = true;
+                    }
+                }
+            }
+            segments.push_back(std::move(current));
+        }
+        current = Segment();
+        any = false;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t n = CharLength(text, at);
+        char c = text[at];
+        if (n == 1 && IsSlash(c)) {
+            finish(at == 0);
+            ++at;
+            continue;
+        }
+        any = true;
+        int escaped = isPattern && n == 1 && c == '%' ? EscapedByte(text, at) : -1;
+        if (escaped >= 0) {
+            current.tokens.push_back(
+                Token{Token::kChar, std::string(1, static_cast<char>(escaped))});
+            current.literal += static_cast<char>(escaped);
+            at += 3;
+            continue;
+        }
+        if (isPattern && n == 1 && (c == '*' || c == '?')) {
+            current.tokens.push_back(Token{c == '*' ? Token::kAny : Token::kOne, std::string()});
+            current.wildcard = true;
+        } else {
+            current.tokens.push_back(Token{Token::kChar, text.substr(at, n)});
+        }
+        current.literal.append(text, at, n);
+        at += n;
+    }
+    finish(false);
+    // MSBuild's "*.*" takes names without a dot as well.
+    for (Segment& s : segments) {
+        if (s.tokens.size() == 3 && s.tokens[0].kind == Token::kAny &&
+            s.tokens[1].kind == Token::kChar && s.tokens[1].text == "." &&
+            s.tokens[2].kind == Token::kAny) {
+            s.tokens.erase(s.tokens.begin() + 1, s.tokens.end());
+        }
+    }
+    return segments;
+}
+
+std::vector<std::string> SplitChars(const std::string& name) {
+    std::vector<std::string> chars;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t n = CharLength(name, at);
+        chars.push_back(name.substr(at, n));
+        at += n;
+    }
+    return chars;
+}
+
+bool MatchName(const Segment& pattern, const std::string& name) {
+    if (!pattern.wildcard) {
+        std::vector<std::string> a = SplitChars(pattern.literal);
+        std::vector<std::string> b = SplitChars(name);
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!SameChar(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    std::vector<std::string> chars = SplitChars(name);
+    const std::vector<Token>& p = pattern.tokens;
+    std::size_t pi = 0, ci = 0, starP = std::string::npos, starC = 0;
+    while (ci < chars.size()) {
+        if (pi < p.size() && (p[pi].kind == Token::kOne ||
+                              (p[pi].kind == Token::kChar && SameChar(p[pi].text, chars[ci])))) {
+            ++pi;
+            ++ci;
+        } else if (pi < p.size() && p[pi].kind == Token::kAny) {
+            starP = pi++;
+            starC = ci;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            ci = ++starC;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == Token::kAny) ++pi;
+    return pi == p.size();
+}
+
+// The first name of an absolute path: "" (after a leading separator) or a drive.
+bool IsRoot(const std::string& name) {
+    return name.empty() || (name.size() == 2 && name[1] == ':');
+}
+
+// Drops "." names and lets "x\.." cancel; a ".." with nothing to cancel
+// (or after a wildcard) stays.
+std::vector<Segment> Canonical(std::vector<Segment> segments) {
+    std::vector<Segment> out;
+    for (Segment& s : segments) {
+        if (!s.wildcard && !s.recursive && s.literal == ".") continue;
+        if (!s.wildcard && !s.recursive && s.literal == ".." && !out.empty() &&
+            !out.back().wildcard && !out.back().recursive && out.back().literal != ".." &&
+            !(out.size() == 1 && IsRoot(out.back().literal))) {
+            out.pop_back();
+            continue;
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// Pattern names against literal path names; "**" takes any number of them.
+bool MatchSegments(const std::vector<Segment>& pattern, const std::vector<Segment>& path) {
+    // reach[j]: the pattern so far matches the first j names of the path.
+    std::vector<char> reach(path.size() + 1, 0);
+    reach[0] = 1;
+    for (const Segment& p : pattern) {
+        std::vector<char> next(path.size() + 1, 0);
+        for (std::size_t j = 0; j <= path.size(); ++j) {
+            if (!reach[j]) continue;
+            if (p.recursive) {
+                for (std::size_t k = j; k <= path.size(); ++k) next[k] = 1;
+                break;
+            }
+            if (j < path.size() && MatchName(p, path[j].literal)) next[j + 1] = 1;
+        }
+        reach.swap(next);
+    }
+    return reach[path.size()] != 0;
+}
+
+bool IsAbsoluteSpec(std::string_view spec) {
+    if (!spec.empty() && IsSlash(spec[0])) return true;
+    char c = spec.size() >= 2 ? AsciiUpper(spec[0]) : '\0';
+    return c >= 'A' && c <= 'Z' && spec[1] == ':';
+}
+
+// The spec's names joined to the base's (unless it is absolute), for
+// comparing paths that are written from different places.
+std::vector<Segment> Anchored(const std::vector<Segment>& base, std::string_view spec,
+                              bool isPattern) {
+    std::vector<Segment> whole;
+    std::vector<Segment> own = ParseSpec(spec, isPattern);
+    if (!IsAbsoluteSpec(spec)) {
+        whole = base;
+    } else if (IsSlash(spec[0]) && !base.empty() && base[0].literal.size() == 2 &&
+               base[0].literal[1] == ':') {
+        whole.push_back(base[0]);  // "\x" is on the base's drive
+        own.erase(own.begin());
+    }
+    for (Segment& s : own) whole.push_back(std::move(s));
+    return Canonical(std::move(whole));
+}
+
+bool IsIllegal(std::string_view spec, const std::vector<Segment>& segments) {
+    if (spec.find("...") != std::string_view::npos) return true;
+    std::size_t colon = spec.find(':');
+    if (colon != std::string_view::npos && colon != 1) return true;
+    for (const Segment& s : segments) {
+        if (s.illegal) return true;
+    }
+    return false;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    std::string out = dir;
+    const char* end = out.c_str() + out.size();
+    const char* last = PrevChar(out.c_str(), end);
+    if (last != end - 1 || !IsSlash(*last)) out += NativeSeparator();
+    out += name;
+    return out;
+}
+
+class Walk {
+  public:
+    Walk(const std::vector<Segment>& pattern, std::vector<std::string>& found)
+        : pattern_(pattern), found_(found) {}
+
+    // Matches pattern_[index...] below nativeDir, whose path as written is
+    // `written` (empty, or ending in "\").
+    void From(const std::string& nativeDir, const std::string& written, std::size_t index) {
+        if (!visited_.insert({written, index}).second) return;
+        const Segment& s = pattern_[index];
+        bool last = index + 1 == pattern_.size();
+        if (s.recursive) {
+            From(nativeDir, written, index + 1);
+            for (const DirEntry& e : List(nativeDir)) {
+                if (e.directory && !e.link) {
+                    From(Join(nativeDir, e.name), written + e.name + '\\', index);
+                }
+            }
+            return;
+        }
+        for (const DirEntry& e : List(nativeDir)) {
+            if (!MatchName(s, e.name)) continue;
+            if (last && !e.directory) found_.push_back(written + e.name);
+            if (!last && e.directory)
+                From(Join(nativeDir, e.name), written + e.name + '\\', index + 1);
+        }
+    }
+
+  private:
+    std::vector<DirEntry> List(const std::string& nativeDir) {
+        std::vector<DirEntry> entries;
+        if (ListDirectory(nativeDir, entries) != ListOutcome::kListed) {
+            entries.clear();
+        }
+        return entries;
+    }
+
+    const std::vector<Segment>& pattern_;
+    std::vector<std::string>& found_;
+    std::set<std::pair<std::string, std::size_t>> visited_;
+};
+
+std::string Folded(std::string_view path) {
+    std::string text(path);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t n = CharLength(text, at);
+        if (n == 1) {
+            out += IsSlash(text[at]) ? '\\' : AsciiUpper(text[at]);
+        } else {
+            out.append(text, at, n);
+        }
+        at += n;
+    }
+    return out;
+}
+
+void SortUnique(std::vector<std::string>& paths) {
+    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return ComparePathsAsWindows(a, b) < 0;
+    });
+    paths.erase(std::unique(paths.begin(), paths.end(),
+                            [](const std::string& a, const std::string& b) {
+                                return SamePathAsWindows(a, b);
+                            }),
+                paths.end());
+}
+
+}  // namespace
+
+std::vector<std::string> SplitItemSpecs(std::string_view value) {
+    std::vector<std::string> parts;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t at = 0;
+    while (at <= value.size()) {
+        std::size_t end = value.find(';', at);
+        if (end == std::string_view::npos) end = value.size();
+        std::size_t b = at;
+        std::size_t e = end;
+        while (b < e && blank(value[b])) ++b;
+        while (e > b && blank(value[e - 1])) --e;
+        if (e > b) parts.emplace_back(value.substr(b, e - b));
+        at = end + 1;
+    }
+    return parts;
+}
+
+std::string UnescapeItemSpec(std::string_view spec) {
+    std::string out;
+    out.reserve(spec.size());
+    for (std::size_t at = 0; at < spec.size(); ++at) {
+        int escaped = spec[at] == '%' ? EscapedByte(spec, at) : -1;
+        if (escaped >= 0) {
+            out += static_cast<char>(escaped);
+            at += 2;
+        } else {
+            out += spec[at];
+        }
+    }
+    return out;
+}
+
+bool HasWildcard(std::string_view spec) {
+    return spec.find_first_of("*?") != std::string_view::npos;
+}
+
+int ComparePathsAsWindows(std::string_view a, std::string_view b) {
+    return Folded(a).compare(Folded(b));
+}
+
+bool SamePathAsWindows(std::string_view a, std::string_view b) {
+    return ComparePathsAsWindows(a, b) == 0;
+}
+
+bool MatchesItemSpec(std::string_view spec, std::string_view path) {
+    return MatchSegments(Canonical(ParseSpec(spec)), Canonical(ParseSpec(path, false)));
+}
+
+GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
+                          const std::vector<std::string>& excludes) {
+    GlobResult result{GlobOutcome::kExpanded, {}};
+    std::vector<Segment> segments = ParseSpec(spec);
+    if (!HasWildcard(spec) || IsIllegal(spec, segments)) {
+        result.outcome = HasWildcard(spec) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
+        result.paths.push_back(UnescapeItemSpec(spec));
+    } else {
+        // The names before the first wildcard are looked up as written.
+        std::size_t first = 0;
+        while (first < segments.size() && !segments[first].wildcard && !segments[first].recursive) {
+            ++first;
+        }
+        std::string native = IsAbsoluteSpec(spec) ? std::string() : baseDir;
+        std::string written;
+        for (std::size_t i = 0; i < first; ++i) {
+            const std::string& name = segments[i].literal;
+            if (i == 0 && name.empty()) {
+                native = std::string(1, NativeSeparator());
+                if (!baseDir.empty() && baseDir.size() >= 2 && baseDir[1] == ':') {
+                    native = baseDir.substr(0, 2) + native;  // the base's drive
+                }
+            } else {
+                native = Join(native, name);
+            }
+            written += name;
+            written += '\\';
+        }
+        std::vector<Segment> pattern(segments.begin() + static_cast<std::ptrdiff_t>(first), segments.end());
+        if (pattern.back().recursive) {  // "dir\**" is every file below dir
+            Segment any;
+            any.wildcard = true;
+            any.tokens.push_back(Token{Token::kAny, std::string()});
+            pattern.push_back(std::move(any));
+        }
+        // A relative spec without a base would be looked up in the current
+        // directory, which nothing here depends on.
+        if (!native.empty()) Walk(pattern, result.paths).From(native, written, 0);
+    }
+    if (!excludes.empty()) {
+        std::vector<Segment> base = ParseSpec(baseDir, false);
+        std::vector<std::vector<Segment>> patterns;
+        for (const std::string& e : excludes) patterns.push_back(Anchored(base, e, true));
+        auto excluded = [&](const std::string& path) {
+            std::vector<Segment> whole = Anchored(base, path, false);
+            for (const std::vector<Segment>& p : patterns) {
+                if (MatchSegments(p, whole)) return true;
+            }
+            return false;
+        };
+        result.paths.erase(std::remove_if(result.paths.begin(), result.paths.end(), excluded),
+                           result.paths.end());
+    }
+    SortUnique(result.paths);
+    return result;
+}
+
+std::vector<std::string> ExpandInclude(const std::string& baseDir, std::string_view include,
+                                       std::string_view exclude) {
+    std::vector<std::string> excludes = SplitItemSpecs(exclude);
+    std::vector<std::string> out;
+    for (const std::string& spec : SplitItemSpecs(include)) {
+        GlobResult r = ExpandItemSpec(baseDir, spec, excludes);
+        for (std::string& p : r.paths) {
+            bool seen = std::any_of(out.begin(), out.end(),
+                                    [&](const std::string& q) { return SamePathAsWindows(p, q); });
+            if (!seen) out.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+}  // namespace lm

@@ -1,0 +1,70 @@
+// A forward reader of XML as project files use it: elements, their
+// attributes, text and CDATA. Comments, processing instructions and
+// document type declarations are passed over. No well-formedness is
+// checked: a malformed piece is taken as text or dropped, and nothing is
+// ever read past the text's end. The text must be UTF-8 (see
+// project_encoding.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lm::xml {
+
+enum class Node {
+    kStart,  // <name attributes> or <name attributes/>
+    kEnd,    // </name>, and after every <name/> the same name again
+    kText,   // character data between tags
+    kCdata,  // the content of <![CDATA[...]]>
+    kDone,   // the end of the text
+};
+
+struct Attribute {
+    std::string_view name;
+    std::string_view raw;  // as written, between its quotes
+};
+
+class Reader {
+  public:
+    Reader(const char* text, std::size_t size) : text_(text), size_(size) {}
+
+    Node Next();
+
+    // kStart and kEnd: the element's name, whole (names have no length limit).
+    std::string_view Name() const { return name_; }
+    // kStart: the element ends in "/>"; a kEnd of it comes next.
+    bool SelfClosing() const { return selfClosing_; }
+    // kStart: the attributes in the order written.
+    const std::vector<Attribute>& Attributes() const { return attributes_; }
+    // kStart: false when the element has no attribute named `name`; else
+    // out holds its value with references decoded and white space
+    // normalized as XML does.
+    bool AttributeValue(std::string_view name, std::string& out) const;
+    // kText and kCdata: the content as written.
+    std::string_view Raw() const { return raw_; }
+    // kText and kCdata: appends the content with line ends normalized (and,
+    // for text, references decoded).
+    void AppendContent(std::string& out) const;
+
+  private:
+    // The position of `what` at or after `from`, or size_.
+    std::size_t FindText(std::size_t from, std::string_view what) const;
+    // Reads a start tag whose name begins at p; false when the text ends first.
+    bool ReadStartTag(std::size_t p);
+    // Passes over a declaration "<!...>" from p, brackets and quotes included.
+    std::size_t SkipDeclaration(std::size_t p) const;
+
+    const char* text_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    Node node_ = Node::kDone;
+    std::string_view name_;
+    std::string_view raw_;
+    bool selfClosing_ = false;
+    bool pendingEnd_ = false;
+    std::vector<Attribute> attributes_;
+};
+
+}  // namespace lm::xml

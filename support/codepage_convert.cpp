@@ -1,0 +1,69 @@
+// Single-byte code pages and UTF-8 are converted here, alike in both builds;
+// Shift-JIS goes to the platform's tables.
+#include "support/codepage.h"
+#include "support/codepage_convert_platform.h"
+#include "support/utf8.h"
+
+namespace lm {
+namespace {
+
+// Windows-1252 at 0x80-0x9F; the five bytes it leaves undefined map to the
+// C1 controls of the same value, as MultiByteToWideChar maps them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+ConvertedText SingleByteToUtf8(std::string_view bytes, unsigned codePage) {
+    ConvertedText result{std::string(), true};
+    result.out.reserve(bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            result.out += c;
+        } else if (codePage == kCodePageAscii) {
+            AppendUtf8(result.out, kReplacementCharacter);
+            result.complete = false;
+        } else if (codePage == kCodePageWindows1252 && b < 0xA0) {
+            AppendUtf8(result.out, kWindows1252High[b - 0x80]);
+        } else {
+            AppendUtf8(result.out, b);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
+    switch (codePage) {
+        case kCodePageUtf8: {
+            ConvertedText result{std::string(), true};
+            result.out = RepairUtf8(bytes, &result.complete);
+            return result;
+        }
+        case kCodePageWindows1252:
+        case kCodePageLatin1:
+        case kCodePageAscii:
+            return SingleByteToUtf8(bytes, codePage);
+        case kCodePageShiftJis:
+            return platform::MultiByteToUtf8(bytes, codePage);
+        default:
+            return ConvertedText{std::string(bytes), false};
+    }
+}
+
+ConvertedText Utf8ToSystem(std::string_view utf8) {
+    ConvertedText result{std::string(), true};
+    std::string repaired = RepairUtf8(utf8, &result.complete);
+    if (SystemCodePage() == kCodePageUtf8) {
+        result.out = std::move(repaired);
+        return result;
+    }
+    ConvertedText converted = platform::Utf8ToMultiByte(repaired, SystemCodePage());
+    converted.complete = converted.complete && result.complete;
+    return converted;
+}
+
+}  // namespace lm

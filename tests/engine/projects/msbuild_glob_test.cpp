@@ -1,0 +1,271 @@
+#include "engine/projects/msbuild_glob.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/codepage.h"
+#include "tests/common/code_page_scope.h"
+#include "tests/common/temp_dir.h"
+
+namespace lm {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+using test::CodePageScope;
+
+TEST(SplitItemSpecs, SplitsAtSemicolonsAndTrims) {
+    struct Case {
+        std::string value;
+        Paths parts;
+    } cases[] = {
+        {"a.cpp", {"a.cpp"}},
+        {"a.cpp;b.cpp", {"a.cpp", "b.cpp"}},
+        {" a.cpp ;\r\n\tb.cpp\r\n; ;;", {"a.cpp", "b.cpp"}},
+        {"a%3Bb.cpp;c", {"a%3Bb.cpp", "c"}},
+        {"dir name\\a b.cpp", {"dir name\\a b.cpp"}},
+        {"\x95\x5C;\x94\x5C", {"\x95\x5C", "\x94\x5C"}},
+        {"", {}},
+        {";", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitItemSpecs(c.value), c.parts) << c.value;
+}
+
+TEST(UnescapeItemSpec, DecodesPercentEscapes) {
+    EXPECT_EQ(UnescapeItemSpec("a%3Bb%2a%3F%25%20.c"), "a;b*?% .c");
+    EXPECT_EQ(UnescapeItemSpec("100%.c%4"), "100%.c%4");
+    EXPECT_EQ(UnescapeItemSpec("%zz%"), "%zz%");
+    EXPECT_FALSE(HasWildcard("a%2A.c"));
+    EXPECT_TRUE(HasWildcard("a*.c"));
+    EXPECT_TRUE(HasWildcard("a?.c"));
+}
+
+TEST(ComparePathsAsWindows, IgnoresAsciiCaseAndSlashKind) {
+    CodePageScope scope(kCodePageShiftJis);
+    struct Case {
+        std::string a;
+        std::string b;
+        int sign;
+    } cases[] = {
+        {"Src\\Main.CPP", "src/main.cpp", 0},
+        {"a\\b", "a/b", 0},
+        {"a", "b", -1},
+        {"B", "a", 1},
+        {"a", "a\\b", -1},
+        {"\x95\x5C", "\x95/", scope.Active() ? 1 : 0},     // 表 is no "\" ending
+        {"\x82\x61", "\x82\x41", scope.Active() ? 1 : 0},  // 'Ｂ' and '＠'-row: no case folding
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        int r = ComparePathsAsWindows(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b;
+        EXPECT_EQ(SamePathAsWindows(c.a, c.b), c.sign == 0);
+    }
+}
+
+TEST(MatchesItemSpec, MatchesAsMsbuildDoes) {
+    struct Case {
+        const char* spec;
+        const char* path;
+        bool match;
+    } cases[] = {
+        {"*.cpp", "a.cpp", true},
+        {"*.cpp", "A.CPP", true},
+        {"*.cpp", "a.cppx", false},
+        {"*.cpp", "sub\\a.cpp", false},
+        {"a?.c", "ab.c", true},
+        {"a?.c", "a.c", false},
+        {"a?.c", "abc.c", false},
+        {"*.*", "Makefile", true},
+        {"*.*", "a.b.c", true},
+        {"**", "a", true},
+        {"**\\*.c", "a.c", true},
+        {"**\\*.c", "x\\y\\a.c", true},
+        {"src\\**\\*.c", "src\\a.c", true},
+        {"src\\**\\*.c", "src/x/a.c", true},
+        {"src/**/gen/*.c", "src\\x\\gen\\a.c", true},
+        {"src\\**\\gen\\*.c", "src\\x\\a.c", false},
+        {"**\\**\\*.c", "a\\b\\c\\d.c", true},
+        {".\\src\\*.c", "src\\a.c", true},
+        {"src\\..\\lib\\*.c", "lib\\a.c", true},
+        {"..\\shared\\*.c", "..\\shared\\a.c", true},
+        {"a%2A.c", "a*.c", true},
+        {"a%2A.c", "ab.c", false},
+        {"*", "", false},
+        {"*a*b*c*", "xxaxxbxxcxx", true},
+        {"*a*b*c*", "xxaxxcxxbxx", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesItemSpec(c.spec, c.path), c.match) << c.spec << " " << c.path;
+    }
+}
+
+// A Japanese name is matched by whole characters: "?" takes 表 whole,
+// and its second byte (0x5C) separates nothing.
+TEST(MatchesItemSpec, StepsByWholeCharacters) {
+    CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
+    EXPECT_TRUE(MatchesItemSpec("?.c", "\x95\x5C.c"));
+    EXPECT_TRUE(MatchesItemSpec("\x95\x5C\\*.c", "\x95\x5C\\\x94\x5C.c"));
+    EXPECT_TRUE(MatchesItemSpec("*\\?.c", "\x95\x5C\\\x83\x5C.c"));
+    EXPECT_FALSE(MatchesItemSpec("*\\*\\*.c", "\x95\x5C\\\x83\x5C.c"));
+    EXPECT_FALSE(MatchesItemSpec("??.c", "\x95\x5C.c"));
+    // Trail bytes that look like letters are not case-folded.
+    EXPECT_FALSE(MatchesItemSpec("\x82\x61.c", "\x82\x41.c"));
+}
+
+// A tree on the disk, the same for every code page: names are bytes.
+class ExpandItemSpecTest : public ::testing::TestWithParam<unsigned> {
+  protected:
+    void SetUp() override {
+        scope_ = std::make_unique<CodePageScope>(GetParam());
+        if (!scope_->Active()) GTEST_SKIP() << "code page " << GetParam() << " not in force";
+        for (const char* file : {"a.cpp", "B.CPP", "c.h", "readme", "src/main.cpp", "src/util.cpp",
+                                 "src/x.txt", "src/deep/one/two.cpp", "src/gen/g.cpp", "obj/o.cpp",
+                                 "lib/lib.cpp", "shared/s.cpp"}) {
+            ASSERT_TRUE(dir_.Write(std::string("proj/") + file, "x"));
+        }
+        ASSERT_TRUE(dir_.MakeDir("proj/empty"));
+        ASSERT_TRUE(dir_.MakeDir("proj/dir.cpp"));  // a directory is never a file
+        base_ = dir_.Join("proj");
+    }
+
+    Paths Expand(const std::string& spec, const Paths& excludes = {}) {
+        GlobResult r = ExpandItemSpec(base_, spec, excludes);
+        EXPECT_EQ(r.outcome, HasWildcard(spec) ? GlobOutcome::kExpanded : GlobOutcome::kLiteral)
+            << spec;
+        return r.paths;
+    }
+
+    std::unique_ptr<CodePageScope> scope_;
+    test::TempDir dir_;
+    std::string base_;
+};
+
+TEST_P(ExpandItemSpecTest, ExpandsWildcardsBelowTheBase) {
+    struct Case {
+        std::string spec;
+        Paths excludes;
+        Paths paths;
+    } cases[] = {
+        {"*.cpp", {}, {"a.cpp", "B.CPP"}},
+        {"*.CPP", {}, {"a.cpp", "B.CPP"}},
+        {"?.h", {}, {"c.h"}},
+        {"*.*", {}, {"a.cpp", "B.CPP", "c.h", "readme"}},
+        {"src\\*.cpp", {}, {"src\\main.cpp", "src\\util.cpp"}},
+        {"src/*.cpp", {}, {"src\\main.cpp", "src\\util.cpp"}},
+        {".\\src\\m*", {}, {".\\src\\main.cpp"}},
+        // The names before the first wildcard are the system's to find:
+        // without case on Windows, as written on Linux.
+        {"SRC\\*.CPP", {}, kWindows ? Paths{"SRC\\main.cpp", "SRC\\util.cpp"} : Paths{}},
+        {"src\\**\\*.cpp",
+         {},
+         {"src\\deep\\one\\two.cpp", "src\\gen\\g.cpp", "src\\main.cpp", "src\\util.cpp"}},
+        {"src\\**",
+         {},
+         {"src\\deep\\one\\two.cpp", "src\\gen\\g.cpp", "src\\main.cpp", "src\\util.cpp",
+          "src\\x.txt"}},
+        {"src\\*\\*.cpp", {}, {"src\\gen\\g.cpp"}},
+        {"src\\*\\*\\*.cpp", {}, {"src\\deep\\one\\two.cpp"}},
+        {"**\\**\\g.cpp", {}, {"src\\gen\\g.cpp"}},
+        {"..\\proj\\lib\\*.cpp", {}, {"..\\proj\\lib\\lib.cpp"}},
+        {"missing\\*.cpp", {}, {}},
+        {"empty\\*", {}, {}},
+        // Excludes, with wildcards and in other spellings.
+        {"**\\*.cpp",
+         {"obj\\**", "src\\**\\*.cpp", "a.cpp"},
+         {"B.CPP", "lib\\lib.cpp", "shared\\s.cpp"}},
+        {"**\\*.cpp",
+         {"OBJ\\O.CPP", ".\\src\\gen\\..\\main.cpp", "**\\two.cpp", "lib/*"},
+         {"a.cpp", "B.CPP", "shared\\s.cpp", "src\\gen\\g.cpp", "src\\util.cpp"}},
+        {"src\\*.cpp", {"src\\main.cpp;x"}, {"src\\main.cpp", "src\\util.cpp"}},
+        // Literal specs come back as written, found or not.
+        {"src\\main.cpp", {}, {"src\\main.cpp"}},
+        {"no\\such.cpp", {}, {"no\\such.cpp"}},
+        {"a%3Bb.cpp", {}, {"a;b.cpp"}},
+        {"src\\main.cpp", {"src\\*.cpp"}, {}},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(Expand(c.spec, c.excludes), c.paths) << c.spec;
+    }
+}
+
+TEST_P(ExpandItemSpecTest, ExpandsAbsoluteSpecs) {
+    std::string absolute = base_ + test::NativeSeparator() + "src" + test::NativeSeparator();
+    Paths paths = Expand(absolute + "*.cpp");
+    std::string written = absolute;
+    for (char& c : written) {
+        if (c == '/') c = '\\';
+    }
+    EXPECT_EQ(paths, (Paths{written + "main.cpp", written + "util.cpp"}));
+    EXPECT_EQ(Expand("*.cpp", {absolute + "..\\a.cpp"}), (Paths{"B.CPP"}));
+}
+
+TEST_P(ExpandItemSpecTest, TakesIllegalSpecsAsWritten) {
+    for (const char* spec : {"a**.cpp", "src\\**.cpp", "...\\*.cpp", "src\\a:*.cpp"}) {
+        GlobResult r = ExpandItemSpec(base_, spec, {});
+        EXPECT_EQ(r.outcome, GlobOutcome::kIllegal) << spec;
+        EXPECT_EQ(r.paths, (Paths{spec})) << spec;
+    }
+}
+
+TEST_P(ExpandItemSpecTest, LooksNothingUpWithoutABase) {
+    GlobResult r = ExpandItemSpec("", "*.cpp", {});
+    EXPECT_EQ(r.outcome, GlobOutcome::kExpanded);
+    EXPECT_TRUE(r.paths.empty());
+}
+
+TEST_P(ExpandItemSpecTest, ExpandsAWholeIncludeOnceEach) {
+    EXPECT_EQ(ExpandInclude(base_, "src\\m*.cpp; *.cpp;src\\MAIN.cpp;a.cpp", "B.cpp"),
+              (Paths{"src\\main.cpp", "a.cpp"}));
+    EXPECT_TRUE(ExpandInclude(base_, "", "").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, ExpandItemSpecTest,
+                         ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
+
+// Japanese names whose second byte is 0x5C, as directories and files.
+TEST(ExpandItemSpec, ExpandsJapaneseNamesByWholeCharacters) {
+    CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
+    test::TempDir dir;
+    const std::string hyou = "\x95\x5C";  // 表
+    const std::string nou = "\x94\x5C";   // 能
+    const std::string so = "\x83\x5C";    // ソ
+    ASSERT_TRUE(dir.Write(hyou + "/" + nou + ".cpp", "x"));
+    ASSERT_TRUE(dir.Write(hyou + "/" + so + "/a.cpp", "x"));
+    ASSERT_TRUE(dir.Write(so + ".cpp", "x"));
+    ASSERT_TRUE(dir.Write(hyou + nou + ".h", "x"));
+    struct Case {
+        std::string spec;
+        Paths excludes;
+        Paths paths;
+    } cases[] = {
+        {hyou + "\\*.cpp", {}, {hyou + "\\" + nou + ".cpp"}},
+        {hyou + "/*.cpp", {}, {hyou + "\\" + nou + ".cpp"}},
+        {"?.cpp", {}, {so + ".cpp"}},
+        {"??.h", {}, {hyou + nou + ".h"}},
+        {"*\\?.cpp", {}, {hyou + "\\" + nou + ".cpp"}},
+        {"**\\*.cpp", {}, {so + ".cpp", hyou + "\\" + so + "\\a.cpp", hyou + "\\" + nou + ".cpp"}},
+        {hyou + "\\**", {hyou + "\\" + so + "\\**"}, {hyou + "\\" + nou + ".cpp"}},
+        {"**\\*.cpp", {"*\\" + nou + ".cpp", hyou + "\\" + so + "\\*"}, {so + ".cpp"}},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(ExpandItemSpec(dir.Path(), c.spec, c.excludes).paths, c.paths) << c.spec;
+        }
+    }
+    // A base directory that itself ends in 表.
+    EXPECT_EQ(ExpandItemSpec(dir.Join(hyou), "*.cpp", {}).paths, (Paths{nou + ".cpp"}));
+}
+
+}  // namespace
+}  // namespace lm

@@ -1,0 +1,22 @@
+// The .slnx grammar: paths are not empty and hold no NUL; where the text has
+// no reference and no white space to normalize, each is a run of its bytes.
+#include "engine/projects/slnx_grammar.h"
+#include "tests/fuzz/text_grammar_target.h"
+
+namespace {
+
+int OnPath(void* context, std::string_view path) {
+    const auto* text = static_cast<const lm::fuzz::ExactText*>(context);
+    FUZZ_CHECK(!path.empty() && !lm::fuzz::HasNul(path));
+    if (!text->HasAny("&\t\r\n")) FUZZ_CHECK(text->Contains(path));
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lm::fuzz::ExactText text(data, size);
+    lm::SlnxSink sink = {{OnPath, &text}, {OnPath, &text}};
+    FUZZ_CHECK(lm::ScanSlnx(text.Data(), text.Size(), sink) == 0);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "support/utf8.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace lm {
+namespace {
+
+TEST(DecodeUtf8, AcceptsWellFormedSequencesOnly) {
+    struct Case {
+        std::string bytes;
+        std::size_t length;
+        char32_t cp;
+    } cases[] = {
+        {"A", 1, 0x41},
+        {"\xC2\x80", 2, 0x80},
+        {"\xE8\xA1\xA8", 3, 0x8868},  // 表
+        {"\xEF\xBF\xBD", 3, 0xFFFD},
+        {"\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+        {"\xC0\x80", 0, 0},          // overlong NUL
+        {"\xC1\xBF", 0, 0},          // overlong
+        {"\xE0\x80\x80", 0, 0},      // overlong
+        {"\xF0\x80\x80\x80", 0, 0},  // overlong
+        {"\xED\xA0\x80", 0, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0},
+        {"\x80", 0, 0},
+        {"\xE8\xA1", 0, 0},  // cut short
+        {"\xE8\x41\xA8", 0, 0},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        char32_t cp = 0;
+        EXPECT_EQ(DecodeUtf8(c.bytes.data(), c.bytes.size(), &cp), c.length) << c.bytes;
+        if (c.length != 0) {
+            EXPECT_EQ(cp, c.cp) << c.bytes;
+        }
+    }
+}
+
+TEST(AppendUtf8, WritesEveryRangeAndReplacesWhatIsNoCharacter) {
+    for (char32_t cp :
+         {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+        std::string out;
+        AppendUtf8(out, cp);
+        char32_t back = 0;
+        EXPECT_EQ(DecodeUtf8(out.data(), out.size(), &back), out.size());
+        EXPECT_EQ(back, cp);
+    }
+    for (char32_t bad : {0xD800u, 0xDFFFu, 0x110000u}) {
+        std::string out;
+        AppendUtf8(out, bad);
+        EXPECT_EQ(out, "\xEF\xBF\xBD");
+    }
+}
+
+TEST(RepairUtf8, ReplacesEachStrayByte) {
+    bool complete = true;
+    EXPECT_EQ(RepairUtf8("a\xE8\xA1\xA8", &complete), "a\xE8\xA1\xA8");
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(RepairUtf8("a\x95\x5C"
+                         "b",
+                         &complete),
+              "a\xEF\xBF\xBD\x5C"
+              "b");
+    EXPECT_FALSE(complete);
+}
+
+TEST(Utf16ToUtf8, ReadsBothByteOrdersAndSurrogatePairs) {
+    struct Case {
+        std::string bytes;
+        bool bigEndian;
+        std::string utf8;
+        bool complete;
+    } cases[] = {
+        {std::string("A\0\x68\x88", 4), false, "A\xE8\xA1\xA8", true},
+        {std::string("\0A\x88\x68", 4), true, "A\xE8\xA1\xA8", true},
+        {std::string("\x3D\xD8\x00\xDE", 4), false, "\xF0\x9F\x98\x80", true},
+        {std::string("\xD8\x3D\xDE\x00", 4), true, "\xF0\x9F\x98\x80", true},
+        {std::string("\x3D\xD8"
+                     "A\0",
+                     4),
+         false,
+         "\xEF\xBF\xBD"
+         "A",
+         false},                                                     // lone high
+        {std::string("\x00\xDE", 2), false, "\xEF\xBF\xBD", false},  // lone low
+        {std::string("A\0B", 3), false, "A\xEF\xBF\xBD", false},     // odd length
+        {std::string(), false, "", true},
+    };
+    for (const Case& c : cases) {
+        bool complete = true;
+        EXPECT_EQ(Utf16ToUtf8(c.bytes.data(), c.bytes.size(), c.bigEndian, &complete), c.utf8);
+        EXPECT_EQ(complete, c.complete);
+    }
+}
+
+}  // namespace
+}  // namespace lm
