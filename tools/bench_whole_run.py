@@ -261,6 +261,7 @@ def xargs_limit():
 
 
 def make_tools(args, processors):
+    CLI = args.cli
     threads = min(processors, MAX_THREADS)
     text = cli_help([CLI])
     has_jobs = "--jobs" in text
@@ -497,12 +498,13 @@ def main():
     parser.add_argument("--wine-counts", default="1000,10000",
                         help="counts that also run the Windows build under Wine (slow: 0.1 ms a file)")
     parser.add_argument("--wine-runs", type=int, default=3, help="runs of each Wine tool per count")
+    parser.add_argument("--cli", default=CLI, help="the linemeasure-cli to time (default: the native build's)")
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "bench"))
     args = parser.parse_args()
     counts = sorted(int(c) for c in args.counts.split(","))
     args.cold_counts = {int(c) for c in args.cold_counts.split(",") if c}
     args.wine_counts = {int(c) for c in args.wine_counts.split(",") if c}
-    for exe in (CLI, READER):
+    for exe in (args.cli, READER):
         if not os.access(exe, os.X_OK):
             sys.exit("build the native preset first: " + exe)
     for exe in ("/usr/bin/time", "gnuplot"):
