@@ -34,4 +34,8 @@ std::string FormatMissing(const CountResult& result);
 // the heading and the missing entries.
 std::string FormatShownText(const CountResult& result);
 
+// The per-file table for a spreadsheet: tab-separated, one header row, one
+// row per listed file, one total row (formatters_csv.cpp).
+std::string FormatTsv(const CountResult& result);
+
 }  // namespace lm

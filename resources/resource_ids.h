@@ -16,6 +16,7 @@
 #define IDC_EXCLUDE_HEADER 1005
 #define IDC_EXCLUDE_DEF 1006
 #define IDC_ABOUT 1007
+#define IDC_EXCLUDE_BLANK 1013
 
 // About box.
 #define IDC_ABOUT_TITLE 1008
@@ -24,8 +25,16 @@
 // Results window.
 #define IDC_RESULT_TEXT 1000
 #define IDC_COPY 1012
+#define IDC_COPY_FILES 1014
 
-// String table.
+// String table: the first line of a message, then the second lines that say
+// why a count did not take place ("%s" stands for the name, or the list of
+// extensions read).
 #define IDS_NO_MEMORY 1
 #define IDS_BAD_NAME 2
 #define IDS_COUNT_FAILED 3
+#define IDS_COUNT_CANCELLED 4
+#define IDS_WHY_EMPTY 5
+#define IDS_WHY_TOO_LONG 6
+#define IDS_WHY_UNKNOWN_KIND 7
+#define IDS_WHY_CANNOT_OPEN 8

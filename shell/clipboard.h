@@ -18,24 +18,13 @@ class ClipboardGuard {
     int Open(HWND owner);
     int Close();
     int Empty();
-    // Puts text on the clipboard as CF_TEXT, in place of what it held. When
-    // the text cannot be placed, the clipboard keeps its contents.
+    // Puts text (system code page) on the clipboard as CF_TEXT and as
+    // CF_UNICODETEXT, in place of what it held. When the text cannot be
+    // placed, the clipboard keeps its contents.
     int PutText(const char* text);
 
   private:
     bool open_ = false;
-};
-
-// A non-owning view of one control's text.
-class ControlRef {
-  public:
-    explicit ControlRef(HWND control) : control_(control) {}
-    int GetTextLength() { return GetWindowTextLengthA(control_); }
-    // At most size - 1 bytes and a NUL.
-    int GetText(char* buffer, int size) { return GetWindowTextA(control_, buffer, size); }
-
-  private:
-    HWND control_;
 };
 
 }  // namespace lm

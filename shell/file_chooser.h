@@ -6,25 +6,27 @@
 
 #include <commdlg.h>
 
-namespace lm {
+#include "engine/kinds.h"
 
-// The filter of the main window's "..." button: label and patterns, each
-// ended by a NUL, the whole by one more.
-extern const char kSourceFilter[];
+namespace lm {
 
 class FileChooser {
   public:
+    // The filter offers every kind the count reads (ChooserFilter).
     explicit FileChooser(HWND owner = nullptr);
+    FileChooser(const FileChooser&) = delete;
+    FileChooser& operator=(const FileChooser&) = delete;
 
     void SetOwner(HWND owner) { owner_ = owner; }
     // Runs the dialog: 1 when the user confirmed a file, 0 otherwise.
-    BOOL ChooseFile(const char* filter, char* fileTitle);
+    BOOL ChooseFile();
     const char* File() const { return file_; }
 
   private:
     HWND owner_;
     OPENFILENAMEA params_;
     char file_[260];
+    char filter_[kChooserFilterCapacity];
 };
 
 }  // namespace lm

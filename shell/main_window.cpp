@@ -1,16 +1,20 @@
 #include "shell/main_window.h"
 
-#include <cstring>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
 #include <string>
 
 #include "engine/count.h"
-#include "engine/formatters.h"
 #include "resources/resource_ids.h"
-#include "shell/app_state.h"
+#include "shell/count_worker.h"
+#include "shell/file_chooser.h"
+#include "shell/resource_text.h"
 #include "shell/results_window.h"
-#include "shell/wait_cursor.h"
+#include "shell/typed_name.h"
+#include "shell/win_handles.h"
 #include "shell/window_ref.h"
-#include "support/text.h"
 
 namespace lm {
 
@@ -19,129 +23,384 @@ const char kAboutVersion[] = "Version 1.3";
 
 namespace {
 
+// Posted by the count's thread when the count has ended.
+constexpr UINT kCountDone = WM_APP + 1;
+// The title shows the count's progress; ten updates a second read as smooth
+// and cost nothing beside the count.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressPeriodMs = 100;
+
 // The check boxes in the order they are read, and their bits.
 constexpr struct {
     int id;
     ScanFlags bit;
 } kExclusionBoxes[] = {
-    {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS},
-    {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
-    {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE},
-    {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
+    {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
+    {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
+    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},
 };
 
-INT_PTR OnMainCommand(HWND window, WORD id) {
-    switch (id) {
-        case IDCANCEL:
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            return TRUE;
-        case IDC_BROWSE:
-            if (App().chooser.ChooseFile(kSourceFilter, nullptr) == 1) {
-                SetDlgItemTextA(window, IDC_NAME, App().chooser.File());
-            }
-            return TRUE;
-        case IDC_START:
-            CountCommand();
-            return TRUE;
-        case IDC_ABOUT:
-            DialogBoxParamA(App().instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc,
-                            0);
+// What a count disables while it runs: everything but 終了.
+constexpr int kInputs[] = {
+    IDC_NAME,
+    IDC_BROWSE,
+    IDC_START,
+    IDC_EXCLUDE_COMMENTS,
+    IDC_EXCLUDE_RESOURCE,
+    IDC_EXCLUDE_HEADER,
+    IDC_EXCLUDE_DEF,
+    IDC_EXCLUDE_BLANK,
+    IDC_ABOUT,
+};
+
+// The extensions that a count reads, for the message about a kind it does not.
+std::string SupportedExtensions() {
+    char list[kExtensionListCapacity];
+    std::size_t length = OfferedExtensions(list, sizeof list);
+    return length < sizeof list ? std::string(list, length) : std::string();
+}
+
+// A string-table pattern with each "%s" replaced by the next of the values.
+// (No printf: a name may hold a "%".)
+std::string FillIn(const std::string& pattern, const std::string& first,
+                   const std::string& second = std::string()) {
+    std::string out;
+    const std::string* values[] = {&first, &second};
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && used < 2) {
+            out += *values[used++];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+// Drops the keyboard and mouse input queued for this thread, so that keys
+// pressed while a count ran do not act on the window that shows its end.
+void DiscardQueuedInput() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+INT_PTR OnAboutInit(HWND window) {
+    WindowRef about(window);
+    about.SetItemText(IDC_ABOUT_TITLE, kAppTitle);
+    about.SetItemText(IDC_ABOUT_VERSION, kAboutVersion);
+    about.CenterOn();
+    MessageBeep(MB_ICONINFORMATION);
+    return TRUE;
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnAboutInit(window);
+        case WM_COMMAND:
+            if (LOWORD(wParam) != IDCANCEL) return FALSE;
+            EndDialog(window, 0);
             return TRUE;
         default:
             return FALSE;
+    }
+}
+
+class MainWindow {
+  public:
+    explicit MainWindow(HINSTANCE instance) : instance_(instance) {}
+
+    // Creates the window and runs its message loop until it is destroyed.
+    void Run(const char* commandLine);
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Takes the keys the dialog manager would act on wrongly during a count;
+    // true when the message was used.
+    bool PreTranslate(const MSG& message);
+
+    INT_PTR OnInitDialog(HWND window);
+    INT_PTR OnCommand(WORD id);
+    INT_PTR OnClose();
+    INT_PTR OnTimer(UINT_PTR id);
+    INT_PTR OnSetCursor(HWND under);
+    INT_PTR OnCountDone();
+    INT_PTR OnDropFiles(HDROP drop);
+
+    void StartCount();
+    // Ends the program when 終了 or the close box asked for it meanwhile.
+    void EndIfQuitting();
+    void EnableInputs(bool enable);
+    void ShowProgress();
+    void ShowOutcome(CountOutcome outcome);
+    // The two-line message of a count that did not take place.
+    std::string FailureText(CountOutcome outcome);
+    ScanFlags ReadFlags();
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    FileChooser chooser_;
+    CountWorker worker_;
+    std::string counted_;  // the name being counted
+    std::string title_;    // the title shown last
+    bool quitPending_ =
+        false;  // 終了 or the close box acted while a count ran or a dialog was open
+};
+
+void MainWindow::Run(const char* commandLine) {
+    // Loads common controls 6 as the manifest names it, for the visual styles.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_APP));
+    HWND window = CreateDialogParamA(instance_, MAKEINTRESOURCEA(IDD_MAIN), nullptr, DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    if (window == nullptr) return;
+    // A file named on the command line waits in the name box for 計測開始.
+    if (commandLine != nullptr) {
+        SetDlgItemTextA(window, IDC_NAME, TypedName(commandLine).c_str());
+    }
+    ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (PreTranslate(message)) continue;
+        if (IsWindow(window_) && IsDialogMessageA(window_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool MainWindow::PreTranslate(const MSG& message) {
+    // Escape during a count stops the count only; at other times the dialog
+    // manager turns it into 終了.
+    if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE || !worker_.Running())
+        return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    worker_.Cancel();
+    return true;
+}
+
+INT_PTR CALLBACK MainWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(window, DWLP_USER, lParam);
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (self == nullptr) return FALSE;
+    switch (message) {
+        case WM_INITDIALOG:
+            return self->OnInitDialog(window);
+        case WM_COMMAND:
+            return self->OnCommand(LOWORD(wParam));
+        case WM_CLOSE:
+            return self->OnClose();
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return TRUE;
+        case WM_TIMER:
+            return self->OnTimer(wParam);
+        case WM_SETCURSOR:
+            return self->OnSetCursor(reinterpret_cast<HWND>(wParam));
+        case kCountDone:
+            return self->OnCountDone();
+        case WM_DROPFILES:
+            return self->OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR MainWindow::OnInitDialog(HWND window) {
+    window_ = window;
+    chooser_.SetOwner(window);
+    WindowRef main(window);
+    main.SetText(kAppTitle);
+    main.CenterOn();
+    main.SetIcon(ICON_SMALL, icon_);
+    main.SetIcon(ICON_BIG, icon_);
+    // A file dropped anywhere on the window fills the name box.
+    DragAcceptFiles(window, TRUE);
+    return TRUE;
+}
+
+INT_PTR MainWindow::OnDropFiles(HDROP drop) {
+    ScopedDrop owned(drop);
+    // The name box is closed to input while a count runs.
+    if (worker_.Running()) return TRUE;
+    // Of several files, the first.
+    char name[MAX_PATH] = {};
+    if (DragQueryFileA(owned.Get(), 0, name, sizeof name) == 0) return TRUE;
+    SetDlgItemTextA(window_, IDC_NAME, name);
+    return TRUE;
+}
+
+INT_PTR MainWindow::OnCommand(WORD id) {
+    switch (id) {
+        case IDCANCEL:
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+            return TRUE;
+        case IDC_BROWSE:
+            if (chooser_.ChooseFile() == 1) {
+                SetDlgItemTextA(window_, IDC_NAME, chooser_.File());
+            }
+            EndIfQuitting();
+            return TRUE;
+        case IDC_START:
+            StartCount();
+            return TRUE;
+        case IDC_ABOUT:
+            DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_ABOUT), window_, AboutDialogProc, 0);
+            EndIfQuitting();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR MainWindow::OnClose() {
+    quitPending_ = true;
+    if (worker_.Running()) {
+        worker_.Cancel();
+        return TRUE;
+    }
+    // A window of ours is open over this one (results, message, chooser,
+    // about box): the program ends once it has been closed.
+    if (!IsWindowEnabled(window_)) return TRUE;
+    DestroyWindow(window_);
+    return TRUE;
+}
+
+void MainWindow::EndIfQuitting() {
+    if (quitPending_ && !worker_.Running()) DestroyWindow(window_);
+}
+
+INT_PTR MainWindow::OnTimer(UINT_PTR id) {
+    if (id != kProgressTimer) return FALSE;
+    ShowProgress();
+    return TRUE;
+}
+
+INT_PTR MainWindow::OnSetCursor(HWND under) {
+    // The wait cursor over the window while a count runs, but the arrow over
+    // 終了, which still acts.
+    if (!worker_.Running() || under == GetDlgItem(window_, IDCANCEL)) return FALSE;
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    SetWindowLongPtrA(window_, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
+
+ScanFlags MainWindow::ReadFlags() {
+    WindowRef main(window_);
+    ScanFlags flags = 0;
+    for (const auto& box : kExclusionBoxes) {
+        if (main.IsItemChecked(box.id)) flags |= box.bit;
+    }
+    return flags;
+}
+
+void MainWindow::StartCount() {
+    if (worker_.Running()) return;
+    WindowRef main(window_);
+    std::string typed;
+    if (!ControlRef(main.Item(IDC_NAME)).Text(&typed)) {
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+        return;
+    }
+    counted_ = TypedName(typed);
+    switch (worker_.Start(window_, kCountDone, counted_, ReadFlags())) {
+        case WorkerStart::kStarted:
+            break;
+        case WorkerStart::kBusy:
+            return;
+        case WorkerStart::kNoMemory:
+            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+            return;
+    }
+    EnableInputs(false);
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    title_.clear();
+    SetTimer(window_, kProgressTimer, kProgressPeriodMs, nullptr);
+}
+
+void MainWindow::EnableInputs(bool enable) {
+    // The focus moves to 終了 before the others are disabled (a disabled
+    // control with the focus takes no keys), and back to 計測開始 once they
+    // are enabled again.
+    if (enable) {
+        for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), TRUE);
+    }
+    int focus = enable ? IDC_START : IDCANCEL;
+    SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window_, focus)),
+                 TRUE);
+    if (!enable) {
+        for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), FALSE);
+    }
+}
+
+void MainWindow::ShowProgress() {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s - 計測中 %lu / %lu", kAppTitle,
+                  static_cast<unsigned long>(worker_.Done()),
+                  static_cast<unsigned long>(worker_.Listed()));
+    if (title_ == text) return;
+    title_ = text;
+    SetWindowTextA(window_, text);
+}
+
+INT_PTR MainWindow::OnCountDone() {
+    CountOutcome outcome = worker_.Finish();
+    KillTimer(window_, kProgressTimer);
+    SetWindowTextA(window_, kAppTitle);
+    EnableInputs(true);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    DiscardQueuedInput();
+    // A count stopped to quit says that it stopped, and shows nothing else.
+    if (!quitPending_ || outcome == CountOutcome::kCancelled) ShowOutcome(outcome);
+    EndIfQuitting();
+    return TRUE;
+}
+
+void MainWindow::ShowOutcome(CountOutcome outcome) {
+    WindowRef main(window_);
+    if (outcome == CountOutcome::kOk) {
+        ResultsWindow results;
+        results.Run(instance_, window_, icon_, worker_.Result());
+        return;
+    }
+    if (outcome == CountOutcome::kCancelled) {
+        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(), MB_OK);
+        return;
+    }
+    main.ShowMessage(FailureText(outcome).c_str(), MB_OK);
+}
+
+std::string MainWindow::FailureText(CountOutcome outcome) {
+    // The first line as the program has always said it, the second why.
+    bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
+    std::string text = ResourceText(instance_, badName ? IDS_BAD_NAME : IDS_COUNT_FAILED);
+    text += '\n';
+    switch (outcome) {
+        case CountOutcome::kEmptyName:
+            return text + ResourceText(instance_, IDS_WHY_EMPTY);
+        case CountOutcome::kNameTooLong:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_TOO_LONG), counted_);
+        case CountOutcome::kUnknownKind:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
+                                 SupportedExtensions());
+        case CountOutcome::kCannotOpen:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+        default:
+            return text + ResourceText(instance_, IDS_NO_MEMORY);
     }
 }
 
 }  // namespace
 
-int RunApplication(HINSTANCE instance) {
-    App().instance = instance;
-    App().icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP));
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
+int RunApplication(HINSTANCE instance, const char* commandLine) {
+    MainWindow main(instance);
+    main.Run(commandLine);
     return 1;
-}
-
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    App().mainWindow = window;
-    switch (message) {
-        case WM_INITDIALOG:
-            InitMainWindow(window);
-            App().chooser.SetOwner(window);
-            return TRUE;
-        case WM_CLOSE:
-            EndDialog(window, 0);
-            return TRUE;
-        case WM_COMMAND:
-            return OnMainCommand(window, LOWORD(wParam));
-        default:
-            return FALSE;
-    }
-}
-
-int InitMainWindow(HWND window) {
-    WindowRef main(window);
-    main.SetText(kAppTitle);
-    main.CenterOn();
-    main.SetIcon(ICON_SMALL, App().icon);
-    main.SetIcon(ICON_BIG, App().icon);
-    return 0;
-}
-
-INT_PTR CALLBACK AboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    WindowRef about(window);
-    switch (message) {
-        case WM_INITDIALOG:
-            about.SetItemText(IDC_ABOUT_TITLE, kAppTitle);
-            about.SetItemText(IDC_ABOUT_VERSION, kAboutVersion);
-            about.CenterOn();
-            MessageBeep(MB_ICONINFORMATION);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) != IDCANCEL) return FALSE;
-            about.EndModal(0);
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-int ReadInputs() {
-    WindowRef main(App().mainWindow);
-    std::memset(App().path, 0, sizeof App().path);
-    App().flags = 0;
-    // One byte more than a path holds: a longer name is refused, never cut.
-    char name[kPathBufferSize + 1] = {};
-    main.GetItemText(IDC_NAME, name, sizeof name);
-    if (name[0] == '\0' || TextLength(name) > kMaxPathLength) {
-        main.ShowMessage(LoadResourceText(IDS_BAD_NAME), MB_OK);
-        return 1;
-    }
-    CopyText(App().path, name);
-    for (const auto& box : kExclusionBoxes) {
-        if (main.IsItemChecked(box.id)) App().flags |= box.bit;
-    }
-    return 0;
-}
-
-int CountCommand() {
-    WaitCursor cursor;
-    ResultsWindow results;
-    WindowRef main(App().mainWindow);
-
-    cursor.Show(32514);  // IDC_WAIT
-    if (ReadInputs() != 0) return 1;
-    CountRequest request;
-    request.path = App().path;
-    request.flags = App().flags;
-    CountResult result;
-    if (RunCount(request, result) != CountOutcome::kOk) {
-        main.ShowMessage(LoadResourceText(IDS_COUNT_FAILED), MB_OK);
-        return 1;
-    }
-    std::string report = FormatReport(result);
-    std::string missing = FormatMissing(result);
-    results.Run(App().instance, App().mainWindow, IDD_RESULTS, report.c_str(), missing.c_str());
-    return 0;
 }
 
 }  // namespace lm

@@ -1,46 +1,124 @@
 #include "shell/results_window.h"
 
-#include <string>
+#include <algorithm>
+#include <new>
 
 #include "engine/formatters.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
-#include "support/owned_text.h"
-#include "support/text.h"
 
 namespace lm {
 
-ResultsWindow::ResultsWindow() : report_(kEmptyText), missing_(kEmptyText) {}
+namespace {
 
-ResultsWindow::~ResultsWindow() {
-    font_.Reset();
-    report_ = kEmptyText;
-    missing_ = kEmptyText;
-    window_ = nullptr;
-    view_.Attach(nullptr);
-}
+const char kCopiedLabel[] = "コピーしました";
+// How long a copy button says that it copied.
+constexpr UINT kCopiedMs = 1500;
 
-INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, int templateId, const char* report,
-                           const char* missing) {
-    report_ = report;
-    missing_ = missing;
-    return DialogBoxParamA(instance, MAKEINTRESOURCEA(templateId), owner, ResultsDialogProc,
+}  // namespace
+
+INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result) {
+    icon_ = icon;
+    result_ = &result;
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
-void ResultsWindow::OnInitDialog(HWND window) {
+INT_PTR CALLBACK ResultsWindow::DialogProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(window, DWLP_USER, lParam);
+    // Null for the messages before WM_INITDIALOG (WM_GETMINMAXINFO among them).
+    auto* self = reinterpret_cast<ResultsWindow*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (self == nullptr) return FALSE;
+    switch (message) {
+        case WM_INITDIALOG:
+            return self->OnInitDialog(window);
+        case WM_SIZE:
+            self->Layout();
+            return TRUE;
+        case WM_GETMINMAXINFO:
+            return self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        case WM_TIMER:
+            return self->OnTimer(wParam);
+        case WM_CLOSE:
+            EndDialog(window, 0);
+            return TRUE;
+        case WM_COMMAND:
+            return self->OnCommand(LOWORD(wParam));
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     window_ = window;
     view_.Attach(window);
+    view_.SetIcon(ICON_SMALL, icon_);
+    view_.SetIcon(ICON_BIG, icon_);
+    ControlRef(view_.Item(IDC_COPY)).Text(&copyLabel_);
+    ControlRef(view_.Item(IDC_COPY_FILES)).Text(&copyFilesLabel_);
     font_.Reset(CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STRING_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "FixedSys"));
+    if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
+    std::string shown = FormatShownText(*result_);
+    FitWidthToText(shown);
     view_.CenterOn();
     Layout();
-    if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
-    std::string shown = report_;
-    if (missing_[0] != '\0') shown.append(kMissingHeading).append(missing_);
     view_.SetItemText(IDC_RESULT_TEXT, shown.c_str());
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     MessageBeep(MB_ICONINFORMATION);
+    return TRUE;
+}
+
+INT_PTR ResultsWindow::OnCommand(WORD id) {
+    switch (id) {
+        case IDCANCEL:
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+            return TRUE;
+        case IDC_COPY: {
+            std::string text;
+            if (ControlRef(view_.Item(IDC_RESULT_TEXT)).Text(&text)) Copy(IDC_COPY, text);
+            return TRUE;
+        }
+        case IDC_COPY_FILES: {
+            // Without memory for the table the clipboard stays as it was.
+            std::string table;
+            try {
+                table = FormatTsv(*result_);
+            } catch (const std::bad_alloc&) {
+                return TRUE;
+            }
+            Copy(IDC_COPY_FILES, table);
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR ResultsWindow::OnTimer(UINT_PTR id) {
+    if (id != IDC_COPY && id != IDC_COPY_FILES) return FALSE;
+    KillTimer(window_, id);
+    const std::string& label = id == IDC_COPY ? copyLabel_ : copyFilesLabel_;
+    view_.SetItemText(static_cast<int>(id), label.c_str());
+    return TRUE;
+}
+
+INT_PTR ResultsWindow::OnGetMinMaxInfo(MINMAXINFO* limits) {
+    // Every button in view, and a few lines of text below them.
+    RECT buttons = {0, 0, 0, 0};
+    for (int id : {IDCANCEL, IDC_COPY, IDC_COPY_FILES}) {
+        RECT r;
+        if (!GetWindowRect(view_.Item(id), &r)) continue;
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+        buttons.right = std::max(buttons.right, r.right);
+        buttons.bottom = std::max(buttons.bottom, r.bottom);
+    }
+    RECT frame = {0, 0, buttons.right, buttons.bottom * 4};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+    limits->ptMinTrackSize.x = frame.right - frame.left;
+    limits->ptMinTrackSize.y = frame.bottom - frame.top;
+    return TRUE;
 }
 
 void ResultsWindow::Layout() {
@@ -54,47 +132,52 @@ void ResultsWindow::Layout() {
     MoveWindow(view_.Item(IDC_RESULT_TEXT), 0, row, client.right, height < 0 ? 0 : height, TRUE);
 }
 
-int ResultsWindow::CopyToClipboard() {
-    ControlRef text(view_.Item(IDC_RESULT_TEXT));
-    ClipboardGuard clipboard;
-    int n = text.GetTextLength();
-    if (n < 0) return 1;
-    HeapBuffer buffer;
-    if (buffer.Allocate(static_cast<std::size_t>(n) + 2, true) != 0) return 1;
-    text.GetText(buffer.Data(), n + 2);
-    if (clipboard.Open(window_) != 0) return 1;
-    clipboard.PutText(buffer.Data());
-    clipboard.Close();
-    return 0;
+void ResultsWindow::FitWidthToText(const std::string& text) {
+    HWND box = view_.Item(IDC_RESULT_TEXT);
+    HDC dc = GetDC(box);
+    if (dc == nullptr) return;
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        // The edit box's tab stops, every 8 average characters, are those
+        // GetTabbedTextExtent takes without a tab list.
+        DWORD extent = GetTabbedTextExtentA(dc, text.c_str() + start, static_cast<int>(end - start),
+                                            0, nullptr);
+        widest = std::max<LONG>(widest, LOWORD(extent));
+        start = end + 2;
+    }
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+
+    DWORD margins = static_cast<DWORD>(SendMessageA(box, EM_GETMARGINS, 0, 0));
+    LONG client = widest + LOWORD(margins) + HIWORD(margins) + GetSystemMetrics(SM_CXVSCROLL) +
+                  4 * GetSystemMetrics(SM_CXEDGE);
+    RECT now;
+    GetClientRect(window_, &now);
+    if (client <= now.right) return;
+    RECT frame = {0, 0, client, now.bottom};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    LONG width = std::min(frame.right - frame.left, work.right - work.left);
+    RECT own;
+    GetWindowRect(window_, &own);
+    SetWindowPos(window_, nullptr, 0, 0, width, own.bottom - own.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
-INT_PTR CALLBACK ResultsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<ResultsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self != nullptr) self->window_ = window;
-    switch (message) {
-        case WM_SIZE:
-            if (self != nullptr) self->Layout();
-            return TRUE;
-        case WM_CLOSE:
-            EndDialog(window, 0);
-            return TRUE;
-        case WM_INITDIALOG:
-            reinterpret_cast<ResultsWindow*>(lParam)->OnInitDialog(window);
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDCANCEL:
-                    PostMessageA(window, WM_CLOSE, 0, 0);
-                    return TRUE;
-                case IDC_COPY:
-                    if (self != nullptr) self->CopyToClipboard();
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
-        default:
-            return FALSE;
-    }
+int ResultsWindow::Copy(int buttonId, const std::string& text) {
+    ClipboardGuard clipboard;
+    if (clipboard.Open(window_) != 0) return 1;
+    int failed = clipboard.PutText(text.c_str());
+    clipboard.Close();
+    if (failed != 0) return 1;
+    view_.SetItemText(buttonId, kCopiedLabel);
+    SetTimer(window_, static_cast<UINT_PTR>(buttonId), kCopiedMs, nullptr);
+    return 0;
 }
 
 }  // namespace lm

@@ -1,9 +1,13 @@
 // The results window: the report, and the files that could not be counted,
-// in a read-only text box that fills the window below two buttons.
+// in a read-only text box that fills the window below a row of buttons; the
+// buttons copy the report or the per-file table to the clipboard.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
+
+#include "engine/count_result.h"
 #include "shell/win_handles.h"
 #include "shell/window_ref.h"
 
@@ -11,33 +15,37 @@ namespace lm {
 
 class ResultsWindow {
   public:
-    ResultsWindow();
-    virtual ~ResultsWindow();
+    ResultsWindow() = default;
     ResultsWindow(const ResultsWindow&) = delete;
     ResultsWindow& operator=(const ResultsWindow&) = delete;
 
-    // Shows the window modally; returns when it has been closed. The texts
-    // stay the caller's and must outlive the call.
-    INT_PTR Run(HINSTANCE instance, HWND owner, int templateId, const char* report,
-                const char* missing);
+    // Shows the window modally; returns when it has been closed. The result
+    // stays the caller's and must outlive the call.
+    INT_PTR Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result);
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    INT_PTR OnInitDialog(HWND window);
+    INT_PTR OnCommand(WORD id);
+    INT_PTR OnTimer(UINT_PTR id);
+    INT_PTR OnGetMinMaxInfo(MINMAXINFO* limits);
 
     // Places the text box below the button row, filling the client area.
     void Layout();
-    // Copies the text box's text to the clipboard: 0 once the clipboard was
-    // opened, 1 when it gave up before.
-    int CopyToClipboard();
+    // Widens the window to the text's longest line, within the work area.
+    void FitWidthToText(const std::string& text);
+    // Puts text on the clipboard; the button says so for a moment. 0 when
+    // the text was placed, 1 when the clipboard was left as it was.
+    int Copy(int buttonId, const std::string& text);
 
-  private:
-    friend INT_PTR CALLBACK ResultsDialogProc(HWND, UINT, WPARAM, LPARAM);
-    void OnInitDialog(HWND window);
-
-    WindowRef view_;
     HWND window_ = nullptr;
+    WindowRef view_;
+    HICON icon_ = nullptr;
     ScopedFont font_;
-    const char* report_;
-    const char* missing_;
+    const CountResult* result_ = nullptr;
+    std::string copyLabel_;       // the two copy buttons' own texts
+    std::string copyFilesLabel_;  // (they say 「コピーしました」 for a moment)
 };
-
-INT_PTR CALLBACK ResultsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace lm

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "support/scoped_handle.h"
 
 namespace lm {
@@ -22,5 +24,22 @@ struct GlobalMemoryTraits {
     static void Close(Handle h) { GlobalFree(h); }
 };
 using ScopedGlobalMemory = ScopedHandle<GlobalMemoryTraits>;
+
+struct ThreadTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { CloseHandle(h); }
+};
+using ScopedThread = ScopedHandle<ThreadTraits>;
+
+// A drop handed over by WM_DROPFILES, released with DragFinish.
+struct DropTraits {
+    using Handle = HDROP;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { DragFinish(h); }
+};
+using ScopedDrop = ScopedHandle<DropTraits>;
 
 }  // namespace lm

@@ -1,12 +1,10 @@
 #include "shell/window_ref.h"
 
+#include <new>
+
 #include "support/scoped_handle.h"
 
 namespace lm {
-
-WindowRef::~WindowRef() {
-    if (owns_ && window_ != nullptr) DestroyWindow(window_);
-}
 
 void WindowRef::SetText(const char* text) {
     SetWindowTextA(window_, text);
@@ -14,10 +12,6 @@ void WindowRef::SetText(const char* text) {
 
 void WindowRef::SetItemText(int id, const char* text) {
     SetDlgItemTextA(window_, id, text);
-}
-
-UINT WindowRef::GetItemText(int id, char* buffer, int size) {
-    return GetDlgItemTextA(window_, id, buffer, size);
 }
 
 void WindowRef::SetItemFont(int id, HFONT font) {
@@ -66,16 +60,26 @@ void WindowRef::SetIcon(WPARAM which, HICON icon) {
     SendMessageA(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
-void WindowRef::EndModal(INT_PTR result) {
-    EndDialog(window_, result);
-}
-
 HWND WindowRef::Item(int id) {
     return GetDlgItem(window_, id);
 }
 
 bool WindowRef::IsItemChecked(int id) {
     return SendDlgItemMessageA(window_, id, BM_GETCHECK, 0, 0) != 0;
+}
+
+bool ControlRef::Text(std::string* text) {
+    int n = GetTextLength();
+    std::string read;
+    try {
+        read.resize(n > 0 ? static_cast<std::size_t>(n) + 1 : 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    n = GetText(&read[0], static_cast<int>(read.size()));
+    read.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    text->swap(read);
+    return true;
 }
 
 }  // namespace lm

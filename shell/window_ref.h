@@ -1,25 +1,22 @@
-// A view of one window, with the thin operations the dialogs use. Releasing
-// it never destroys the window unless it was made to own it.
+// Views of one window or control, with the thin operations the dialogs use.
+// Releasing a view never destroys the window.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 namespace lm {
 
 class WindowRef {
   public:
     explicit WindowRef(HWND window = nullptr) : window_(window) {}
-    ~WindowRef();
-    WindowRef(const WindowRef&) = delete;
-    WindowRef& operator=(const WindowRef&) = delete;
 
     void Attach(HWND window) { window_ = window; }
     HWND Handle() const { return window_; }
 
     void SetText(const char* text);
     void SetItemText(int id, const char* text);
-    // At most size - 1 bytes and a NUL; the number of bytes copied.
-    UINT GetItemText(int id, char* buffer, int size);
     void SetItemFont(int id, HFONT font);
     // A message box owned by the window, captioned with its title.
     int ShowMessage(const char* text, UINT type);
@@ -28,13 +25,26 @@ class WindowRef {
     // Centres the window on the screen: 0, or 1 when it was not moved.
     int CenterOn();
     void SetIcon(WPARAM which, HICON icon);
-    void EndModal(INT_PTR result);
     HWND Item(int id);
     bool IsItemChecked(int id);
 
   private:
     HWND window_;
-    bool owns_ = false;
+};
+
+// A view of one control's text.
+class ControlRef {
+  public:
+    explicit ControlRef(HWND control) : control_(control) {}
+    int GetTextLength() { return GetWindowTextLengthA(control_); }
+    // At most size - 1 bytes and a NUL.
+    int GetText(char* buffer, int size) { return GetWindowTextA(control_, buffer, size); }
+    // The whole text into *text: false, and *text untouched, when there is
+    // no memory for it.
+    bool Text(std::string* text);
+
+  private:
+    HWND control_;
 };
 
 }  // namespace lm

@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    return lm::RunApplication(instance);
+// commandLine: what follows the program's name, as "open with" passes it.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    return lm::RunApplication(instance, commandLine);
 }

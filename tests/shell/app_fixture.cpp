@@ -1,5 +1,6 @@
 #include "tests/shell/app_fixture.h"
 
+#include "resources/resource_ids.h"
 #include "shell/main_window.h"
 
 namespace lm::test {
@@ -16,7 +17,7 @@ void AppFixture::TearDown() {
 }
 
 HWND AppFixture::CountAndWaitForResults() {
-    Press(main_, 1002);
+    Press(main_, IDC_START);
     return WaitForDialog("検索結果", main_);
 }
 
@@ -28,9 +29,9 @@ HWND AppFixture::WaitForMessage(std::string* text) {
     return box;
 }
 
-bool AppFixture::CopyUntilClipboardHolds(HWND results, const std::string& expected) {
+bool AppFixture::CopyUntilClipboardHolds(HWND results, const std::string& expected, int button) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        Press(results, 1012);
+        Press(results, button);
         if (WaitUntil([&] { return ClipboardText() == expected; }, 1500)) return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "resources/resource_ids.h"
 #include "tests/shell/gui_driver.h"
 
 namespace lm::test {
@@ -21,10 +22,11 @@ class AppFixture : public ::testing::Test {
     HWND CountAndWaitForResults();
     // A message box of the main window; its text in *text. Null when none.
     HWND WaitForMessage(std::string* text);
-    // Presses "結果をコピー" until the clipboard holds expected. Another
-    // program (Wine's own clipboard bridge among them) may hold the clipboard
-    // for a moment, and then a copy gives up silently, as it should.
-    bool CopyUntilClipboardHolds(HWND results, const std::string& expected);
+    // Presses a copy button ("結果をコピー" unless told) until the clipboard
+    // holds expected. Another program (Wine's own clipboard bridge among
+    // them) may hold the clipboard for a moment, and then a copy gives up
+    // silently, as it should.
+    bool CopyUntilClipboardHolds(HWND results, const std::string& expected, int button = IDC_COPY);
     // Closes the results window and waits until it is gone.
     void CloseResults(HWND results);
 

@@ -112,6 +112,24 @@ std::string ClipboardText() {
     return text;
 }
 
+std::string ClipboardUnicodeText() {
+    std::string text = "<none>";
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000)) return "<busy>";
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data != nullptr) {
+        const wchar_t* wide = static_cast<const wchar_t*>(GlobalLock(data));
+        if (wide != nullptr) {
+            int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+            std::string bytes(n > 0 ? n : 1, '\0');
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, &bytes[0], n, nullptr, nullptr);
+            text = bytes.c_str();
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 void SetClipboardText(const std::string& text) {
     // An owner window: without one the clipboard takes no data.
     HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,

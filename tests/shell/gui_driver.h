@@ -39,6 +39,8 @@ void PostKey(HWND control, UINT key);
 
 // The clipboard's CF_TEXT, or "<none>".
 std::string ClipboardText();
+// The clipboard's CF_UNICODETEXT, in the system code page, or "<none>".
+std::string ClipboardUnicodeText();
 void SetClipboardText(const std::string& text);
 
 // Dismisses whatever dialogs of this process are still open, newest first.

@@ -1,11 +1,14 @@
 #include <windows.h>
 
 #include <dlgs.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "resources/resource_ids.h"
+#include "tests/common/heap_faults.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"
 
@@ -37,16 +40,41 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main_) != FALSE; }));
 }
 
-TEST_F(MainWindow, RefusesBadNamesWithAMessage) {
+// Every extension the count reads, in the file chooser's order.
+const char kReadable[] =
+    ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
+    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb";
+
+// Each refusal: the first line as before, the second why, naming the file
+// as given without its blanks and quotes.
+TEST_F(MainWindow, RefusesBadNamesWithATwoLineMessage) {
+    const std::string tooLong = std::string(260, 'a') + ".c";
     const struct {
         std::string name;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"", "ファイル名が不正です。"},
-        {std::string(260, 'a') + ".c", "ファイル名が不正です。"},
-        {"Makefile", "カウントに失敗しました。"},
-        {"   ", "カウントに失敗しました。"},
-        {"no-such-project.dsp", "カウントに失敗しました。"},
+        {"", "ファイル名が不正です。\nファイル名が入力されていません。"},
+        {"   ", "ファイル名が不正です。\nファイル名が入力されていません。"},
+        {"\"\"", "ファイル名が不正です。\nファイル名が入力されていません。"},
+        {tooLong, "ファイル名が不正です。\n「" + tooLong + "」は 259 バイトより長い名前です。"},
+        {"Makefile",
+         "カウントに失敗しました。\n「Makefile」は読み込めない種類のファイルです。"
+         "読み込める拡張子: " +
+             std::string(kReadable)},
+        {"no-such-project.dsp",
+         "カウントに失敗しました。\nプロジェクトまたはワークスペース「no-such-project.dsp」を開けま"
+         "せん。"},
+        // As Explorer's 「パスのコピー」 gives it, and with blanks around.
+        {"\"no-such-project.dsw\"",
+         "カウントに失敗しました。\nプロジェクトまたはワークスペース「no-such-project.dsw」を開けま"
+         "せん。"},
+        {" \t\"表\\能\\ソ.vcproj\"  ",
+         "カウントに失敗しました。\nプロジェクトまたはワークスペース「表\\能\\ソ.vcproj」を開けま"
+         "せん。"},
+        {"  表.txt\t",
+         "カウントに失敗しました。\n「表.txt」は読み込めない種類のファイルです。"
+         "読み込める拡張子: " +
+             std::string(kReadable)},
     };
     for (const auto& c : cases) {
         SetItemText(main_, IDC_NAME, c.name);
@@ -61,7 +89,32 @@ TEST_F(MainWindow, RefusesBadNamesWithAMessage) {
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         // The name box keeps what was typed.
         EXPECT_EQ(ItemText(main_, IDC_NAME), c.name);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, IDC_START)));
     }
+}
+
+TEST_F(MainWindow, SaysWhenMemoryRanOut) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\a.c\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
+    std::string text;
+    HWND box = nullptr;
+    {
+        // The project's text is the first block the count takes.
+        AllocationFaults faults(0);
+        Press(main_, IDC_START);
+        box = WaitForMessage(&text);
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text,
+              "カウントに失敗しました。\nメモリ不足のため、アクションを実行できませんでした。");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    // The next count, with memory, gives its report.
+    ASSERT_TRUE(dir.Write("a.c", "int a;\r\n"));
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    CloseResults(results);
 }
 
 TEST_F(MainWindow, EnterStartsNothingAndEscapeCloses) {
@@ -100,7 +153,10 @@ TEST_F(MainWindow, TheBrowseButtonFillsTheNameBoxOnlyWhenConfirmed) {
     SendMessageA(filter, CB_GETLBTEXT, SendMessageA(filter, CB_GETCURSEL, 0, 0),
                  reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, "全てのサポートファイル");
-    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 7);
+    // The eleven pairs of the kind table, the solutions' second.
+    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 11);
+    SendMessageA(filter, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(label));
+    EXPECT_STREQ(label, "Visual Studio ソリューション(*.sln,*.slnx)");
     Press(chooser, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
     EXPECT_EQ(ItemText(main_, IDC_NAME), "typed.c");
@@ -150,6 +206,108 @@ TEST(Program, IsAWindowsProgramThatExitsWithOne) {
     if (code == STILL_ACTIVE) TerminateProcess(process.hProcess, 2);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+}
+
+}  // namespace
+}  // namespace lm::test
+
+namespace lm::test {
+namespace {
+
+// A drop as the shell hands it over: a movable global block that starts
+// with DROPFILES, then the names, each ended by a NUL, and one NUL more.
+HGLOBAL MakeDrop(const std::vector<std::string>& names, bool wide) {
+    std::string ansi;
+    std::wstring utf16;
+    for (const std::string& name : names) {
+        ansi += name;
+        ansi += '\0';
+        int n = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
+        std::wstring w(n, L'\0');
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, &w[0], n);
+        utf16 += w;  // its NUL included
+    }
+    ansi += '\0';
+    utf16 += L'\0';
+    SIZE_T listBytes = wide ? utf16.size() * sizeof(wchar_t) : ansi.size();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + listBytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt.x = 20;
+    drop->pt.y = 20;
+    drop->fNC = FALSE;
+    drop->fWide = wide;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES),
+           wide ? static_cast<const void*>(utf16.data()) : ansi.data(), listBytes);
+    GlobalUnlock(block);
+    return block;
+}
+
+TEST_F(MainWindow, ADroppedFileFillsTheNameBox) {
+    const struct {
+        std::vector<std::string> names;
+        bool wide;
+        const char* shown;
+    } cases[] = {
+        {{"C:\\work\\表\\能.dsp"}, false, "C:\\work\\表\\能.dsp"},
+        {{"C:\\work\\ソ.c", "C:\\work\\second.c"}, true, "C:\\work\\ソ.c"},
+        {{"Z:\\tmp\\a b\\p.vcproj"}, true, "Z:\\tmp\\a b\\p.vcproj"},
+    };
+    for (const auto& c : cases) {
+        SetItemText(main_, IDC_NAME, "typed.c");
+        PostMessageA(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(c.names, c.wide)), 0);
+        EXPECT_TRUE(WaitUntil([&] { return ItemText(main_, IDC_NAME) == c.shown; }))
+            << c.shown << ": " << ItemText(main_, IDC_NAME);
+        // A drop only fills the box: no count starts.
+        Sleep(200);
+        EXPECT_FALSE(AnyWindow([&](HWND w) { return OwnerOf(w) == main_; }));
+    }
+    // The window takes drops (the shell sends them only to such windows).
+    EXPECT_NE(GetWindowLongA(main_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+}
+
+// LineMeasure.exe FILE, as "open with" and a drop on the icon start it.
+TEST(Program, StartsWithTheFileOfItsCommandLineInTheNameBox) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("表\\能.c", "int a;\r\n"));
+    const std::string file = dir.Join("表\\能.c");
+    const struct {
+        std::string arguments;
+        std::string shown;
+    } cases[] = {
+        {"\"" + file + "\"", file},
+        {"  " + file + " ", file},
+        {"\"C:\\a b\\ソ.dsp\"", "C:\\a b\\ソ.dsp"},
+        {"", ""},
+    };
+    std::string exe = ProgramBesideThisOne("LineMeasure.exe");
+    for (const auto& c : cases) {
+        std::string commandLine = "\"" + exe + "\" " + c.arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
+                                   nullptr, nullptr, &startup, &process));
+        HWND main = WaitForDialog("ラインメジャー", nullptr, process.dwProcessId);
+        EXPECT_NE(main, nullptr) << c.arguments;
+        if (main != nullptr) {
+            // Another process's edit box answers WM_GETTEXT (GetWindowText
+            // would read only its window caption).
+            char shown[MAX_PATH * 2] = {};
+            SendMessageA(GetDlgItem(main, IDC_NAME), WM_GETTEXT, sizeof shown,
+                         reinterpret_cast<LPARAM>(shown));
+            EXPECT_EQ(std::string(shown), c.shown) << c.arguments;
+            // Nothing is counted until 計測開始.
+            Sleep(300);
+            EXPECT_FALSE(
+                AnyWindow([](HWND w) { return Text(w) == "検索結果"; }, process.dwProcessId));
+            PostMessageA(main, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, kWaitMs), WAIT_OBJECT_0);
+        TerminateProcess(process.hProcess, 2);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/count.h"
+#include "engine/formatters.h"
 #include "resources/resource_ids.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"
@@ -72,24 +74,167 @@ TEST_F(Results, ShowTheFlagsOfTheTickedBoxes) {
     ASSERT_TRUE(dir_.Write("main.c", kMainC));
     SetItemText(main_, IDC_NAME, dir_.Join("main.c"));
     const struct {
-        bool comments, resource, header, def;
+        bool comments, resource, header, def, blank;
         const char* flags;
         int lines;
     } cases[] = {
-        {false, false, false, false, "0x1", 6},
-        {true, false, false, false, "0x3", 5},
-        {true, true, true, true, "0xE3", 5},
-        {false, false, true, false, "0x41", 6},
+        {false, false, false, false, false, "0x1", 6},
+        {true, false, false, false, false, "0x3", 5},
+        {true, true, true, true, false, "0xE3", 5},
+        {false, false, true, false, false, "0x41", 6},
+        // The empty line after the last line end is main.c's one blank line.
+        {false, false, false, false, true, "0x5", 5},
+        {true, true, true, true, true, "0xE7", 4},
     };
     for (const auto& c : cases) {
         SetChecked(main_, IDC_EXCLUDE_COMMENTS, c.comments);
         SetChecked(main_, IDC_EXCLUDE_RESOURCE, c.resource);
         SetChecked(main_, IDC_EXCLUDE_HEADER, c.header);
         SetChecked(main_, IDC_EXCLUDE_DEF, c.def);
+        SetChecked(main_, IDC_EXCLUDE_BLANK, c.blank);
         HWND results = CountAndWaitForResults();
         ASSERT_NE(results, nullptr) << c.flags;
         EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
                   Report("main.c", "Cソースファイル", c.flags, 1, 46, c.lines));
+        CloseResults(results);
+    }
+}
+
+// The box's flag reaches the count, which makes the code / comment / blank
+// split: the report is the engine's for the same request.
+TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
+    ASSERT_TRUE(dir_.Write("表.c", "int a;\r\n\r\n  \r\n\t// b\r\n\tint b;\r\n"));
+    std::string path = dir_.Join("表.c");
+    SetItemText(main_, IDC_NAME, path);
+    const struct {
+        bool comments, blank;
+        ScanFlags flags;
+        const char* shown;
+    } cases[] = {
+        {false, true, EXCLUDE_BLANK, "0x5"},
+        {true, true, EXCLUDE_COMMENTS | EXCLUDE_BLANK, "0x7"},
+        {false, false, 0, "0x1"},
+    };
+    for (const auto& c : cases) {
+        SetChecked(main_, IDC_EXCLUDE_COMMENTS, c.comments);
+        SetChecked(main_, IDC_EXCLUDE_BLANK, c.blank);
+        CountRequest request;
+        request.path = path.c_str();
+        request.flags = c.flags;
+        request.split = true;
+        CountResult result;
+        ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr) << c.shown;
+        std::string text = ItemText(results, IDC_RESULT_TEXT);
+        EXPECT_EQ(text, FormatShownText(result));
+        EXPECT_NE(text.find(std::string("スキャンフラグ\t\t: ") + c.shown + "\r\n"),
+                  std::string::npos)
+            << c.shown;
+        CloseResults(results);
+    }
+}
+
+// The per-file table on the clipboard is the engine's table of the same
+// count, in both text formats; each copy button says that it copied.
+TEST_F(Results, CopyTheTableFileByFile) {
+    ASSERT_TRUE(dir_.Write("表\\p.dsp",
+                           "SOURCE=.\\能.c\r\nSOURCE=.\\ソ.h\r\nSOURCE=.\\absent.c\r\n"
+                           "SOURCE=.\\notes.txt\r\nSOURCE=.\\app.rc\r\n"));
+    ASSERT_TRUE(dir_.Write("表\\能.c", "int a;\r\n\r\n// c\r\n"));
+    ASSERT_TRUE(dir_.Write("表\\ソ.h", "int b;\r\n"));
+    ASSERT_TRUE(dir_.Write("表\\app.rc", "// r\r\n"));
+    std::string path = dir_.Join("表\\p.dsp");
+    SetItemText(main_, IDC_NAME, path);
+    SetChecked(main_, IDC_EXCLUDE_RESOURCE, true);
+    SetChecked(main_, IDC_EXCLUDE_BLANK, true);
+
+    CountRequest request;
+    request.path = path.c_str();
+    request.flags = EXCLUDE_RESOURCE | EXCLUDE_BLANK;
+    request.split = true;
+    CountResult result;
+    ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
+    const std::string table = FormatTsv(result);
+    ASSERT_NE(table.find("能.c"), std::string::npos);
+
+    SetClipboardText("before");
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT), FormatShownText(result));
+    EXPECT_EQ(ItemText(results, IDC_COPY_FILES), "ファイル別にコピー");
+    EXPECT_EQ(ClipboardText(), "before");
+    EXPECT_TRUE(CopyUntilClipboardHolds(results, table, IDC_COPY_FILES)) << ClipboardText();
+    EXPECT_EQ(ClipboardUnicodeText(), table);
+    EXPECT_EQ(ItemText(results, IDC_COPY_FILES), "コピーしました");
+    EXPECT_TRUE(
+        WaitUntil([&] { return ItemText(results, IDC_COPY_FILES) == "ファイル別にコピー"; }, 4000));
+
+    const std::string report = FormatShownText(result);
+    EXPECT_TRUE(CopyUntilClipboardHolds(results, report)) << ClipboardText();
+    EXPECT_EQ(ClipboardUnicodeText(), report);
+    EXPECT_EQ(ItemText(results, IDC_COPY), "コピーしました");
+    EXPECT_EQ(ItemText(results, IDC_COPY_FILES), "ファイル別にコピー");
+    EXPECT_TRUE(WaitUntil([&] { return ItemText(results, IDC_COPY) == "結果をコピー"; }, 4000));
+    CloseResults(results);
+}
+
+TEST_F(Results, ShowTheIconAndKeepTheButtonsClearOfTheText) {
+    ASSERT_TRUE(dir_.Write("main.c", kMainC));
+    SetItemText(main_, IDC_NAME, dir_.Join("main.c"));
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_NE(SendMessageA(results, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_NE(SendMessageA(results, WM_GETICON, ICON_BIG, 0), 0);
+    // Made as small as it goes, every button stays whole, inside the client
+    // area and above the text box.
+    for (SIZE size : {SIZE{1, 1}, SIZE{120, 60}, SIZE{260, 30}}) {
+        SetWindowPos(results, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client;
+        GetClientRect(results, &client);
+        RECT text;
+        GetWindowRect(GetDlgItem(results, IDC_RESULT_TEXT), &text);
+        MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&text), 2);
+        for (int id : {IDCANCEL, IDC_COPY, IDC_COPY_FILES}) {
+            RECT button;
+            GetWindowRect(GetDlgItem(results, id), &button);
+            MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&button), 2);
+            EXPECT_LE(button.right, client.right) << id << " at " << size.cx;
+            EXPECT_LE(button.bottom, text.top) << id << " at " << size.cx;
+        }
+        EXPECT_GT(text.bottom, text.top) << size.cx;
+    }
+    CloseResults(results);
+}
+
+// The window opens wide enough for the longest line when the screen allows,
+// and no wider than the screen when it does not.
+TEST_F(Results, OpenWideEnoughForTheLongestLine) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    for (std::size_t length : {std::size_t{60}, std::size_t{120}, std::size_t{240}}) {
+        std::string absent = std::string(length, 'x') + ".c";
+        ASSERT_TRUE(dir_.Write("w.dsp", "SOURCE=.\\" + absent + "\r\n"));
+        SetItemText(main_, IDC_NAME, dir_.Join("w.dsp"));
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr);
+        HWND text = GetDlgItem(results, IDC_RESULT_TEXT);
+        RECT r;
+        GetWindowRect(results, &r);
+        SCROLLINFO scroll = {};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_ALL;
+        GetScrollInfo(text, SB_HORZ, &scroll);
+        bool fits = scroll.nMax < static_cast<int>(scroll.nPage);
+        if (r.right - r.left < work.right - work.left) {
+            EXPECT_TRUE(fits) << length << ": " << scroll.nMax << " > " << scroll.nPage;
+        } else {
+            EXPECT_EQ(r.right - r.left, work.right - work.left) << length;
+        }
+        // The shortest of these fits in the window as the template makes it.
+        if (length == 60) {
+            EXPECT_TRUE(fits);
+        }
         CloseResults(results);
     }
 }

@@ -1,13 +1,15 @@
-// Opens LineMeasure.exe's three windows one after another for the README's
-// pictures. For each, it writes "name x y width height" to the request file
-// named on its command line and waits until the shell script that takes the
-// picture deletes it.
-//   screenshot_driver REQUEST-FILE FILE-TO-COUNT
+// Opens LineMeasure.exe's windows one after another for the README's
+// pictures: the main window, the about box, the results window, a count in
+// progress and a failure message. For each, it writes "name x y width
+// height" to the request file named on its command line and waits until the
+// shell script that takes the picture deletes it.
+//   screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "tests/shell/gui_driver.h"
 
 namespace {
@@ -15,6 +17,12 @@ namespace {
 using namespace lm::test;
 
 bool Shoot(const char* request, const char* name, HWND window) {
+    // The window shot is the active one. Under Wine 8's virtual desktop on
+    // Xvfb (no window manager) the main window, though active (its thread's
+    // GUITHREADINFO says so), keeps a grey caption after SetForegroundWindow
+    // alone; WM_NCACTIVATE has it drawn as what it is.
+    SetForegroundWindow(window);
+    SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
     Sleep(700);  // let the window paint
     RECT r;
     GetWindowRect(window, &r);
@@ -33,11 +41,26 @@ std::string Beside(const char* name) {
     return path.substr(0, path.find_last_of("\\/") + 1) + name;
 }
 
+// A message box owned by main; null when none opened.
+HWND WaitForMessageOf(HWND main, DWORD pid) {
+    return WaitForWindow(
+        [&](HWND w) {
+            return ClassOf(w) == "#32770" && OwnerOf(w) == main && GetDlgItem(w, 0xFFFF) != nullptr;
+        },
+        pid);
+}
+
+void Dismiss(HWND box) {
+    if (box == nullptr) return;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(box); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshot_driver REQUEST-FILE FILE-TO-COUNT\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT\n");
         return 2;
     }
     const char* request = argv[1];
@@ -57,24 +80,41 @@ int main(int argc, char** argv) {
         TerminateProcess(process.hProcess, 2);
         return 1;
     }
-    SetItemText(main, 1000, argv[2]);
-    SetChecked(main, 1003, true);
+    SetItemText(main, IDC_NAME, argv[2]);
+    SetChecked(main, IDC_EXCLUDE_COMMENTS, true);
+    SetChecked(main, IDC_EXCLUDE_BLANK, true);
     failures += !Shoot(request, "main", main);
 
-    Press(main, 1007);
+    Press(main, IDC_ABOUT);
     HWND about = WaitForDialog("バージョン情報", main, pid);
     failures += about == nullptr || !Shoot(request, "about", about);
     if (about != nullptr) Press(about, IDCANCEL);
     WaitUntil([&] { return about == nullptr || !IsWindow(about); });
 
-    Press(main, 1002);
+    Press(main, IDC_START);
     HWND results = WaitForDialog("検索結果", main, pid);
-    if (results != nullptr) {
-        SetWindowPos(results, nullptr, 0, 0, 560, 420, SWP_NOMOVE | SWP_NOZORDER);
-    }
     failures += results == nullptr || !Shoot(request, "results", results);
     if (results != nullptr) Press(results, IDCANCEL);
     WaitUntil([&] { return results == nullptr || !IsWindow(results); });
+
+    // A long count, its progress in the title; Escape stops it.
+    SetItemText(main, IDC_NAME, argv[3]);
+    Press(main, IDC_START);
+    bool counting = WaitUntil([&] {
+        std::string title = Text(main);
+        return title.find("計測中") != std::string::npos &&
+               title.find("計測中 0 ") == std::string::npos;
+    });
+    failures += !counting || !Shoot(request, "progress", main);
+    PostKey(GetDlgItem(main, IDCANCEL), VK_ESCAPE);
+    Dismiss(WaitForMessageOf(main, pid));
+
+    // A file of a kind the program does not read.
+    SetItemText(main, IDC_NAME, "Makefile");
+    Press(main, IDC_START);
+    HWND failure = WaitForMessageOf(main, pid);
+    failures += failure == nullptr || !Shoot(request, "failure", failure);
+    Dismiss(failure);
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
