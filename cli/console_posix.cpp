@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "cli/console.h"
 
 namespace lm::cli {
@@ -6,8 +8,8 @@ const char kLineEnd[] = "\n";
 
 void UseBinaryConsole() {}
 
-std::string SystemTextToUtf8(const std::string& text) {
-    return text;
+bool ErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
 }
 
 }  // namespace lm::cli

@@ -4,7 +4,6 @@
 #include <io.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "cli/console.h"
 
@@ -17,18 +16,10 @@ void UseBinaryConsole() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-std::string SystemTextToUtf8(const std::string& text) {
-    if (text.empty()) return text;
-    int wide =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wide <= 0) return std::string();
-    std::vector<wchar_t> w(static_cast<std::size_t>(wide));
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, out.data(), n, nullptr, nullptr);
-    return out;
+// A console handle has a mode; a file or a pipe has none.
+bool ErrorIsTerminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
 }  // namespace lm::cli

@@ -1,17 +1,21 @@
 // linemeasure-cli: the count of the windows' count command, for scripts and
-// for Linux. It prints the text that the results window would show, or one
-// JSON object.
+// for Linux. It prints the text that the results window would show (and,
+// with --by-file, a table of every file), one JSON object, CSV or TSV.
+// Outcomes become exit statuses here and nowhere else: 0 when the output is
+// written, 1 when the count or the write failed, 2 for a usage error or a
+// bad name.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/console.h"
-#include "cli/json.h"
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "engine/count.h"
 #include "engine/formatters.h"
+#include "engine/kinds.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
-#include "support/text.h"
 
 namespace lm::cli {
 namespace {
@@ -19,83 +23,137 @@ namespace {
 constexpr char kVersion[] = LM_VERSION_TEXT;
 constexpr char kBadName[] = "ファイル名が不正です。";
 constexpr char kCountFailed[] = "カウントに失敗しました。";
+constexpr char kEmptyName[] = "ファイル名がありません。";
+constexpr char kUnknownKind[] = "この種類のファイルは読めません。読めるのは次の拡張子です:";
+constexpr char kCannotOpen[] = "プロジェクトまたはワークスペースを開けませんでした。";
+constexpr char kNoMemory[] = "メモリ不足のため、アクションを実行できませんでした。";
+constexpr char kCancelled[] = "カウントが中止されました。";
+constexpr char kWriteFailed[] = "標準出力に書き込めませんでした。";
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+// True when every byte reached the stream and the stream took it.
+bool Write(std::FILE* stream, const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return (std::fflush(stream) == 0) && written && std::ferror(stream) == 0;
 }
 
 // The text with every "\r\n" written as the platform's line end.
-std::string WithLineEnds(const char* text) {
+std::string WithLineEnds(const std::string& text) {
     std::string out;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (p[0] == '\r' && p[1] == '\n') {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             out += kLineEnd;
-            ++p;
+            ++i;
         } else {
-            out += *p;
+            out += text[i];
         }
     }
     return out;
 }
 
-std::string Number(long long value) {
-    return std::to_string(value);
+// Every extension the count reads, as ".c .cpp ...".
+std::string KnownExtensions() {
+    char list[kExtensionListCapacity];
+    std::size_t length = OfferedExtensions(list, sizeof list);
+    return length < sizeof list ? std::string(list, length) : std::string();
 }
 
-std::string Json(const CountResult& result) {
-    std::string out = "{\"file\":" + JsonString(SystemTextToUtf8(result.chosenName));
-    out += ",\"kind\":" + JsonString(SystemTextToUtf8(result.kindName));
-    out += ",\"kind_code\":" + Number(result.kind);
-    out += ",\"scan_flags\":" + Number(result.flags);
-    out += ",\"files\":" + Number(result.fileCount);
-    out += ",\"bytes\":" + Number(result.totalBytes);
-    out += ",\"lines\":" + Number(result.totalLines);
-    out += ",\"missing\":[";
-    bool first = true;
-    for (const std::string& path : result.missing) {
-        if (!first) out += ',';
-        out += JsonString(SystemTextToUtf8(path));
-        first = false;
+// Why the count did not give a report: the name, then the cause.
+std::string Reason(CountOutcome outcome, const std::string& name) {
+    std::string why;
+    switch (outcome) {
+        case CountOutcome::kOk:
+            break;
+        case CountOutcome::kEmptyName:
+            why = kEmptyName;
+            break;
+        case CountOutcome::kNameTooLong:
+            why = "ファイル名が " + std::to_string(kMaxPathLength) + " バイトを超えています(" +
+                  std::to_string(name.size()) + " バイト)。";
+            break;
+        case CountOutcome::kUnknownKind:
+            why = std::string(kUnknownKind) + " " + KnownExtensions();
+            break;
+        case CountOutcome::kCannotOpen:
+            why = kCannotOpen;
+            break;
+        case CountOutcome::kNoMemory:
+            why = kNoMemory;
+            break;
+        case CountOutcome::kCancelled:
+            why = kCancelled;
+            break;
     }
-    out += "]}\n";
-    return out;
+    return "「" + name + "」: " + why;
+}
+
+int ExitStatusOf(CountOutcome outcome) {
+    switch (outcome) {
+        case CountOutcome::kOk:
+            return 0;
+        case CountOutcome::kEmptyName:
+        case CountOutcome::kNameTooLong:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// The text the options ask for; JSON, CSV and TSV keep their own line ends.
+std::string OutputText(const Options& options, const CountResult& result) {
+    switch (options.output) {
+        case Output::kJson:
+            return FormatJson(result, options.byFile);
+        case Output::kCsv:
+            return FormatCsv(result);
+        case Output::kTsv:
+            return FormatTsv(result);
+        case Output::kReport:
+            break;
+    }
+    std::string text = FormatShownText(result);
+    if (options.byFile) text += "\r\n" + FormatByFile(result);
+    return WithLineEnds(text);
+}
+
+int WriteOrFail(const std::string& text) {
+    if (Write(stdout, text)) return 0;
+    Write(stderr, std::string(kWriteFailed) + kLineEnd);
+    return 1;
 }
 
 int Run(int argc, char** argv) {
     UseBinaryConsole();
     Options options;
-    if (ParseOptions(argc, argv, &options) != 0) {
+    if (ParseOptions(argc, argv, &options) != ParseOutcome::kOk) {
         Write(stderr, WithLineEnds(kUsage));
         return 2;
     }
-    if (options.help) {
-        Write(stdout, WithLineEnds(kUsage));
-        return 0;
-    }
-    if (options.version) {
-        Write(stdout, std::string("linemeasure-cli ") + kVersion + kLineEnd);
-        return 0;
-    }
-    const char* path = options.file;
-    if (path[0] == '\0' || TextLength(path) > kMaxPathLength) {
-        Write(stderr, std::string(kBadName) + kLineEnd);
-        return 2;
-    }
+    if (options.help) return WriteOrFail(WithLineEnds(kUsage));
+    if (options.version) return WriteOrFail(std::string("linemeasure-cli ") + kVersion + kLineEnd);
 
     CountRequest request;
-    request.path = path;
+    request.path = options.file.c_str();
     request.flags = options.flags;
+    request.threads = options.jobs;
+    request.split = options.byFile || options.output != Output::kReport;
     CountResult result;
-    if (RunCount(request, result) != CountOutcome::kOk) {
-        Write(stderr, std::string(kCountFailed) + kLineEnd);
-        return 1;
+    CountProgress progress;
+    CountOutcome outcome;
+    {
+        // Not over machine-readable output, nor into a file or a pipe.
+        std::unique_ptr<ProgressLine> line;
+        if (options.output == Output::kReport && ErrorIsTerminal())
+            line = std::make_unique<ProgressLine>(progress);
+        outcome = RunCount(request, result, &progress);
     }
-    if (options.json) {
-        Write(stdout, Json(result));
-        return 0;
+    if (outcome != CountOutcome::kOk) {
+        bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
+        Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
+                          Reason(outcome, options.file) + kLineEnd);
+        return ExitStatusOf(outcome);
     }
-    Write(stdout, WithLineEnds(FormatShownText(result).c_str()));
-    return 0;
+    return WriteOrFail(OutputText(options, result));
 }
 
 }  // namespace

@@ -2,19 +2,37 @@
 
 #include <cstring>
 
+#include "engine/count.h"
+
 namespace lm::cli {
 
 const char kUsage[] =
-    "usage: linemeasure-cli [options] FILE\n"
-    "  -c, --exclude-comments   leave comment lines out\n"
-    "  -r, --exclude-resource   leave resource scripts out\n"
-    "  -H, --exclude-header     leave header files out\n"
-    "  -d, --exclude-def        leave linker definition files out\n"
-    "      --json               print one JSON object instead of the report\n"
-    "  -h, --help               usage\n"
-    "  -V, --version            version\n"
-    "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\n"
-    "(.dsp .vcproj .vbp) or a workspace (.dsw).\n";
+    "usage: linemeasure-cli [options] FILE\r\n"
+    "  -c, --exclude-comments   leave comment lines out\r\n"
+    "  -b, --exclude-blank      leave blank lines out\r\n"
+    "  -r, --exclude-resource   leave resource scripts out\r\n"
+    "  -H, --exclude-header     leave header files out\r\n"
+    "  -d, --exclude-def        leave linker definition files out\r\n"
+    "      --by-file            after the report, a table of every file\r\n"
+    "      --json               print one JSON object instead of the report\r\n"
+    "                           (with --by-file, one entry per file in it)\r\n"
+    "      --csv                print one CSV row per file (UTF-8) instead\r\n"
+    "      --tsv                print one tab-separated row per file instead\r\n"
+    "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
+    "                           processor; at most 16)\r\n"
+    "  -h, --help               usage\r\n"
+    "  -V, --version            version\r\n"
+    "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
+    "(.dsp .vcproj .vbp) or a workspace (.dsw).\r\n"
+    "examples:\r\n"
+    "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
+    "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
+    "  linemeasure-cli -r -H -d sample.dsw       sources only\r\n"
+    "  linemeasure-cli --by-file sample.dsw      and every file's figures\r\n"
+    "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
+    "  linemeasure-cli --csv sample.dsw > a.csv  for a spreadsheet\r\n"
+    "  linemeasure-cli --tsv sample.dsw          to paste into one\r\n"
+    "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n";
 
 namespace {
 
@@ -25,74 +43,151 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS},
-    {'r', "--exclude-resource", EXCLUDE_RESOURCE},
-    {'H', "--exclude-header", EXCLUDE_HEADER},
+    {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
+    {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
     {'d', "--exclude-def", EXCLUDE_DEF},
 };
 
-int ParseLong(const char* arg, Options* o) {
-    for (const Flag& f : kFlags) {
-        if (std::strcmp(arg, f.longName) == 0) {
-            o->flags |= f.bit;
-            return 0;
-        }
+struct OutputName {
+    const char* longName;
+    Output output;
+};
+
+constexpr OutputName kOutputs[] = {
+    {"--json", Output::kJson},
+    {"--csv", Output::kCsv},
+    {"--tsv", Output::kTsv},
+};
+
+// Decimal digits only; 0 is no thread count. More threads than the count
+// uses are taken as its most, however many digits.
+bool ParseJobs(const char* text, unsigned* jobs) {
+    if (*text == '\0') return false;
+    unsigned value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (value > kMaxCountThreads) value = kMaxCountThreads + 1;
     }
-    if (std::strcmp(arg, "--json") == 0) {
-        o->json = true;
-    } else if (std::strcmp(arg, "--help") == 0) {
-        o->help = true;
-    } else if (std::strcmp(arg, "--version") == 0) {
-        o->version = true;
-    } else {
-        return 1;
-    }
-    return 0;
+    if (value == 0) return false;
+    *jobs = value > kMaxCountThreads ? kMaxCountThreads : value;
+    return true;
 }
 
-// A cluster of short options such as -cH.
-int ParseShort(const char* arg, Options* o) {
-    for (const char* p = arg + 1; *p != '\0'; ++p) {
-        bool known = false;
+bool SetOutput(Output output, Options* o) {
+    if (o->output != Output::kReport && o->output != output) return false;
+    o->output = output;
+    return true;
+}
+
+// Walks argv; `next` hands out the argument after the current one.
+class Parser {
+  public:
+    Parser(int argc, char** argv, Options* o) : argc_(argc), argv_(argv), o_(o) {}
+
+    ParseOutcome Run() {
+        bool optionsEnd = false;
+        for (i_ = 1; i_ < argc_; ++i_) {
+            const char* arg = argv_[i_];
+            bool ok = true;
+            if (!optionsEnd && std::strcmp(arg, "--") == 0) {
+                optionsEnd = true;
+            } else if (!optionsEnd && arg[0] == '-' && arg[1] == '-') {
+                ok = Long(arg);
+            } else if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
+                ok = Short(arg);
+            } else if (o_->hasFile) {
+                ok = false;
+            } else {
+                o_->hasFile = true;
+                o_->file = TakeFileName(arg);
+            }
+            if (!ok) return ParseOutcome::kUsageError;
+        }
+        if (o_->help || o_->version || o_->hasFile) return ParseOutcome::kOk;
+        return ParseOutcome::kUsageError;
+    }
+
+  private:
+    const char* Next() { return i_ + 1 < argc_ ? argv_[++i_] : nullptr; }
+
+    bool Jobs(const char* value) { return value != nullptr && ParseJobs(value, &o_->jobs); }
+
+    bool Long(const char* arg) {
         for (const Flag& f : kFlags) {
-            if (*p == f.shortName) {
-                o->flags |= f.bit;
-                known = true;
+            if (std::strcmp(arg, f.longName) == 0) {
+                o_->flags |= f.bit;
+                return true;
             }
         }
-        if (*p == 'h') {
-            o->help = known = true;
-        } else if (*p == 'V') {
-            o->version = known = true;
+        for (const OutputName& out : kOutputs) {
+            if (std::strcmp(arg, out.longName) == 0) return SetOutput(out.output, o_);
         }
-        if (!known) return 1;
+        if (std::strcmp(arg, "--by-file") == 0) {
+            o_->byFile = true;
+        } else if (std::strcmp(arg, "--jobs") == 0) {
+            return Jobs(Next());
+        } else if (std::strncmp(arg, "--jobs=", 7) == 0) {
+            return Jobs(arg + 7);
+        } else if (std::strcmp(arg, "--help") == 0) {
+            o_->help = true;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            o_->version = true;
+        } else {
+            return false;
+        }
+        return true;
     }
-    return 0;
+
+    // A cluster of short options such as -cH; -j takes the rest of the
+    // cluster (-j4, -cj4) or the next argument.
+    bool Short(const char* arg) {
+        for (const char* p = arg + 1; *p != '\0'; ++p) {
+            if (*p == 'j') return Jobs(p[1] != '\0' ? p + 1 : Next());
+            bool known = false;
+            for (const Flag& f : kFlags) {
+                if (*p == f.shortName) {
+                    o_->flags |= f.bit;
+                    known = true;
+                }
+            }
+            if (*p == 'h') {
+                o_->help = known = true;
+            } else if (*p == 'V') {
+                o_->version = known = true;
+            }
+            if (!known) return false;
+        }
+        return true;
+    }
+
+    int argc_;
+    char** argv_;
+    Options* o_;
+    int i_ = 0;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 }  // namespace
 
-int ParseOptions(int argc, char** argv, Options* o) {
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (!optionsEnd && std::strcmp(arg, "--") == 0) {
-            optionsEnd = true;
-            continue;
-        }
-        if (!optionsEnd && arg[0] == '-' && arg[1] == '-') {
-            if (ParseLong(arg, o) != 0) return 1;
-            continue;
-        }
-        if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
-            if (ParseShort(arg, o) != 0) return 1;
-            continue;
-        }
-        if (o->file != nullptr) return 1;
-        o->file = arg;
+ParseOutcome ParseOptions(int argc, char** argv, Options* options) {
+    return Parser(argc, argv, options).Run();
+}
+
+std::string TakeFileName(const char* arg) {
+    std::string name = arg;
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    while (begin < end && IsBlank(name[begin])) ++begin;
+    while (end > begin && IsBlank(name[end - 1])) --end;
+    if (end - begin >= 2 && name[begin] == '"' && name[end - 1] == '"') {
+        ++begin;
+        --end;
     }
-    if (o->help || o->version) return 0;
-    return o->file == nullptr ? 1 : 0;
+    return name.substr(begin, end - begin);
 }
 
 }  // namespace lm::cli

@@ -1,22 +1,43 @@
 // The command line of linemeasure-cli.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/scan_flags.h"
 
 namespace lm::cli {
 
-struct Options {
-    ScanFlags flags = 0;  // as the windows' check boxes would set them
-    bool json = false;
-    bool help = false;
-    bool version = false;
-    const char* file = nullptr;
+enum class Output : std::uint8_t {
+    kReport,  // the text of the results window (and the table with --by-file)
+    kJson,
+    kCsv,
+    kTsv,
 };
 
+struct Options {
+    ScanFlags flags = 0;  // as the windows' check boxes would set them
+    Output output = Output::kReport;
+    bool byFile = false;
+    unsigned jobs = 0;  // threads; 0: one per processor
+    bool help = false;
+    bool version = false;
+    bool hasFile = false;
+    std::string file;  // without the quotes around it and the blanks outside them
+};
+
+// Every line ends in "\r\n"; the caller writes the platform's line end.
 extern const char kUsage[];
 
-// 0 when the arguments are well formed; 1 for an unknown option, a missing
-// or second FILE.
-int ParseOptions(int argc, char** argv, Options* options);
+enum class [[nodiscard]] ParseOutcome : std::uint8_t{
+    kOk,
+    kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs
+};
+
+ParseOutcome ParseOptions(int argc, char** argv, Options* options);
+
+// The name as the count takes it: blanks (spaces, tabs) around it dropped,
+// then a pair of double quotes around it.
+std::string TakeFileName(const char* arg);
 
 }  // namespace lm::cli

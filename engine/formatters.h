@@ -1,6 +1,8 @@
 // Every output of a count, each formatted from the one CountResult: the
-// report and the text that the results window shows (formatters_report.cpp).
-// Texts are in the system's code page with "\r\n" line ends.
+// report and the text that the results window shows (formatters_report.cpp),
+// the table of every file (formatters_table.cpp), JSON (formatters_json.cpp),
+// CSV and TSV (formatters_csv.cpp). Texts are in the system's code page with
+// "\r\n" line ends unless told otherwise.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +36,25 @@ std::string FormatMissing(const CountResult& result);
 // the heading and the missing entries.
 std::string FormatShownText(const CountResult& result);
 
-// The per-file table for a spreadsheet: tab-separated, one header row, one
-// row per listed file, one total row (formatters_csv.cpp).
+// One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
+// scan_flags, files, bytes, lines, missing (one element per missing entry),
+// code, comment, blank (the split totals), projects (one object per project
+// of a workspace, solution or group; empty otherwise) and, with byFile,
+// entries (one object per listed file, in reading order).
+std::string FormatJson(const CountResult& result, bool byFile);
+
+// One header row, one row per listed file in reading order, one total row,
+// each ended by "\r\n"; the columns path, project, status, code, comment,
+// blank, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8 after a byte
+// order mark, so that a spreadsheet reads Japanese names on any system.
+std::string FormatCsv(const CountResult& result);
+// TSV: the system's code page; a tab or line end inside a field becomes a
+// space. What the results window copies.
 std::string FormatTsv(const CountResult& result);
+
+// The table of every file that follows the report for --by-file: path, code,
+// comment, blank, lines, bytes and status, aligned on display columns, then
+// the totals.
+std::string FormatByFile(const CountResult& result);
 
 }  // namespace lm

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Runs the real linemeasure-cli as a process: arguments, output bytes, exit
-codes and the JSON object. Used by both builds: --emulator runs the Windows
-program under Wine, where its text is code page 932 with CR LF line ends."""
+codes, and the JSON, CSV and TSV read back by Python's own readers. Used by
+both builds: --emulator runs the Windows program under Wine, where its text
+is code page 932 with CR LF line ends."""
 import argparse
+import csv
+import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import time
+import unicodedata
 import unittest
 
 ARGS = None
@@ -35,18 +41,37 @@ def native(text):
     return text.encode("utf-8")
 
 
-def run(*args, cwd=None):
-    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
-    p = subprocess.run(command, capture_output=True, cwd=cwd, timeout=120)
-    return p.returncode, p.stdout, p.stderr
+def decoded(data):
+    """What the program printed in the system's code page, as text with LF."""
+    if ARGS.windows:
+        return data.decode("cp932").replace("\r\n", "\n")
+    return data.decode("utf-8")
+
+
+def command(*args):
+    return ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
+
+
+def run(*args, cwd=None, stdout=None, **kwargs):
+    """Exit status, standard output and standard error of one run. The
+    output goes to files, not pipes: a wineserver that a run starts keeps
+    its pipes open for seconds after the program has ended."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        p = subprocess.run(command(*args), stdin=subprocess.DEVNULL,
+                           stdout=out if stdout is None else stdout, stderr=err, cwd=cwd,
+                           timeout=120, **kwargs)
+        out.seek(0)
+        err.seek(0)
+        return p.returncode, out.read() if stdout is None else None, err.read()
+
+
+def windows_path(path):
+    """A path as the program takes it: Wine's drive Z: is the Linux root."""
+    return "Z:" + path.replace("/", "\\") if ARGS.windows else path
 
 
 def example(*parts):
-    path = os.path.join(ARGS.examples, *parts)
-    if ARGS.windows:
-        # Wine's drive Z: is the Linux root.
-        return "Z:" + path.replace("/", "\\")
-    return path
+    return windows_path(os.path.join(ARGS.examples, *parts))
 
 
 class Reports(unittest.TestCase):
@@ -91,7 +116,15 @@ class Json(unittest.TestCase):
     def test_the_object_holds_every_figure(self):
         code, out, err = run("--json", "-c", example("sample.dsw"))
         self.assertEqual(code, 0, err)
+        self.assertTrue(out.endswith(b"}\n"))
+        self.assertEqual(out.count(b"\n"), 1)
         obj = json.loads(out.decode("utf-8"))
+        self.assertEqual(list(obj), ["file", "kind", "kind_code", "scan_flags", "files", "bytes",
+                                     "lines", "missing", "code", "comment", "blank", "projects"])
+        # The split of the 97 lines: 13 comment lines; the rest code or blank.
+        self.assertEqual(obj.pop("comment"), 13)
+        self.assertEqual(obj.pop("code") + obj.pop("blank"), 97 - 13)
+        dsp = "Visual C++プロジェクト"
         self.assertEqual(obj, {
             "file": "sample.dsw",
             "kind": TITLE["dsw"],
@@ -101,7 +134,26 @@ class Json(unittest.TestCase):
             "bytes": 1650,
             "lines": 84,
             "missing": [".\\calc\\.\\history.c"],
+            "projects": [
+                {"path": ".\\calc\\calc.dsp", "kind": dsp, "status": "read",
+                 "files": 6, "bytes": 1156, "lines": 63},
+                {"path": ".\\util\\util.dsp", "kind": dsp, "status": "read",
+                 "files": 2, "bytes": 494, "lines": 21},
+            ],
         })
+
+    # Counted by hand: 20 blank lines, the empty line after each file's last
+    # line feed included (see the README's --by-file table).
+    def test_the_examples_split(self):
+        code, out, err = run("--json", example("sample.dsw"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual((obj["code"], obj["comment"], obj["blank"]), (64, 13, 20))
+        for options, flags, lines in [(["-b"], "0x5", 77), (["-b", "-c"], "0x7", 64)]:
+            with self.subTest(options=options):
+                code, out, _ = run(*options, example("sample.dsw"))
+                self.assertEqual(out, native(report("sample.dsw", TITLE["dsw"], flags, 8, 1650, lines)
+                                             + HEADING + "\n.\\calc\\.\\history.c\n"))
 
     def test_no_missing_files_is_an_empty_array(self):
         code, out, _ = run("--json", example("vb", "Sample.vbp"))
@@ -110,13 +162,14 @@ class Json(unittest.TestCase):
         self.assertEqual(obj["missing"], [])
         self.assertEqual(obj["kind_code"], 0x302)
         self.assertEqual((obj["files"], obj["bytes"], obj["lines"]), (3, 727, 41))
+        self.assertEqual(obj["projects"], [])
 
     def test_names_that_are_not_utf8_still_give_valid_json(self):
         with tempfile.TemporaryDirectory() as d:
             project = os.path.join(d, "p.dsp")
             with open(project, "wb") as f:
                 f.write(b'SOURCE=".\\\x95\x5c\\a.c"\r\nSOURCE=tab\there.c\r\n')
-            code, out, _ = run("--json", project if not ARGS.windows else "Z:" + project.replace("/", "\\"))
+            code, out, _ = run("--json", windows_path(project))
             self.assertEqual(code, 0)
             obj = json.loads(out.decode("utf-8"))
             self.assertEqual(len(obj["missing"]), 2)
@@ -124,37 +177,444 @@ class Json(unittest.TestCase):
             self.assertEqual(obj["missing"][0], ".\\表\\a.c" if ARGS.windows else ".\\\ufffd\\\\a.c")
 
 
+# A project of hand-made sources whose split is counted by hand: a comment
+# line holds nothing but comment, a blank line nothing but spaces and tabs
+# (the empty line after a last line feed included), and 表 (0x95 0x5C in code
+# page 932) names a directory.
+SOURCES = {
+    "a.c": b"int a;\r\n\r\n// note\r\n   \r\n/* x\r\n   y */\r\nint b;\r\n\t\r\nreturn;",
+    "b.h": b"#define B 1\n\n",
+    "表/c.c": b"x;\r\n",
+}
+LISTED = [".\\a.c", ".\\b.h", ".\\表\\c.c", ".\\gone.c", ".\\readme.txt", 'q"u,o.c', "h\r\ni.c"]
+STATUS = ["counted", "counted", "counted", "missing", "other kind", "missing", "missing"]
+# (code, comment, blank, lines) of each listed file, by hand.
+SPLIT = [(3, 3, 3, 9), (1, 0, 2, 3), (1, 0, 1, 2)] + [(0, 0, 0, 0)] * 4
+SIZES = [len(SOURCES["a.c"]), len(SOURCES["b.h"]), len(SOURCES["表/c.c"]), 0, 0, 0, 0]
+TOTAL = (5, 3, 6, 14)  # code, comment, blank, lines
+MISSING = [".\\gone.c", 'q"u,o.c', "h\r\ni.c"]
+PROJECT_TEXT = ('SOURCE=.\\a.c\r\nSOURCE=.\\b.h\r\nSOURCE=.\\表\\c.c\r\nSOURCE=.\\gone.c\r\n'
+                'SOURCE=.\\readme.txt\r\nSOURCE=q"u,o.c\r\nSOURCE="h\r\ni.c"\r\n')
+
+class HandCounted(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        root = cls.dir.name
+        for name, data in SOURCES.items():
+            os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(data)
+        with open(os.path.join(root, "readme.txt"), "wb") as f:
+            f.write(b"not counted\r\n")
+        with open(os.path.join(root, "p.dsp"), "wb") as f:
+            f.write(PROJECT_TEXT.encode("cp932" if ARGS.windows else "utf-8"))
+        cls.project = windows_path(os.path.join(root, "p.dsp"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def count(self, *options):
+        code, out, err = run(*options, self.project)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, b"")
+        return out
+
+    def json(self, *options):
+        out = self.count("--json", *options)
+        self.assertEqual(out.count(b"\n"), 1)
+        self.assertTrue(out.endswith(b"}\n"))
+        return json.loads(out.decode("utf-8"))
+
+    def csv_rows(self, *options):
+        out = self.count("--csv", *options)
+        self.assertTrue(out.startswith(b"\xef\xbb\xbf"))
+        text = out.decode("utf-8-sig")
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        # RFC 4180 rows end in CR LF, also after the last one.
+        self.assertTrue(text.endswith("\r\n"))
+        return rows
+
+    def tsv_rows(self, *options):
+        out = self.count("--tsv", *options)
+        text = out.decode("cp932" if ARGS.windows else "utf-8")
+        self.assertTrue(text.endswith("\r\n"))
+        lines = text[:-2].split("\r\n")
+        self.assertNotIn("\n", "".join(lines))
+        return [line.split("\t") for line in lines]
+
+    def table_rows(self, *options):
+        """The --by-file table after the report, each row as its cells."""
+        text = decoded(self.count("--by-file", *options))
+        table = text[text.index("\npath ") + 1:].split("\n")
+        self.assertEqual(table.pop(), "")
+        return table
+
+
+class Splits(HandCounted):
+    def test_report_lines_follow_the_flags(self):
+        for options, flags, lines in [([], "0x1", 14), (["-c"], "0x3", 11)]:
+            with self.subTest(options=options):
+                text = decoded(self.count(*options))
+                self.assertIn(f"スキャンフラグ\t\t: {flags}\n", text)
+                self.assertIn(f"総行数\t\t\t: {lines} 行\n", text)
+                self.assertIn("ファイル数\t\t: 6\n", text)
+
+    def test_blank_lines_can_be_left_out(self):
+        for options, flags, lines in [(["-b"], "0x5", 8), (["-b", "-c"], "0x7", 5),
+                                      (["--exclude-blank", "--exclude-comments"], "0x7", 5)]:
+            with self.subTest(options=options):
+                text = decoded(self.count(*options))
+                self.assertIn(f"スキャンフラグ\t\t: {flags}\n", text)
+                self.assertIn(f"総行数\t\t\t: {lines} 行\n", text)
+
+    def test_blank_flag_is_in_the_report(self):
+        for options, flags in [(["-b"], "0x5"), (["-bc"], "0x7"), (["-b", "-crHd"], "0xE7")]:
+            with self.subTest(options=options):
+                self.assertIn(f"スキャンフラグ\t\t: {flags}\n", decoded(self.count(*options)))
+
+    def test_json_entries_name_every_file_in_order(self):
+        obj = self.json("--by-file")
+        self.assertEqual(obj["missing"], MISSING)
+        self.assertEqual(obj["projects"], [])
+        self.assertEqual((obj["files"], obj["bytes"], obj["lines"]), (6, sum(SIZES), 14))
+        self.assertEqual(obj["comment"], TOTAL[1])
+        self.assertEqual([e["path"] for e in obj["entries"]], LISTED)
+        for e, status, split, size in zip(obj["entries"], STATUS, SPLIT, SIZES):
+            with self.subTest(path=e["path"]):
+                self.assertEqual(list(e), ["path", "project", "status", "code", "comment",
+                                           "blank", "lines", "bytes"])
+                self.assertEqual((e["project"], e["status"]), (None, status))
+                self.assertEqual((e["comment"], e["lines"], e["bytes"]), (split[1], split[3], size))
+                self.assertEqual(e["code"] + e["comment"] + e["blank"], e["lines"])
+
+    def test_json_blank_and_code_figures(self):
+        obj = self.json("--by-file")
+        self.assertEqual((obj["code"], obj["comment"], obj["blank"]), TOTAL[:3])
+        self.assertEqual([(e["code"], e["comment"], e["blank"], e["lines"]) for e in obj["entries"]],
+                         SPLIT)
+
+    def test_json_without_by_file_has_no_entries(self):
+        self.assertNotIn("entries", self.json())
+        self.assertNotIn("entries", self.json("-c", "-j", "1"))
+
+    def test_csv_reads_back_row_by_row(self):
+        rows = self.csv_rows()
+        self.assertEqual(rows[0], ["path", "project", "status", "code", "comment", "blank",
+                                   "lines", "bytes"])
+        self.assertEqual(len(rows), len(LISTED) + 2)
+        for row, path, status, split, size in zip(rows[1:], LISTED, STATUS, SPLIT, SIZES):
+            with self.subTest(path=path):
+                self.assertEqual(row[:3], [path, "", status])
+                self.assertEqual((int(row[4]), int(row[6]), int(row[7])), (split[1], split[3], size))
+                self.assertEqual(int(row[3]) + int(row[4]) + int(row[5]), int(row[6]))
+        total = rows[-1]
+        self.assertEqual(total[:3], ["total", "", ""])
+        self.assertEqual((int(total[4]), int(total[6]), int(total[7])), (3, 14, sum(SIZES)))
+
+    def test_csv_blank_and_code_figures(self):
+        rows = self.csv_rows()
+        figures = [tuple(int(v) for v in (r[3], r[4], r[5], r[6])) for r in rows[1:]]
+        self.assertEqual(figures, SPLIT + [TOTAL])
+
+    def test_tsv_is_one_line_per_row(self):
+        rows = self.tsv_rows()
+        self.assertEqual(len(rows), len(LISTED) + 2)
+        self.assertEqual(rows[0], ["path", "project", "status", "code", "comment", "blank",
+                                   "lines", "bytes"])
+        # A line end inside a name is a space here.
+        paths = [p.replace("\r", " ").replace("\n", " ") for p in LISTED]
+        for row, path, status, split in zip(rows[1:], paths, STATUS, SPLIT):
+            with self.subTest(path=path):
+                self.assertEqual(len(row), 8)
+                self.assertEqual(row[:3], [path, "", status])
+                self.assertEqual((int(row[4]), int(row[6])), (split[1], split[3]))
+        self.assertEqual(rows[-1][:3], ["total", "", ""])
+
+    def test_by_file_table_lines_up(self):
+        table = self.table_rows()
+        self.assertEqual(table[0].split(), ["path", "code", "comment", "blank", "lines", "bytes",
+                                            "status"])
+        self.assertTrue(set(table[1]) == {"-"} and table[1] == table[-2])
+        rows = table[2:-2]
+        self.assertEqual(len(rows), len(LISTED))
+        end = width(table[0][:table[0].index("bytes") + 5])
+        for row, path, status, split, size in zip(rows, LISTED, STATUS, SPLIT, SIZES):
+            with self.subTest(path=path):
+                shown = path.replace("\r", " ").replace("\n", " ")
+                self.assertTrue(row.startswith(shown + " "), row)
+                self.assertTrue(row.endswith("  " + status), row)
+                figures = row[len(shown):len(row) - len(status)]
+                self.assertEqual(width(row[:len(row) - len(status) - 2]), end)
+                code, comment, blank, lines, bytes_ = (int(v) for v in figures.split())
+                self.assertEqual((comment, lines, bytes_), (split[1], split[3], size))
+                self.assertEqual(code + comment + blank, lines)
+        self.assertEqual(table[-1].split()[0], "total")
+        self.assertEqual(width(table[-1]), end)
+
+    def test_by_file_follows_the_whole_report(self):
+        text = decoded(self.count("--by-file", "-c"))
+        plain = decoded(self.count("-c"))
+        self.assertTrue(text.startswith(plain + "\n"))
+        if ARGS.windows:
+            raw = self.count("--by-file")
+            self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"))
+
+    def test_every_output_combines_with_every_exclusion(self):
+        exclusions = [[], ["-c"], ["-b"], ["-r"], ["-H"], ["-d"], ["-bcrHd"]]
+        for ex in exclusions:
+            with self.subTest(options=ex):
+                obj = self.json(*ex)
+                rows = self.csv_rows(*ex)
+                tsv = self.tsv_rows(*ex)
+                table = self.table_rows(*ex)
+                self.assertEqual(int(rows[-1][7]), obj["bytes"])
+                self.assertEqual(tsv[-1], rows[-1])
+                self.assertEqual(len(table), len(rows) + 2)
+                # -H leaves the header out: it stays listed, as excluded.
+                status = rows[2][2]
+                self.assertEqual(status, "excluded header" if "H" in "".join(ex) else "counted")
+
+    def test_thread_counts_give_the_same_output(self):
+        expected = self.count("--json", "--by-file")
+        for jobs in (["-j", "1"], ["-j1"], ["--jobs", "2"], ["--jobs=16"], ["-j", "99"],
+                     ["-cj", "3"]):
+            with self.subTest(jobs=jobs):
+                out = self.count("--json", "--by-file", *jobs)
+                if "-cj" in jobs:
+                    self.assertEqual(json.loads(out)["scan_flags"], 3)
+                else:
+                    self.assertEqual(out, expected)
+
+
+def width(text):
+    """Terminal columns: East Asian wide and full-width characters take two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
 class Errors(unittest.TestCase):
     def test_usage_errors_print_the_usage_and_exit_2(self):
-        for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"]):
+        for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"],
+                     ["-j", "0", "a.c"], ["-j", "x", "a.c"], ["-j"], ["a.c", "-j"],
+                     ["--jobs", "a.c"], ["--jobs=", "a.c"], ["-j", "-1", "a.c"], ["-j1x", "a.c"],
+                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"]):
             with self.subTest(args=args):
                 code, out, err = run(*args)
                 self.assertEqual(code, 2)
                 self.assertEqual(out, b"")
                 self.assertIn(b"usage: linemeasure-cli [options] FILE", err)
 
-    def test_bad_names_exit_2(self):
-        for name in ["", "a" * 258 + ".c"]:
-            with self.subTest(length=len(name)):
+    def test_bad_names_exit_2_and_say_why(self):
+        long_name = "a" * 258 + ".c"
+        for name, why in [("", "「」: ファイル名がありません。"),
+                          ('""', "「」: ファイル名がありません。"),
+                          (' "" ', "「」: ファイル名がありません。"),
+                          (long_name, f"「{long_name}」: ファイル名が 259 バイトを超えています(260 バイト)。"),
+                          (f'"{long_name}"', f"「{long_name}」: ファイル名が 259 バイトを超えています(260 バイト)。")]:
+            with self.subTest(name=name[:10]):
                 code, out, err = run(name)
                 self.assertEqual(code, 2)
                 self.assertEqual(out, b"")
-                self.assertEqual(err, native("ファイル名が不正です。\n"))
+                self.assertEqual(err, native("ファイル名が不正です。\n" + why + "\n"))
 
-    def test_a_failed_count_exits_1(self):
-        for name in ["Makefile", "notes.txt", "absent.dsp", "absent.dsw"]:
+    def test_a_failed_count_exits_1_and_says_why(self):
+        known = (".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
+                 ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb")
+        unknown = "この種類のファイルは読めません。読めるのは次の拡張子です: " + known
+        cannot = "プロジェクトまたはワークスペースを開けませんでした。"
+        for name, shown, why in [("Makefile", "Makefile", unknown),
+                                 ("notes.txt", "notes.txt", unknown),
+                                 ("absent.dsp", "absent.dsp", cannot),
+                                 ("absent.dsw", "absent.dsw", cannot),
+                                 (' "absent.vbp" ', "absent.vbp", cannot)]:
             with self.subTest(name=name):
                 code, out, err = run(name)
                 self.assertEqual(code, 1)
                 self.assertEqual(out, b"")
-                self.assertEqual(err, native("カウントに失敗しました。\n"))
+                self.assertEqual(err, native(f"カウントに失敗しました。\n「{shown}」: {why}\n"))
+
+    def test_a_quoted_name_is_taken_without_its_quotes(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "a.c"), "wb") as f:
+                f.write(b"x\r\ny\r\n")
+            expected = native(report("a.c", TITLE["c"], "0x1", 1, 6, 3))
+            for name in ['"a.c"', '  "a.c"  ', '\t"a.c"', " a.c ", "a.c"]:
+                with self.subTest(name=name):
+                    code, out, err = run(name, cwd=d)
+                    self.assertEqual(code, 0, err)
+                    self.assertEqual(out, expected)
+
+    @unittest.skipIf(sys.platform != "linux", "needs an address-space limit")
+    def test_no_memory_exits_1_and_says_so(self):
+        if ARGS.windows:
+            self.skipTest("Wine needs more address space than the limit leaves")
+        import resource
+        with tempfile.TemporaryDirectory() as d:
+            project = os.path.join(d, "big.dsp")
+            with open(project, "wb") as f:
+                f.write(b"".join(b"SOURCE=f%07d.c\r\n" % i for i in range(2_000_000)))
+
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (96 << 20, 96 << 20))
+
+            code, out, err = run(project, preexec_fn=limit)
+            if b"Sanitizer" in err:
+                self.skipTest("a sanitizer build cannot start under the limit")
+            self.assertEqual(code, 1)
+            self.assertEqual(out, b"")
+            self.assertEqual(err, native("カウントに失敗しました。\n「" + project +
+                                         "」: メモリ不足のため、アクションを実行できませんでした。\n"))
 
     def test_help_and_version(self):
         code, out, _ = run("--help")
         self.assertEqual(code, 0)
-        self.assertIn(b"--exclude-comments", out)
+        for option in [b"--exclude-comments", b"-b, --exclude-blank", b"--by-file", b"--csv",
+                       b"--tsv", b"-j, --jobs N", b"--json"]:
+            self.assertIn(option, out)
         code, out, _ = run("-V")
         self.assertEqual((code, out), (0, native("linemeasure-cli 1.0.3.5\n")))
+
+    def test_usage_has_the_platforms_line_ends(self):
+        for args, stream in [(["--help"], 1), (["-h"], 1), (["--bogus"], 2)]:
+            with self.subTest(args=args):
+                result = run(*args)
+                text = result[stream]
+                self.assertGreater(text.count(b"\n"), 10)
+                if ARGS.windows:
+                    self.assertEqual(text.count(b"\n"), text.count(b"\r\n"))
+                else:
+                    self.assertNotIn(b"\r", text)
+
+
+class Faults(unittest.TestCase):
+    def test_a_failed_write_exits_1(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for args in ([example("sample.dsw")], ["--json", example("sample.dsw")],
+                     ["--csv", example("sample.dsw")], ["--help"], ["-V"]):
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                code, _, err = run(*args, stdout=full)
+                self.assertEqual(code, 1)
+                self.assertEqual(err, native("標準出力に書き込めませんでした。\n"))
+
+    def test_a_missing_name_with_a_line_end_is_one_json_element(self):
+        with tempfile.TemporaryDirectory() as d:
+            project = os.path.join(d, "p.dsp")
+            with open(project, "wb") as f:
+                f.write(b'SOURCE="h\r\ni.c"\r\nSOURCE=".\\j.c"\r\n')
+            code, out, err = run("--json", windows_path(project))
+            self.assertEqual(code, 0, err)
+            obj = json.loads(out.decode("utf-8"))
+            self.assertEqual(obj["missing"], ["h\r\ni.c", ".\\j.c"])
+            self.assertEqual(obj["files"], 2)
+            # The report lists it as the project names it, its line end
+            # the platform's as every other.
+            code, out, _ = run(windows_path(project))
+            self.assertTrue(out.endswith(native(HEADING + "\nh\ni.c\n.\\j.c\n")), out)
+
+
+@unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
+class Progress(unittest.TestCase):
+    """The progress line on a terminal: standard error on a pseudo-terminal,
+    standard output on a pipe."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ARGS.windows:
+            raise unittest.SkipTest("Wine gives the program no console for a pseudo-terminal")
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.big = os.path.join(cls.dir.name, "big.c")
+        with open(cls.big, "wb") as f:
+            f.write(b"int x;\n" * (8 << 20))  # 56 MiB
+        cls.small = os.path.join(cls.dir.name, "small.c")
+        with open(cls.small, "wb") as f:
+            f.write(b"x\n")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def project(self, copies):
+        path = os.path.join(self.dir.name, f"p{copies}.dsp")
+        with open(path, "wb") as f:
+            f.write(b"SOURCE=.\\big.c\r\n" * copies)
+        return path
+
+    def run_on_terminal(self, *args):
+        import pty
+        master, slave = pty.openpty()
+        try:
+            start = time.monotonic()
+            p = subprocess.Popen(command(*args), stdout=subprocess.PIPE, stderr=slave)
+            os.close(slave)
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the program has closed the terminal
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            out = p.stdout.read()
+            p.stdout.close()
+            code = p.wait(timeout=120)
+            return code, out, seen, time.monotonic() - start
+        finally:
+            os.close(master)
+
+    slow = None
+
+    def slow_project(self):
+        """A project whose count takes at least 1.5 s here, on one thread."""
+        if Progress.slow is not None:
+            return Progress.slow
+        copies = 20
+        while True:
+            path = self.project(copies)
+            start = time.monotonic()
+            code, _, _ = run("-j", "1", path)
+            elapsed = time.monotonic() - start
+            self.assertEqual(code, 0)
+            if elapsed >= 1.5 or copies >= 20000:
+                Progress.slow = (path, copies)
+                return Progress.slow
+            copies = int(copies * max(2.0, 1.6 / max(elapsed, 0.01)))
+
+    def test_a_long_count_shows_its_progress_and_erases_it(self):
+        path, copies = self.slow_project()
+        code, out, seen, elapsed = self.run_on_terminal("-j", "1", path)
+        self.assertEqual(code, 0)
+        self.assertGreaterEqual(elapsed, 1.0)
+        # The report is untouched by it.
+        self.assertEqual(out, run("-j", "1", path)[1])
+        text = seen.decode("utf-8")
+        shown = re.findall(r"\rカウント中: (\d+) / (\d+) ファイル *", text)
+        self.assertTrue(shown, repr(text))
+        # At most 10 a second, after the first half second.
+        self.assertLessEqual(len(shown), int((elapsed - 0.5) * 10) + 2)
+        done = [int(d) for d, _ in shown]
+        self.assertEqual(done, sorted(done))
+        self.assertTrue(all(int(n) == copies for _, n in shown))
+        self.assertTrue(all(d <= copies for d in done))
+        # Erased at the end: blanks over the widest line, back to its start.
+        self.assertRegex(text, r"\r {20,}\r$")
+
+    def test_no_progress_for_a_short_count_or_machine_output(self):
+        path, _ = self.slow_project()
+        for args in (["--json", "-j", "1", path], ["--csv", "-j", "1", path],
+                     ["--tsv", "-j", "1", path], [self.small]):
+            with self.subTest(args=args[0]):
+                code, out, seen, _ = self.run_on_terminal(*args)
+                self.assertEqual(code, 0)
+                self.assertEqual(seen, b"")
+                self.assertNotIn(b"\r\xe3\x82\xab", out)
+
+    def test_no_progress_when_standard_error_is_redirected(self):
+        path, _ = self.slow_project()
+        code, _, err = run("-j", "1", path)
+        self.assertEqual((code, err), (0, b""))
 
 
 if __name__ == "__main__":
