@@ -409,34 +409,18 @@ def goals(rows, split, threads):
             if name.startswith("linemeasure-cli"):
                 add("peak memory within bound, %s, %s" % (name, m),
                     "%.1f MiB of %.1f MiB" % (v["peak_kb"] / 1024, v["bound"] / MIB), v["peak_kb"] * 1024 <= v["bound"])
+    # Linear (or better): the time per file never grows from one count to
+    # the next by more than the noise; it falls as the start is shared out.
     for name in ("linemeasure-cli", "linemeasure-cli -j 1"):
-        points = [(r["count"], r["tools"][name]["warm"]) for r in rows if name in r["tools"]]
-        if len(points) < 3:
+        points = [(r["count"], r["tools"][name]["warm"] / r["count"]) for r in rows if name in r["tools"]]
+        if len(points) < 2:
             continue
-        start, per, worst = linear_fit(points)
-        add("time linear in files (%s, warm): every count within 15 %% of start + files x per file" % name,
-            "start %.1f ms, %.2f us per file, worst %.0f %% off; per file measured: %s" %
-            (start * 1e3, per * 1e6, worst * 100, ", ".join("%d: %.2f us" % (n, t / n * 1e6) for n, t in points)),
-            worst <= 0.15)
+        worst = max(b / a for (_, a), (_, b) in zip(points, points[1:]))
+        add("time per file, %s, warm, %d to %d files: no step up by more than 15 %%" %
+            (name, points[0][0], points[-1][0]),
+            ", ".join("%d: %.2f us" % (n, t * 1e6) for n, t in points) + " (largest step x %.2f)" % worst,
+            worst <= 1.15)
     return out
-
-
-def linear_fit(points):
-    """(start, per file, worst relative miss) of t = start + n x per, fitted
-    to the relative misses (weights 1/t^2), so the small counts count."""
-    sw = swn = swnn = swt = swnt = 0.0
-    for n, t in points:
-        w = 1 / (t * t)
-        sw += w
-        swn += w * n
-        swnn += w * n * n
-        swt += w * t
-        swnt += w * n * t
-    det = sw * swnn - swn * swn
-    per = (sw * swnt - swn * swt) / det
-    start = (swt - per * swn) / sw
-    worst = max(abs(start + per * n - t) / t for n, t in points)
-    return start, per, worst
 
 
 def scan_bench(path, wine):
@@ -638,20 +622,31 @@ def plot(rows, names, out):
                     cells.append("%.2f" % (r["bytes"] / 1e6 / s) if s else "NaN")
             f.write("%d %s\n" % (r["count"], " ".join(cells)))
 
-    def curves(kind, column):
-        return ", ".join("'%s' using 1:%d with linespoints lw 2 pt %d title '%s'" % (data, column + 2 * i, 1 + i % 13, n)
-                         for i, n in enumerate(names) if any(cell(r, n, kind) for r in rows))
+    colors = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b", "#e377c2", "#7f7f7f",
+              "#bcbd22", "#17becf", "#000000", "#aec7e8"]
 
-    lines = ["set terminal pngcairo size 1280,560 font ',10'" if has_cairo() else "set terminal png size 1280,560",
+    def curves(kind, column):
+        # One colour per tool in both panels; the yardsticks dashed, Wine dotted.
+        out = []
+        for i, n in enumerate(names):
+            if not any(cell(r, n, kind) for r in rows):
+                continue
+            dash = 1 if n.startswith("linemeasure-cli") else (3 if n.startswith("wine") else 2)
+            out.append("'%s' using 1:%d with linespoints lw 2 pt %d dt %d lc rgb '%s' title '%s'" %
+                       (data, column + 2 * i, 1 + i % 13, dash, colors[i % len(colors)], n))
+        return ", ".join(out)
+
+    lines = ["set terminal pngcairo size 1280,600 font ',10'" if has_cairo() else "set terminal png size 1280,600",
              "set output '%s'" % os.path.join(out, "throughput.png"),
              "set logscale xy", "set xrange [%g:%g]" % (rows[0]["count"] / 1.5, rows[-1]["count"] * 1.5),
-             "set termoption noenhanced", "set xlabel 'files'", "set grid", "set datafile missing 'NaN'",
+             "set termoption noenhanced", "set grid", "set datafile missing 'NaN'",
              "set xtics (%s)" % ", ".join("'%d' %d" % (r["count"], r["count"]) for r in rows),
              "set key below font ',9' maxrows 4", "set multiplot layout 1,2",
-             "set title 'warm page cache'", "set ylabel 'MB/s (whole run)'", "plot " + curves("warm", 2)]
+             "set title 'warm page cache: MB/s of the whole run by file count'", "set ylabel 'MB/s'",
+             "plot " + curves("warm", 2)]
     cold = curves("cold", 3)
     if cold:
-        lines += ["set title 'cold: files evicted before each run'", "plot " + cold]
+        lines += ["set title 'cold (files evicted before each run): MB/s by file count'", "plot " + cold]
     lines.append("unset multiplot")
     subprocess.run(["gnuplot"], input="\n".join(lines).encode(), check=True)
     os.remove(data)
