@@ -425,14 +425,15 @@ def goals(rows, split, threads):
 
 def scan_bench(path, wine):
     """line_scan_bench's bytes per second by benchmark name (one run), for
-    the 8-bit texts on the SSE2 search (the one the count picks on x86)
-    when the build has variants."""
+    the 8-bit texts on the widest search the build has (AVX2, else SSE2:
+    the one the count picks on x86)."""
     if not os.access(path, os.R_OK):
         return None
     cmd = ["wine", path] if wine else [path]
     env = wine_env() if wine else None
     listed = subprocess.run(cmd + ["--benchmark_list_tests"], capture_output=True, text=True, env=env).stdout
-    pattern = "^sse2/[^/]+$" if any(n.startswith("sse2/") for n in listed.split()) else "^[^/]+(/[^/]+)?$"
+    variants = [v for v in ("avx2", "sse2") if any(n.startswith(v + "/") for n in listed.split())]
+    pattern = "^%s/[^/]+$" % variants[0] if variants else "^[^/]+(/[^/]+)?$"
     p = subprocess.run(cmd + ["--benchmark_format=json", "--benchmark_filter=" + pattern], capture_output=True,
                        text=True, env=env)
     if p.returncode != 0:
@@ -550,7 +551,7 @@ def main():
 def print_scans(scans):
     if not scans["native"]:
         return
-    say("\nin memory (line_scan_bench, 8 MB of generated text), GB/s:")
+    say("\nin memory (line_scan_bench, 8 MiB of generated text, one thread), GB/s:")
     for name, bps in scans["native"].items():
         w = (scans["wine"] or {}).get(name)
         say("  %-28s native %6.2f%s" % (name, bps / 1e9, "   wine (i686) %6.2f" % (w / 1e9) if w else ""))
