@@ -223,8 +223,9 @@ def cli_help(command):
 
 
 def wine_env():
+    # A prefix of the benchmark's own: its server is started and stopped here.
     env = dict(os.environ)
-    env.setdefault("WINEPREFIX", "/tmp/wine-bench")
+    env["WINEPREFIX"] = os.environ.get("LM_BENCH_WINEPREFIX", "/tmp/wine-bench")
     env["WINEDEBUG"] = "-all"
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     return env
