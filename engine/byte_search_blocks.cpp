@@ -8,9 +8,9 @@ void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, Bl
     for (std::size_t i = 0; i < n; ++i) {
         unsigned c = u[i];
         if (units == TextUnits::kUtf16Le) {
-            c = u[2 * i] | u[2 * i + 1] << 8;
+            c = static_cast<unsigned>(u[2 * i] | u[2 * i + 1] << 8);
         } else if (units == TextUnits::kUtf16Be) {
-            c = u[2 * i] << 8 | u[2 * i + 1];
+            c = static_cast<unsigned>(u[2 * i] << 8 | u[2 * i + 1]);
         }
         if (c > 0xFF) continue;
         std::uint64_t bit = std::uint64_t{1} << i;

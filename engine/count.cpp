@@ -203,11 +203,13 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
         std::string native;
-        ProjectLoader load = [&](const char* listed, HeapBuffer& named, std::size_t* length) {
+        ProjectSource source;
+        source.load = [&](const char* listed, HeapBuffer& named, std::size_t* length) {
             resolver.Resolve(listed, native);
             return LoadProjectText(native.c_str(), named, length);
         };
-        r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), load);
+        resolver.Resolve("", source.nativeBase);
+        r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;

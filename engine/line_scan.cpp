@@ -42,9 +42,9 @@ struct UnitText {
         if (i >= units) return 0xFFFF;
         switch (kind) {
             case TextUnits::kUtf16Le:
-                return u[2 * i] | u[2 * i + 1] << 8;
+                return static_cast<unsigned>(u[2 * i] | u[2 * i + 1] << 8);
             case TextUnits::kUtf16Be:
-                return u[2 * i] << 8 | u[2 * i + 1];
+                return static_cast<unsigned>(u[2 * i] << 8 | u[2 * i + 1]);
             case TextUnits::kBytes:
                 break;
         }
@@ -238,7 +238,8 @@ class CStyleScan {
         std::uint64_t nextIsLineFeed =
             (left > 64 && text_.At(base_ + 64) == '\n') ? std::uint64_t{1} << 63 : 0;
         std::uint64_t lineEnds = m.carriageReturn & ((m.lineFeed >> 1) | nextIsLineFeed);
-        std::uint64_t nonBlank = ~(m.blank | m.lineFeed | lineEnds) & Below(static_cast<std::size_t>(n));
+        std::uint64_t nonBlank =
+            ~(m.blank | m.lineFeed | lineEnds) & Below(static_cast<std::size_t>(n));
         std::uint64_t text = nonBlank & ~m.second;
         // Line feeds that end a line of nothing but blanks (the carry trick of
         // LeadingCommentScan); only the lines wholly inside a span of code

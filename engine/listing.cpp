@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "support/codepage.h"
 #include "support/path.h"
 #include "support/text.h"
 
@@ -32,7 +34,61 @@ void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mo
     if (!dir_.empty() && !EndsInSeparator(dir_.c_str())) dir_ += '\\';
 }
 
+std::string PathKey(const char* path, std::size_t length) {
+    // The names of the path, each folded; a leading separator or a drive
+    // stays as the first.
+    std::string key;
+    std::size_t rootLength = 0;
+    std::vector<std::size_t> starts;  // where each name of key begins
+    const char* end = path + length;
+    const char* p = path;
+    if (length >= 2 && path[1] == ':') {
+        key.push_back(AsciiUpper(path[0]));
+        key.push_back(':');
+        p += 2;
+    }
+    while (p < end && IsSeparator(*p)) {
+        key.push_back('\\');
+        ++p;
+    }
+    rootLength = key.size();
+    while (p < end) {
+        std::string folded;
+        while (p < end) {
+            const char* next = NextChar(p);
+            if (next == p || next > end) next = p + 1;
+            if (next - p == 1 && IsSeparator(*p)) break;
+            if (next - p == 1) {
+                folded.push_back(AsciiUpper(*p));
+            } else {
+                folded.append(p, static_cast<std::size_t>(next - p));
+            }
+            p = next;
+        }
+        if (p < end) ++p;  // the separator
+        if (folded.empty() || folded == ".") continue;
+        if (folded == ".." && !starts.empty() &&
+            key.compare(starts.back(), std::string::npos, "..") != 0) {
+            key.resize(starts.back() > rootLength ? starts.back() - 1 : rootLength);
+            starts.pop_back();
+            continue;
+        }
+        if (key.size() > rootLength) key.push_back('\\');
+        starts.push_back(key.size());
+        key += folded;
+    }
+    return key;
+}
+
 bool Listing::AddFile(const char* value) {
+    return Add(value, false);
+}
+
+bool Listing::AddMissingFile(const char* value) {
+    return Add(value, true);
+}
+
+bool Listing::Add(const char* value, bool missing) {
     try {
         const char* path = value;
         std::size_t length = TextLength(value);
@@ -41,6 +97,7 @@ bool Listing::AddFile(const char* value) {
             path = joined_.c_str();
             length = joined_.size();
         }
+        if (unique_ && !seen_.insert(PathKey(path, length)).second) return true;
         FileEntry entry = {};
         entry.path = result_.names.Add(path, length);
         entry.length = static_cast<std::uint32_t>(length);
@@ -48,7 +105,8 @@ bool Listing::AddFile(const char* value) {
         entry.mode = mode_;
         // A name too long for the system is never opened; it is missing
         // once the exclusions have had their say.
-        entry.status = length > kMaxPathLength ? FileStatus::kMissing : FileStatus::kCounted;
+        entry.status =
+            missing || length > kMaxPathLength ? FileStatus::kMissing : FileStatus::kCounted;
         result_.files.push_back(entry);
         return true;
     } catch (const std::bad_alloc&) {

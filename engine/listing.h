@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 
 #include "engine/count_result.h"
 
@@ -23,6 +24,17 @@ class Listing {
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);
 
+    // Adds a file that is listed missing whatever its length and never
+    // opened: a name that the system code page cannot spell. False without
+    // memory.
+    [[nodiscard]] bool AddMissingFile(const char* value);
+
+    // From now on a file whose joined name is already listed (compared as
+    // Windows compares names, "." and "x\.." steps taken out) is not listed
+    // again: the first project that names it owns it. Solutions and today's
+    // projects list each file once; the old workspaces list what they name.
+    void ListEachFileOnce() { unique_ = true; }
+
     // Adds a project entry; false without memory. Its index is the number of
     // projects before it.
     [[nodiscard]] bool AddProject(const char* path, KindCode kind, ProjectStatus status);
@@ -36,11 +48,20 @@ class Listing {
     CountResult& Result() { return result_; }
 
   private:
+    bool Add(const char* value, bool missing);
+
     CountResult& result_;
     std::uint32_t project_ = kNoProject;
     std::string dir_;  // with its trailing separator, or empty
     std::uint8_t mode_ = 0;
     std::string joined_;
+    bool unique_ = false;
+    std::unordered_set<std::string> seen_;  // PathKey of every listed name, when unique_
 };
+
+// The form in which two names of one file compare equal: "/" as "\", ASCII
+// letters in upper case, "." names dropped and "x\.." cancelled, stepped by
+// whole characters of the system code page.
+std::string PathKey(const char* path, std::size_t length);
 
 }  // namespace lm

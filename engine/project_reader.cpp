@@ -1,21 +1,63 @@
 #include "engine/project_reader.h"
 
+#include <new>
+
 #include "engine/grammars.h"
+#include "engine/group_reader.h"
 #include "engine/kinds.h"
+#include "engine/msbuild_reader.h"
+#include "engine/project_names.h"
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/vcproj_grammar.h"
+#include "engine/solution_reader.h"
 #include "engine/workspace_reader.h"
 
 namespace lm {
 namespace {
 
+struct NameContext {
+    Listing* listing;
+    TextForm form;
+};
+
 // Every value the grammar yields goes to the listing; running out of memory
-// stops the scan.
+// stops the scan. The old grammars cut values at kMaxValueLength bytes.
 int AppendValue(void* context, const char* value) {
-    return static_cast<Listing*>(context)->AddFile(value) ? 0 : 2;
+    auto* c = static_cast<NameContext*>(context);
+    return AddNamedFile(*c->listing, value, c->form, kMaxValueLength) ? 0 : 2;
+}
+
+int AppendText(void* context, std::string_view value) {
+    auto* c = static_cast<NameContext*>(context);
+    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
 }
 
 ReadOutcome FromScan(int r) {
     if (r == 0) return ReadOutcome::kOk;
     return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+}
+
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
+                        std::uint16_t format) {
+    ProjectSyntax syntax = format == kFormatVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+    ProjectText decoded = DecodeProjectText(text, size, syntax);
+    NameContext context = {&listing, decoded.form};
+    const char* t = decoded.text.c_str();
+    std::size_t n = decoded.text.size();
+    ValueSink sink = {AppendValue, &context};
+    switch (format) {
+        case kFormatDsp:
+            return FromScan(ScanDsp(t, n, sink));
+        case kFormatVbp:
+            return FromScan(ScanVbp(t, n, sink));
+        case kFormatVcproj:
+            // A text in the system code page reads as it always has; a
+            // decoded one has its values whole.
+            if (decoded.form == TextForm::kSystemCodePage) return FromScan(ScanVcproj(t, n, sink));
+            return FromScan(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
+        default:
+            return ReadOutcome::kCannotOpen;
+    }
 }
 
 }  // namespace
@@ -30,27 +72,45 @@ KindCode ProjectKindCode(std::uint16_t format) {
 
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
                             std::uint16_t format) {
-    ValueSink sink = {AppendValue, &listing};
+    try {
+        return ReadDecoded(listing, text, size, format);
+    } catch (const std::bad_alloc&) {
+        return ReadOutcome::kNoMemory;
+    }
+}
+
+ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectSource& source) {
     switch (format) {
-        case kFormatDsp:
-            return FromScan(ScanDsp(text, size, sink));
-        case kFormatVbp:
-            return FromScan(ScanVbp(text, size, sink));
-        case kFormatVcproj:
-            return FromScan(ScanVcproj(text, size, sink));
+        case kFormatDsw:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            return ReadWorkspaceText(listing, text, size, source.load);
+        case kFormatSln:
+        case kFormatSlnx:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            listing.ListEachFileOnce();
+            return ReadSolutionText(listing, text, size, format, source);
+        case kFormatVbg:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            listing.ListEachFileOnce();
+            return ReadGroupText(listing, text, size, source.load);
+        case kFormatVcxproj:
+        case kFormatVcxitems:
+        case kFormatVbproj: {
+            listing.ListEachFileOnce();
+            MsbuildProject project = {kNoProject, "", "", format};
+            return ReadMsbuildProject(listing, text, size, project, source);
+        }
         default:
-            return ReadOutcome::kCannotOpen;
+            listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
+            return ReadProjectText(listing, text, size, format);
     }
 }
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
                              std::uint16_t format, const ProjectLoader& load) {
-    if (format == kFormatDsw) {
-        if (size == 0) return ReadOutcome::kCannotOpen;
-        return ReadWorkspaceText(listing, text, size, load);
-    }
-    listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
-    return ReadProjectText(listing, text, size, format);
+    ProjectSource source = {load, std::string()};
+    return ReadProjectFiles(listing, text, size, format, source);
 }
 
 }  // namespace lm

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "support/scoped_handle.h"
+#include "support/scoped_thread_win.h"
 
 namespace lm {
 
@@ -24,14 +25,6 @@ struct GlobalMemoryTraits {
     static void Close(Handle h) { GlobalFree(h); }
 };
 using ScopedGlobalMemory = ScopedHandle<GlobalMemoryTraits>;
-
-struct ThreadTraits {
-    using Handle = HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-using ScopedThread = ScopedHandle<ThreadTraits>;
 
 // A drop handed over by WM_DROPFILES, released with DragFinish.
 struct DropTraits {

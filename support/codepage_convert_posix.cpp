@@ -55,7 +55,8 @@ ConvertedText MultiByteToUtf8(std::string_view bytes, unsigned codePage) {
     if (!converter.IsValid()) return ConvertedText{std::string(bytes), false};
     std::string replacement;
     AppendUtf8(replacement, kReplacementCharacter);
-    return Run(converter.Get(), bytes, replacement, [](const char*, std::size_t) { return std::size_t{1}; });
+    return Run(converter.Get(), bytes, replacement,
+               [](const char*, std::size_t) { return std::size_t{1}; });
 }
 
 ConvertedText Utf8ToMultiByte(std::string_view utf8, unsigned codePage) {

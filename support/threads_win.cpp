@@ -2,19 +2,11 @@
 
 #include <vector>
 
-#include "support/scoped_handle.h"
+#include "support/scoped_thread_win.h"
 #include "support/threads.h"
 
 namespace lm {
 namespace {
-
-struct ThreadTraits {
-    using Handle = HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-using ScopedThread = ScopedHandle<ThreadTraits>;
 
 struct Start {
     void (*work)(void*, unsigned);

@@ -397,7 +397,8 @@ GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
             written += name;
             written += '\\';
         }
-        std::vector<Segment> pattern(segments.begin() + static_cast<std::ptrdiff_t>(first), segments.end());
+        std::vector<Segment> pattern(segments.begin() + static_cast<std::ptrdiff_t>(first),
+                                     segments.end());
         if (pattern.back().recursive) {  // "dir\**" is every file below dir
             Segment any;
             any.wildcard = true;

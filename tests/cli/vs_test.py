@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""linemeasure-cli on today's Visual Studio files, run as a process: the
+example solution under examples/vs and small solutions made on the spot.
+Same arguments as cli_test.py; --emulator runs the Windows program under
+Wine, where its text is code page 932 with CR LF line ends."""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGS = None
+
+SOLUTION = "Visual Studio ソリューション"
+VCXPROJ = "Visual C++ プロジェクト (MSBuild)"
+HEADING = "\n\n以下のファイルは存在しないか、またはアクセスできませんでした。\n"
+
+
+def report(name, kind, flags, files, size, lines):
+    return (f"プロジェクトファイル 「{name}」 結果\n\nファイルタイプ\t\t: {kind}\n"
+            f"スキャンフラグ\t\t: {flags}\n\nファイル数\t\t: {files}\n"
+            f"総ファイルサイズ\t: {size} バイト\n総行数\t\t\t: {lines} 行\n")
+
+
+def native(text):
+    if ARGS.windows:
+        return text.replace("\n", "\r\n").encode("cp932")
+    return text.encode("utf-8")
+
+
+def run(*args):
+    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
+    p = subprocess.run(command, capture_output=True, timeout=120)
+    return p.returncode, p.stdout, p.stderr
+
+
+def as_argument(path):
+    # Wine's drive Z: is the Linux root.
+    return "Z:" + path.replace("/", "\\") if ARGS.windows else path
+
+
+def example(*parts):
+    return as_argument(os.path.join(ARGS.examples, "vs", *parts))
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"))
+
+
+def vcxproj(items):
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<Project DefaultTargets="Build" '
+            'xmlns="http://schemas.microsoft.com/developer/msbuild/2003">\n  <ItemGroup>\n'
+            + "".join(f'    <ClCompile Include="{i}" />\n' for i in items)
+            + "  </ItemGroup>\n</Project>\n")
+
+
+def sln(paths):
+    entries = "".join(
+        f'Project("{{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}}") = "p{n}", "{p}", '
+        f'"{{00000000-0000-0000-0000-00000000000{n}}}"\nEndProject\n'
+        for n, p in enumerate(paths))
+    return "\nMicrosoft Visual Studio Solution File, Format Version 12.00\n" + entries + "Global\nEndGlobal\n"
+
+
+class ExampleSolution(unittest.TestCase):
+    # app.rc is UTF-16 (6054 bytes, 128 lines: two of its 上 hold a 0x0A
+    # byte that is no line feed); main.cpp 407/17, resource.h 259/10,
+    # targetver.h 116/6, strlib.h 248/13, split.cpp 444/19, trim.cpp 379/14.
+    def test_the_example_solution_gives_its_report(self):
+        cases = [
+            (["app.sln"], [], report("app.sln", SOLUTION, "0x1", 7, 7907, 207)),
+            (["app.sln"], ["-c"], report("app.sln", SOLUTION, "0x3", 7, 7907, 163)),
+            (["app.sln"], ["-c", "-r", "-H"], report("app.sln", SOLUTION, "0x63", 3, 1230, 46)),
+            (["lib", "strlib.vcxproj"], [], report("strlib.vcxproj", VCXPROJ, "0x1", 3, 1071, 46)),
+        ]
+        for parts, options, expected in cases:
+            with self.subTest(parts=parts, options=options):
+                code, out, err = run(*options, example(*parts))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(out, native(expected))
+
+    def test_json_of_the_example_solution(self):
+        code, out, err = run("--json", example("app.sln"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual((obj["files"], obj["bytes"], obj["lines"], obj["missing"]), (7, 7907, 207, []))
+        self.assertEqual(obj["kind"], SOLUTION)
+
+
+class MadeSolutions(unittest.TestCase):
+    def test_a_shared_file_counts_once_and_a_missing_project_is_reported(self):
+        with tempfile.TemporaryDirectory() as d:
+            write(os.path.join(d, "a", "a.vcxproj"), vcxproj(["..\\common\\x.cpp", "a.cpp", "gone.cpp"]))
+            write(os.path.join(d, "b", "b.vcxproj"), vcxproj(["../Common/x.cpp", "*.cpp"]))
+            write(os.path.join(d, "all.sln"), sln(["a\\a.vcxproj", "absent\\absent.vcxproj", "b\\b.vcxproj"]))
+            for name, text in [("common/x.cpp", "x\n"), ("a/a.cpp", "a\na\n"),
+                               ("b/b1.cpp", "b\n"), ("b/b2.cpp", "")]:
+                path = os.path.join(d, *name.split("/"))
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(text.encode())
+            code, out, err = run(as_argument(os.path.join(d, "all.sln")))
+            self.assertEqual(code, 0, err)
+            # x.cpp 2 bytes 2 lines once, a.cpp 4/3, gone.cpp missing, b1 2/2, b2 0/1.
+            expected = (report("all.sln", SOLUTION, "0x1", 5, 8, 8) + HEADING +
+                        "\nabsent\\absent.vcxproj\na\\gone.cpp\n")
+            self.assertEqual(out, native(expected))
+
+    def test_an_empty_solution_cannot_be_counted(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "empty.sln")
+            open(path, "wb").close()
+            code, out, err = run(as_argument(path))
+            self.assertEqual((code, out), (1, b""))
+            # The first line as ever, then why, naming the file.
+            self.assertTrue(err.startswith(native("カウントに失敗しました。\n")), err)
+            self.assertIn(native("empty.sln"), err)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--examples", required=True)
+    parser.add_argument("--emulator")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.windows = ARGS.program.lower().endswith(".exe")
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,7 @@
+// The .slnx reader with its projects from memory (see reader_target.h).
+#include "tests/fuzz/reader_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lm::fuzz::RunReader(data, size, lm::kFormatSlnx, true);
+    return 0;
+}
