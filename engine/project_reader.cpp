@@ -32,6 +32,13 @@ int AppendText(void* context, std::string_view value) {
     return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
 }
 
+bool StartsWithByteOrderMark(const char* text, std::size_t size) {
+    const auto* b = reinterpret_cast<const unsigned char*>(text);
+    if (size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+        return true;
+    return size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
 ReadOutcome FromScan(int r) {
     if (r == 0) return ReadOutcome::kOk;
     return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
@@ -40,10 +47,18 @@ ReadOutcome FromScan(int r) {
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
                         std::uint16_t format) {
     ProjectSyntax syntax = format == kFormatVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
-    ProjectText decoded = DecodeProjectText(text, size, syntax);
+    // A plain text without a byte order mark is in the system code page and
+    // is read where it lies: decoding would only copy it, and the copy was
+    // the project's size again at the peak (7 MB at 100 000 listed files).
+    ProjectText decoded = {std::string(), TextForm::kSystemCodePage, 0, true};
+    const char* t = text;
+    std::size_t n = size;
+    if (syntax == ProjectSyntax::kXml || StartsWithByteOrderMark(text, size)) {
+        decoded = DecodeProjectText(text, size, syntax);
+        t = decoded.text.c_str();
+        n = decoded.text.size();
+    }
     NameContext context = {&listing, decoded.form};
-    const char* t = decoded.text.c_str();
-    std::size_t n = decoded.text.size();
     ValueSink sink = {AppendValue, &context};
     switch (format) {
         case kFormatDsp:
