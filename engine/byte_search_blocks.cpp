@@ -13,7 +13,7 @@ void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, Bl
             c = u[2 * i] << 8 | u[2 * i + 1];
         }
         if (c > 0xFF) continue;
-        std::uint64_t bit = std::uint64_t{1} << i;
+        BlockMask bit = BlockMask{1} << i;
         char b = static_cast<char>(c);
         if (b == '\n') m->lineFeed |= bit;
         if (b == '\r') m->carriageReturn |= bit;

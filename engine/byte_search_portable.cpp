@@ -119,7 +119,7 @@ void ScanBlocksWords(const char* p, std::size_t blocks, TextUnits units, RuleByt
                      BlockMasks* out) {
     if (!LittleEndianHost()) {  // the word tricks read bytes in little-endian order
         for (std::size_t b = 0; b < blocks; ++b) {
-            ScanUnits(p + b * 64 * UnitSize(units), 64, units, rule, out + b);
+            ScanUnits(p + b * kBlockUnits * UnitSize(units), kBlockUnits, units, rule, out + b);
         }
         return;
     }
@@ -132,14 +132,14 @@ void ScanBlocksWords(const char* p, std::size_t blocks, TextUnits units, RuleByt
     const std::size_t step = 8 * UnitSize(units);
     for (std::size_t b = 0; b < blocks; ++b) {
         BlockMasks m{};
-        for (int w = 0; w < 8; ++w, p += step) {
+        for (std::size_t w = 0; w < kBlockUnits / 8; ++w, p += step) {
             std::uint64_t x = LoadEight(p, units);
-            int shift = 8 * w;
-            m.lineFeed |= std::uint64_t{Gather(ZeroBytes(x ^ lineFeed))} << shift;
-            m.carriageReturn |= std::uint64_t{Gather(ZeroBytes(x ^ carriageReturn))} << shift;
-            m.blank |= std::uint64_t{Gather(ZeroBytes(x ^ space) | ZeroBytes(x ^ tab))} << shift;
-            m.first |= std::uint64_t{Gather(ZeroBytes(x ^ first))} << shift;
-            m.second |= std::uint64_t{Gather(ZeroBytes(x ^ second))} << shift;
+            std::size_t shift = 8 * w;
+            m.lineFeed |= BlockMask{Gather(ZeroBytes(x ^ lineFeed))} << shift;
+            m.carriageReturn |= BlockMask{Gather(ZeroBytes(x ^ carriageReturn))} << shift;
+            m.blank |= BlockMask{Gather(ZeroBytes(x ^ space) | ZeroBytes(x ^ tab))} << shift;
+            m.first |= BlockMask{Gather(ZeroBytes(x ^ first))} << shift;
+            m.second |= BlockMask{Gather(ZeroBytes(x ^ second))} << shift;
         }
         out[b] = m;
     }

@@ -93,7 +93,7 @@ __m128i LoadSixteen(const char* p, TextUnits units) {
     return _mm_packus_epi16(low, high);
 }
 
-std::uint64_t Mask(__m128i v, __m128i b) {
+BlockMask Mask(__m128i v, __m128i b) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
 }
 
@@ -108,13 +108,13 @@ void ScanBlocksSse2(const char* p, std::size_t blocks, TextUnits units, RuleByte
     const std::size_t step = 16 * UnitSize(units);
     for (std::size_t b = 0; b < blocks; ++b) {
         BlockMasks m{};
-        for (int i = 0; i < 4; ++i, p += step) {
+        for (std::size_t i = 0; i < kBlockUnits / 16; ++i, p += step) {
             __m128i v = LoadSixteen(p, units);
-            int shift = 16 * i;
+            std::size_t shift = 16 * i;
             m.lineFeed |= Mask(v, lineFeed) << shift;
             m.carriageReturn |= Mask(v, carriageReturn) << shift;
-            m.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-                           _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)))))
+            m.blank |= BlockMask{static_cast<unsigned>(_mm_movemask_epi8(
+                           _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab))))}
                        << shift;
             m.first |= Mask(v, first) << shift;
             m.second |= Mask(v, second) << shift;

@@ -53,8 +53,13 @@ TEST(CountByte, EveryVariantIsCompiledAndTheChosenOneRunsHere) {
     EXPECT_STREQ(list.first[0]->name, "portable");
 #if defined(__i386__) || defined(__x86_64__)
     bool hasSse2 = false;
-    for (const SearchVariant* v : list) hasSse2 = hasSse2 || v == &kSse2Search;
+    bool hasAvx2 = false;
+    for (const SearchVariant* v : list) {
+        hasSse2 = hasSse2 || v == &kSse2Search;
+        hasAvx2 = hasAvx2 || v == &kAvx2Search;
+    }
     EXPECT_TRUE(hasSse2);
+    EXPECT_TRUE(hasAvx2);
 #endif
     EXPECT_TRUE(RunsHere(ChosenSearch().isa));
 }
@@ -189,7 +194,7 @@ TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
     for (int round = 0; round < 600; ++round) {
         std::size_t letters = 2 + round % (sizeof alphabet / sizeof alphabet[0] - 1);
         std::size_t blocks = 1 + round % 5;
-        std::u16string units(64 * blocks, u'x');
+        std::u16string units(kBlockUnits * blocks, u'x');
         for (char16_t& u : units) u = alphabet[rng() % letters];
         for (TextUnits kind : kinds) {
             std::string bytes;
@@ -201,7 +206,8 @@ TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
             for (RuleBytes rule : rules) {
                 std::vector<BlockMasks> want(blocks);
                 for (std::size_t b = 0; b < blocks; ++b) {
-                    ScanUnits(bytes.data() + b * 64 * UnitSize(kind), 64, kind, rule, &want[b]);
+                    ScanUnits(bytes.data() + b * kBlockUnits * UnitSize(kind), kBlockUnits, kind,
+                              rule, &want[b]);
                 }
                 for (const SearchVariant* v : RunnableVariants()) {
                     std::vector<BlockMasks> got(blocks);

@@ -8,6 +8,7 @@
 #include "engine/byte_search.h"
 #include "tests/common/reference_counter.h"
 #include "tests/common/test_texts.h"
+#include "tests/common/window_scan.h"
 
 namespace lm {
 namespace {
@@ -65,6 +66,12 @@ void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t line
     EXPECT_EQ(r.lines, lines) << "reference, " << what;
     EXPECT_EQ(r.comment, comment) << "reference, " << what;
     EXPECT_EQ(r.blank, blank) << "reference, " << what;
+    if (mode == 0) {
+        test::ReferenceFigures w = test::WindowScanFigures(text);
+        EXPECT_EQ(w.lines, lines) << "window scan, " << what;
+        EXPECT_EQ(w.comment, comment) << "window scan, " << what;
+        EXPECT_EQ(w.blank, blank) << "window scan, " << what;
+    }
 }
 
 void ExpectCase(const LineCase& c, std::uint8_t mode) {
@@ -231,6 +238,11 @@ void ExpectAgreesWithReference(const std::string& text, const std::string& what)
         }
     }
     ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << what;
+    test::ReferenceFigures r = test::ReferenceFiguresOf(text, 0);
+    test::ReferenceFigures w = test::WindowScanFigures(text);
+    ASSERT_EQ(w.lines, r.lines) << "window scan, " << what;
+    ASSERT_EQ(w.comment, r.comment) << "window scan, " << what;
+    ASSERT_EQ(w.blank, r.blank) << "window scan, " << what;
 }
 
 // Random texts from the bytes that matter, against the line-by-line reference.
