@@ -10,8 +10,9 @@
 // other unit is none of the bytes searched for.
 //
 // A variant's file is the only one compiled with its instruction set; it
-// must not define inline or template functions that other files also use,
-// or the linker may keep its copy for everyone.
+// must not define or call inline or template functions that other files
+// also use (not even UnitSize below), or the linker may keep its copy for
+// everyone.
 #pragma once
 
 #include <cstddef>
@@ -37,19 +38,16 @@ constexpr std::size_t kBlockUnits = 8 * sizeof(BlockMask);
 
 // Where the units that a comment rule reacts to stand in a block of up to
 // kBlockUnits units: bit i stands for unit i; bits past the block's end are
-// clear.
+// clear. A mask may look at the unit after the block (the "/" of a "//" that
+// starts at the block's last unit, say).
 struct BlockMasks {
     BlockMask lineFeed;
-    BlockMask carriageReturn;
-    BlockMask blank;   // space or tab
-    BlockMask first;   // the rule's first byte ("/" of the C-style rule)
-    BlockMask second;  // the rule's second byte ("*")
-};
-
-// The bytes of BlockMasks::first and ::second.
-struct RuleBytes {
-    char first;
-    char second;
+    BlockMask blank;  // space, tab, or a carriage return right before a line feed
+    BlockMask rule;   // the rule's byte: "*" (C-style), ";" or "'"
+    // C-style only: where "//", "/*" and "*/" start.
+    BlockMask lineOpen;
+    BlockMask blockOpen;
+    BlockMask blockClose;
 };
 
 // The instructions a variant needs beyond the build's own.
@@ -68,9 +66,14 @@ struct SearchVariant {
     // inMemory, a unit as read in little-endian order.
     std::size_t (*countUnit16)(const char* data, std::size_t units, std::uint16_t inMemory);
     // The masks of `blocks` whole blocks of kBlockUnits units from p, into
-    // out[].
-    void (*scanBlocks)(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
+    // out[], for the C-style rule (ruleByte "*", and the tokens) or for the
+    // rule of the comment byte ruleByte. The unit after the last block must
+    // be there to read.
+    void (*scanBlocks)(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
                        BlockMasks* out);
+    // Whether the rules' block scans that go with this variant may use
+    // POPCNT: every processor with AVX2 has it.
+    bool popcnt;
 };
 
 extern const SearchVariant kPortableSearch;
@@ -94,8 +97,10 @@ const SearchVariant& ChosenSearch();
 // How many bytes of data[0, size) equal b, on the chosen variant.
 std::size_t CountByte(const char* data, std::size_t size, char b);
 
-// The masks of n units from p, n at most kBlockUnits, one unit at a time
-// (every variant takes a text's short last block so).
-void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, BlockMasks* masks);
+// The masks of n units from p, n at most kBlockUnits, one unit at a time;
+// `readable` (at least n) units are there to read from p. Every variant
+// takes a text's last block so.
+void ScanUnits(const char* p, std::size_t n, std::size_t readable, TextUnits units, char ruleByte,
+               BlockMasks* masks);
 
 }  // namespace lm

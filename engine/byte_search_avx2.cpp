@@ -98,39 +98,61 @@ __m256i LoadThirtyTwo(const char* p, TextUnits units) {
     return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
 }
 
-BlockMask Mask(__m256i v, __m256i b) {
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, b)));
+BlockMask Mask(__m256i matches) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(matches));
 }
 
-void ScanBlocksAvx2(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
-                    BlockMasks* out) {
+// As the SSE2 variant's: each 32 units read from p and from one unit on.
+template <bool kTokens>
+void ScanBlocksOf(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                  BlockMasks* out) {
     const __m256i lineFeed = _mm256_set1_epi8('\n');
     const __m256i carriageReturn = _mm256_set1_epi8('\r');
     const __m256i space = _mm256_set1_epi8(' ');
     const __m256i tab = _mm256_set1_epi8('\t');
-    const __m256i first = _mm256_set1_epi8(rule.first);
-    const __m256i second = _mm256_set1_epi8(rule.second);
-    const std::size_t step = 32 * UnitSize(units);
+    const __m256i rule = _mm256_set1_epi8(ruleByte);
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i star = _mm256_set1_epi8('*');
+    const std::size_t unit = units == TextUnits::kBytes ? 1 : 2;
     for (std::size_t b = 0; b < blocks; ++b) {
         BlockMasks m{};
-        for (std::size_t i = 0; i < kBlockUnits / 32; ++i, p += step) {
-            __m256i v = LoadThirtyTwo(p, units);
-            std::size_t shift = 32 * i;
-            m.lineFeed |= Mask(v, lineFeed) << shift;
-            m.carriageReturn |= Mask(v, carriageReturn) << shift;
-            m.blank |= BlockMask{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(
-                           _mm256_cmpeq_epi8(v, space), _mm256_cmpeq_epi8(v, tab))))}
+        for (std::size_t i = 0; i < kBlockUnits / 32; ++i, p += 32 * unit) {
+            const __m256i v = LoadThirtyTwo(p, units);
+            const __m256i next = LoadThirtyTwo(p + unit, units);
+            const __m256i nextLineFeed = _mm256_cmpeq_epi8(next, lineFeed);
+            const std::size_t shift = 32 * i;
+            m.lineFeed |= Mask(_mm256_cmpeq_epi8(v, lineFeed)) << shift;
+            m.blank |= Mask(_mm256_or_si256(
+                           _mm256_or_si256(_mm256_cmpeq_epi8(v, space), _mm256_cmpeq_epi8(v, tab)),
+                           _mm256_and_si256(_mm256_cmpeq_epi8(v, carriageReturn), nextLineFeed)))
                        << shift;
-            m.first |= Mask(v, first) << shift;
-            m.second |= Mask(v, second) << shift;
+            const __m256i isRule = _mm256_cmpeq_epi8(v, rule);
+            m.rule |= Mask(isRule) << shift;
+            if (kTokens) {  // isRule: "*"
+                const __m256i isSlash = _mm256_cmpeq_epi8(v, slash);
+                const __m256i nextSlash = _mm256_cmpeq_epi8(next, slash);
+                m.lineOpen |= Mask(_mm256_and_si256(isSlash, nextSlash)) << shift;
+                m.blockOpen |= Mask(_mm256_and_si256(isSlash, _mm256_cmpeq_epi8(next, star)))
+                               << shift;
+                m.blockClose |= Mask(_mm256_and_si256(isRule, nextSlash)) << shift;
+            }
         }
         out[b] = m;
     }
 }
 
+void ScanBlocksAvx2(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                    BlockMasks* out) {
+    if (ruleByte == '*') {
+        ScanBlocksOf<true>(p, blocks, units, ruleByte, out);
+    } else {
+        ScanBlocksOf<false>(p, blocks, units, ruleByte, out);
+    }
+}
+
 }  // namespace
 
-const SearchVariant kAvx2Search = {"avx2", Isa::kAvx2, CountByteAvx2, CountUnit16Avx2,
-                                   ScanBlocksAvx2};
+const SearchVariant kAvx2Search = {"avx2",          Isa::kAvx2,     CountByteAvx2,
+                                   CountUnit16Avx2, ScanBlocksAvx2, true};
 
 }  // namespace lm

@@ -39,8 +39,10 @@ bool RunsHere(Isa isa) {
         case Isa::kAvx2:
 #if defined(__i386__) || defined(__x86_64__)
             // The check covers the system's saving of the 256-bit registers.
+            // The variant's rule scans use POPCNT, which every processor with
+            // AVX2 has; asked all the same.
             __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
             return false;
 #endif

@@ -26,6 +26,28 @@
 #include "engine/line_scan_text.h"
 
 namespace lm {
+namespace scan_text {
+
+UnitText ReadMark(const char* data, std::size_t size) {
+    const auto* u = reinterpret_cast<const unsigned char*>(data);
+    TextUnits kind = TextUnits::kBytes;
+    std::size_t mark = 0;
+    if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+        kind = TextUnits::kUtf16Le;
+        mark = 2;
+    } else if (size >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
+        kind = TextUnits::kUtf16Be;
+        mark = 2;
+    } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+        mark = 3;
+    }
+    std::size_t left = size - mark;
+    std::size_t units = left / UnitSize(kind);
+    return {data + mark, units, kind == TextUnits::kBytes ? units : units + left % 2, kind};
+}
+
+}  // namespace scan_text
+
 namespace {
 
 using scan_text::UnitText;
@@ -56,9 +78,11 @@ LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, 
     if (split == LineSplit::kLines || (mode > 2 && !blank)) {
         return {LineFeeds(search, text) + 1, 0, 0};
     }
-    if (mode == 0) return scan_text::CountCStyle(search, text, blank);
+    const scan_text::RuleScans& scans =
+        search.popcnt ? scan_text::kPopcntRuleScans : scan_text::kPlainRuleScans;
+    if (mode == 0) return scans.cStyle(search, text, blank);
     char commentByte = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
-    return scan_text::CountLeadingComments(search, text, commentByte, blank);
+    return scans.leadingComments(search, text, commentByte, blank);
 }
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,

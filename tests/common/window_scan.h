@@ -1,5 +1,5 @@
 // The C-style scan over windows of 64 units that the line counter used
-// before its block scan (engine/line_scan_cstyle.cpp): it steps over every
+// before its block scan (engine/line_scan_cstyle.h): it steps over every
 // "/" and "*" and carries one line at a time. Kept as a second, independent
 // reference for the block scan; a table test and the random texts hold the
 // two to the same figures.
