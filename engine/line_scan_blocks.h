@@ -33,7 +33,7 @@ inline unsigned UnitValue(const UnitText& text, std::size_t i) {
 }
 
 inline const char* UnitAt(const UnitText& text, std::size_t i) {
-    return text.data + i * UnitSize(text.kind);
+    return text.data + (text.kind == TextUnits::kBytes ? i : 2 * i);
 }
 
 constexpr BlockMask kAll = ~BlockMask{0};
