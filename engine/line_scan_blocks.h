@@ -16,22 +16,6 @@
 namespace lm::scan_text {
 namespace {
 
-// The unit at position i < text.positions; the odd last byte reads as a
-// unit no rule reacts to.
-inline unsigned UnitValue(const UnitText& text, std::size_t i) {
-    const auto* u = reinterpret_cast<const unsigned char*>(text.data);
-    if (i >= text.units) return 0xFFFF;
-    switch (text.kind) {
-        case TextUnits::kUtf16Le:
-            return u[2 * i] | u[2 * i + 1] << 8;
-        case TextUnits::kUtf16Be:
-            return u[2 * i] << 8 | u[2 * i + 1];
-        case TextUnits::kBytes:
-            break;
-    }
-    return u[i];
-}
-
 inline const char* UnitAt(const UnitText& text, std::size_t i) {
     return text.data + (text.kind == TextUnits::kBytes ? i : 2 * i);
 }
