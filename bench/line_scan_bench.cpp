@@ -1,9 +1,16 @@
-// In-memory throughput of the line counter's scan, per comment rule, for
-// each split (lines; lines and comment lines; and blank lines), on every search variant this
-// processor runs and on the same text in UTF-16 (bytes/s counts the file's
-// bytes, chars/s its characters: a UTF-16 text has twice the bytes).
-//   line_scan_bench --benchmark_filter=sse2
-#include <benchmark/benchmark.h>
+// In-memory throughput of the line counter, per comment rule and split, on
+// every search variant this processor runs, and on the same text in UTF-16
+// (GB/s counts the file's bytes, Gchar/s its characters: a UTF-16 text has
+// twice the bytes). Plain C++ timing, so that the Windows build runs it too:
+//   build/native/bin/line_scan_bench [--filter=TEXT] [--seconds=S]
+//   cmake/wine-run build/windows/bin/line_scan_bench.exe
+// The names: variant/language_split[/encoding]; counted: lines only
+// (LineSplit::kLines), excluded: with comment lines (kComments), split: with
+// blank lines too (kFull).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bench/source_text.h"
@@ -12,99 +19,101 @@
 
 namespace {
 
+using lm::LineSplit;
 using lm::bench::Language;
 
-struct Texts {
-    std::string c = lm::bench::MakeSource(Language::kC, 8 << 20, 1);
-    std::string cpp = lm::bench::MakeSource(Language::kCpp, 8 << 20, 2);
-    std::string basic = lm::bench::MakeSource(Language::kBasic, 8 << 20, 3);
+struct Options {
+    const char* filter = "";
+    double seconds = 0.3;
 };
 
-const Texts& Sources() {
-    static const Texts texts;
-    return texts;
+// Seconds per count of text, the best of rounds of about a tenth of the
+// time each (the best round is the least disturbed by the rest of the
+// machine).
+double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, std::uint8_t mode,
+                       LineSplit split, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t sink = 0;
+    double best = 1e30;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    int counts = 1;
+    do {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < counts; ++i) {
+            lm::LineFigures f = lm::CountLineFiguresWith(v, text.data(), text.size(), mode, split);
+            sink += f.lines + f.comment + f.blank;
+        }
+        double took = std::chrono::duration<double>(Clock::now() - start).count();
+        if (took / counts < best) best = took / counts;
+        if (took < seconds / 10) counts *= 2;
+    } while (Clock::now() < end);
+    if (sink == 0) std::printf("(no lines)\n");  // keeps the counts from being dropped
+    return best;
 }
 
-enum class Encoding { kBytes, kUtf16Le, kUtf16Be };
-
-const std::string& Encoded(Language language, Encoding encoding) {
-    static const std::string* cache[3][3] = {};
-    const std::string*& slot = cache[static_cast<int>(language)][static_cast<int>(encoding)];
-    if (slot == nullptr) {
-        const Texts& t = Sources();
-        const std::string& text = language == Language::kC     ? t.c
-                                  : language == Language::kCpp ? t.cpp
-                                                               : t.basic;
-        slot =
-            encoding == Encoding::kBytes
-                ? &text
-                : new std::string(lm::bench::Utf16WithMark(text, encoding == Encoding::kUtf16Be));
-    }
-    return *slot;
+std::string Encode(const std::string& text, const char* encoding) {
+    if (std::strcmp(encoding, "utf16le") == 0) return lm::bench::Utf16WithMark(text, false);
+    if (std::strcmp(encoding, "utf16be") == 0) return lm::bench::Utf16WithMark(text, true);
+    return text;
 }
 
-void ScanBench(benchmark::State& state, const lm::SearchVariant* variant, Language language,
-               Encoding encoding, std::uint8_t mode, lm::LineSplit split) {
-    const std::string& text = Encoded(language, encoding);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            lm::CountLineFiguresWith(*variant, text.data(), text.size(), mode, split));
-    }
-    std::int64_t chars = static_cast<std::int64_t>(
-        encoding == Encoding::kBytes ? text.size() : (text.size() - 2) / 2);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
-    state.counters["chars/s"] =
-        benchmark::Counter(static_cast<double>(chars) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
-}
-
-void RegisterAll() {
-    using lm::LineSplit;
-    // counted: lines only; excluded: lines and comment lines; split: and
-    // blank lines too.
-    const struct {
-        const char* name;
-        Language language;
-        std::uint8_t mode;
-        LineSplit split;
-    } cases[] = {
-        {"c_counted", Language::kC, 0, LineSplit::kLines},
-        {"c_excluded", Language::kC, 0, LineSplit::kComments},
-        {"c_split", Language::kC, 0, LineSplit::kFull},
-        {"cpp_counted", Language::kCpp, 0, LineSplit::kLines},
-        {"cpp_excluded", Language::kCpp, 0, LineSplit::kComments},
-        {"cpp_split", Language::kCpp, 0, LineSplit::kFull},
-        {"basic_counted", Language::kBasic, 2, LineSplit::kLines},
-        {"basic_excluded", Language::kBasic, 2, LineSplit::kComments},
-        {"basic_split", Language::kBasic, 2, LineSplit::kFull},
-        {"def_excluded", Language::kC, 1, LineSplit::kComments},
-        {"def_split", Language::kC, 1, LineSplit::kFull},
-    };
-    const struct {
-        const char* name;
-        Encoding encoding;
-    } encodings[] = {
-        {"", Encoding::kBytes}, {"/utf16le", Encoding::kUtf16Le}, {"/utf16be", Encoding::kUtf16Be}};
-    for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
-        if (!lm::RunsHere(v->isa)) continue;
-        for (const auto& e : encodings) {
-            for (const auto& c : cases) {
-                std::string name = std::string(v->name) + "/" + c.name + e.name;
-                benchmark::RegisterBenchmark(name.c_str(), ScanBench, v, c.language, e.encoding,
-                                             c.mode, c.split);
-            }
+Options ReadOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--filter=", 9) == 0) {
+            o.filter = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
+            o.seconds = std::atof(argv[i] + 10);
+        } else {
+            std::fprintf(stderr, "usage: line_scan_bench [--filter=TEXT] [--seconds=S]\n");
+            std::exit(2);
         }
     }
+    return o;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const Options options = ReadOptions(argc, argv);
+    const std::string sources[] = {lm::bench::MakeSource(Language::kC, 8 << 20, 1),
+                                   lm::bench::MakeSource(Language::kCpp, 8 << 20, 2),
+                                   lm::bench::MakeSource(Language::kBasic, 8 << 20, 3)};
+    const struct {
+        const char* name;
+        int source;
+        std::uint8_t mode;
+        LineSplit split;
+    } cases[] = {
+        {"c_counted", 0, 0, LineSplit::kLines},
+        {"c_excluded", 0, 0, LineSplit::kComments},
+        {"c_split", 0, 0, LineSplit::kFull},
+        {"cpp_excluded", 1, 0, LineSplit::kComments},
+        {"cpp_split", 1, 0, LineSplit::kFull},
+        {"basic_counted", 2, 2, LineSplit::kLines},
+        {"basic_excluded", 2, 2, LineSplit::kComments},
+        {"basic_split", 2, 2, LineSplit::kFull},
+        {"def_excluded", 0, 1, LineSplit::kComments},
+        {"def_split", 0, 1, LineSplit::kFull},
+    };
+    const char* const encodings[] = {"", "utf16le", "utf16be"};
+    std::printf("%-34s %8s %9s\n", "count", "GB/s", "Gchar/s");
+    for (const char* encoding : encodings) {
+        for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
+            if (!lm::RunsHere(v->isa)) continue;
+            for (const auto& c : cases) {
+                std::string name = std::string(v->name) + "/" + c.name;
+                if (*encoding != '\0') name += std::string("/") + encoding;
+                if (std::strstr(name.c_str(), options.filter) == nullptr) continue;
+                const std::string& source = sources[c.source];
+                const std::string text = Encode(source, encoding);
+                double s = SecondsPerCount(*v, text, c.mode, c.split, options.seconds);
+                std::printf("%-34s %8.2f %9.2f\n", name.c_str(), text.size() / s / 1e9,
+                            source.size() / s / 1e9);
+                std::fflush(stdout);
+            }
+        }
+    }
     return 0;
 }

@@ -1,25 +1,42 @@
 #include "engine/byte_search.h"
 
 namespace lm {
+namespace {
 
-void ScanUnits(const char* p, std::size_t n, TextUnits units, RuleBytes rule, BlockMasks* m) {
+unsigned UnitOf(const unsigned char* u, std::size_t i, TextUnits units) {
+    switch (units) {
+        case TextUnits::kUtf16Le:
+            return static_cast<unsigned>(u[2 * i] | u[2 * i + 1] << 8);
+        case TextUnits::kUtf16Be:
+            return static_cast<unsigned>(u[2 * i] << 8 | u[2 * i + 1]);
+        case TextUnits::kBytes:
+            break;
+    }
+    return u[i];
+}
+
+}  // namespace
+
+void ScanUnits(const char* p, std::size_t n, std::size_t readable, TextUnits units, char ruleByte,
+               BlockMasks* m) {
     *m = BlockMasks{};
     const auto* u = reinterpret_cast<const unsigned char*>(p);
+    const auto rule = static_cast<unsigned char>(ruleByte);
+    unsigned c = n > 0 ? UnitOf(u, 0, units) : 0;
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned c = u[i];
-        if (units == TextUnits::kUtf16Le) {
-            c = static_cast<unsigned>(u[2 * i] | u[2 * i + 1] << 8);
-        } else if (units == TextUnits::kUtf16Be) {
-            c = static_cast<unsigned>(u[2 * i] << 8 | u[2 * i + 1]);
+        // 0x100: past the readable units; like every unit above 0xFF, none
+        // of the bytes looked for.
+        unsigned next = i + 1 < readable ? UnitOf(u, i + 1, units) : 0x100;
+        BlockMask bit = BlockMask{1} << i;
+        if (c == '\n') m->lineFeed |= bit;
+        if (c == ' ' || c == '\t' || (c == '\r' && next == '\n')) m->blank |= bit;
+        if (c == rule) m->rule |= bit;
+        if (ruleByte == '*') {
+            if (c == '/' && next == '/') m->lineOpen |= bit;
+            if (c == '/' && next == '*') m->blockOpen |= bit;
+            if (c == '*' && next == '/') m->blockClose |= bit;
         }
-        if (c > 0xFF) continue;
-        std::uint64_t bit = std::uint64_t{1} << i;
-        char b = static_cast<char>(c);
-        if (b == '\n') m->lineFeed |= bit;
-        if (b == '\r') m->carriageReturn |= bit;
-        if (b == ' ' || b == '\t') m->blank |= bit;
-        if (b == rule.first) m->first |= bit;
-        if (b == rule.second) m->second |= bit;
+        c = next;
     }
 }
 

@@ -9,6 +9,7 @@ const SearchVariant* const kCompiled[] = {
     &kPortableSearch,
 #if defined(__i386__) || defined(__x86_64__)
     &kSse2Search,
+    &kAvx2Search,
 #endif
 };
 
@@ -32,6 +33,16 @@ bool RunsHere(Isa isa) {
 #elif defined(__i386__)
             __builtin_cpu_init();
             return __builtin_cpu_supports("sse2");
+#else
+            return false;
+#endif
+        case Isa::kAvx2:
+#if defined(__i386__) || defined(__x86_64__)
+            // The check covers the system's saving of the 256-bit registers.
+            // The variant's rule scans use POPCNT, which every processor with
+            // AVX2 has; asked all the same.
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 #else
             return false;
 #endif

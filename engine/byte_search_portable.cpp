@@ -115,39 +115,61 @@ std::size_t CountUnit16Words(const char* data, std::size_t units, std::uint16_t 
     return count;
 }
 
-void ScanBlocksWords(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
-                     BlockMasks* out) {
-    if (!LittleEndianHost()) {  // the word tricks read bytes in little-endian order
-        for (std::size_t b = 0; b < blocks; ++b) {
-            ScanUnits(p + b * 64 * UnitSize(units), 64, units, rule, out + b);
-        }
-        return;
-    }
+// Eight units a word, read from p and from one unit on (for the unit after
+// each); a byte's matches are 0x80 bits until Gather packs them.
+template <bool kTokens>
+void ScanBlocksOf(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                  BlockMasks* out) {
     const std::uint64_t lineFeed = kOnes * '\n';
     const std::uint64_t carriageReturn = kOnes * '\r';
     const std::uint64_t space = kOnes * ' ';
     const std::uint64_t tab = kOnes * '\t';
-    const std::uint64_t first = kOnes * static_cast<unsigned char>(rule.first);
-    const std::uint64_t second = kOnes * static_cast<unsigned char>(rule.second);
-    const std::size_t step = 8 * UnitSize(units);
+    const std::uint64_t rule = kOnes * static_cast<unsigned char>(ruleByte);
+    const std::uint64_t slash = kOnes * '/';
+    const std::uint64_t star = kOnes * '*';
+    const std::size_t unit = units == TextUnits::kBytes ? 1 : 2;
     for (std::size_t b = 0; b < blocks; ++b) {
         BlockMasks m{};
-        for (int w = 0; w < 8; ++w, p += step) {
-            std::uint64_t x = LoadEight(p, units);
-            int shift = 8 * w;
-            m.lineFeed |= std::uint64_t{Gather(ZeroBytes(x ^ lineFeed))} << shift;
-            m.carriageReturn |= std::uint64_t{Gather(ZeroBytes(x ^ carriageReturn))} << shift;
-            m.blank |= std::uint64_t{Gather(ZeroBytes(x ^ space) | ZeroBytes(x ^ tab))} << shift;
-            m.first |= std::uint64_t{Gather(ZeroBytes(x ^ first))} << shift;
-            m.second |= std::uint64_t{Gather(ZeroBytes(x ^ second))} << shift;
+        for (std::size_t w = 0; w < kBlockUnits / 8; ++w, p += 8 * unit) {
+            const std::uint64_t x = LoadEight(p, units);
+            const std::uint64_t next = LoadEight(p + unit, units);
+            const std::uint64_t isRule = ZeroBytes(x ^ rule);
+            const std::uint64_t nextSlash = ZeroBytes(next ^ slash);
+            const std::size_t shift = 8 * w;
+            m.lineFeed |= BlockMask{Gather(ZeroBytes(x ^ lineFeed))} << shift;
+            m.blank |=
+                BlockMask{Gather(ZeroBytes(x ^ space) | ZeroBytes(x ^ tab) |
+                                 (ZeroBytes(x ^ carriageReturn) & ZeroBytes(next ^ lineFeed)))}
+                << shift;
+            m.rule |= BlockMask{Gather(isRule)} << shift;
+            if (kTokens) {  // isRule: "*"
+                const std::uint64_t isSlash = ZeroBytes(x ^ slash);
+                m.lineOpen |= BlockMask{Gather(isSlash & nextSlash)} << shift;
+                m.blockOpen |= BlockMask{Gather(isSlash & ZeroBytes(next ^ star))} << shift;
+                m.blockClose |= BlockMask{Gather(isRule & nextSlash)} << shift;
+            }
         }
         out[b] = m;
     }
 }
 
+void ScanBlocksWords(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                     BlockMasks* out) {
+    if (!LittleEndianHost()) {  // the word tricks read bytes in little-endian order
+        const std::size_t bytes = kBlockUnits * (units == TextUnits::kBytes ? 1 : 2);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            ScanUnits(p + b * bytes, kBlockUnits, kBlockUnits + 1, units, ruleByte, out + b);
+        }
+    } else if (ruleByte == '*') {
+        ScanBlocksOf<true>(p, blocks, units, ruleByte, out);
+    } else {
+        ScanBlocksOf<false>(p, blocks, units, ruleByte, out);
+    }
+}
+
 }  // namespace
 
-const SearchVariant kPortableSearch = {"portable", Isa::kAny, CountByteWords, CountUnit16Words,
-                                       ScanBlocksWords};
+const SearchVariant kPortableSearch = {"portable",       Isa::kAny,       CountByteWords,
+                                       CountUnit16Words, ScanBlocksWords, false};
 
 }  // namespace lm

@@ -12,7 +12,7 @@ namespace {
 // lane gains more than 1 a round: 255 rounds fill a lane at most to 255
 // before a sum of absolute differences folds them. (Two compares into one
 // lane wrapped at 128 rounds of dense text: 8 KiB of line feeds counted 0.)
-// Measured on C text in memory: 2.0 GB/s with memchr per line feed, 50 GB/s
+// Measured on C text in memory: 2.0 GB/s with memchr per line feed, 47 GB/s
 // here (8 MB, in cache).
 std::size_t CountByteSse2(const char* data, std::size_t size, char b) {
     const __m128i needle = _mm_set1_epi8(b);
@@ -93,39 +93,62 @@ __m128i LoadSixteen(const char* p, TextUnits units) {
     return _mm_packus_epi16(low, high);
 }
 
-std::uint64_t Mask(__m128i v, __m128i b) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
+BlockMask Mask(__m128i matches) {
+    return static_cast<unsigned>(_mm_movemask_epi8(matches));
 }
 
-void ScanBlocksSse2(const char* p, std::size_t blocks, TextUnits units, RuleBytes rule,
-                    BlockMasks* out) {
+// The masks of the rule whose byte is ruleByte; with tokens, the C-style
+// rule's. Each 16 units are read twice, from p and from one unit on, for
+// the unit after each.
+template <bool kTokens>
+void ScanBlocksOf(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                  BlockMasks* out) {
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i first = _mm_set1_epi8(rule.first);
-    const __m128i second = _mm_set1_epi8(rule.second);
-    const std::size_t step = 16 * UnitSize(units);
+    const __m128i rule = _mm_set1_epi8(ruleByte);
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i star = _mm_set1_epi8('*');
+    const std::size_t unit = units == TextUnits::kBytes ? 1 : 2;
     for (std::size_t b = 0; b < blocks; ++b) {
         BlockMasks m{};
-        for (int i = 0; i < 4; ++i, p += step) {
-            __m128i v = LoadSixteen(p, units);
-            int shift = 16 * i;
-            m.lineFeed |= Mask(v, lineFeed) << shift;
-            m.carriageReturn |= Mask(v, carriageReturn) << shift;
-            m.blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-                           _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)))))
-                       << shift;
-            m.first |= Mask(v, first) << shift;
-            m.second |= Mask(v, second) << shift;
+        for (std::size_t i = 0; i < kBlockUnits / 16; ++i, p += 16 * unit) {
+            const __m128i v = LoadSixteen(p, units);
+            const __m128i next = LoadSixteen(p + unit, units);
+            const __m128i nextLineFeed = _mm_cmpeq_epi8(next, lineFeed);
+            const std::size_t shift = 16 * i;
+            m.lineFeed |= Mask(_mm_cmpeq_epi8(v, lineFeed)) << shift;
+            m.blank |=
+                Mask(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                  _mm_and_si128(_mm_cmpeq_epi8(v, carriageReturn), nextLineFeed)))
+                << shift;
+            const __m128i isRule = _mm_cmpeq_epi8(v, rule);
+            m.rule |= Mask(isRule) << shift;
+            if (kTokens) {  // isRule: "*"
+                const __m128i isSlash = _mm_cmpeq_epi8(v, slash);
+                const __m128i nextSlash = _mm_cmpeq_epi8(next, slash);
+                m.lineOpen |= Mask(_mm_and_si128(isSlash, nextSlash)) << shift;
+                m.blockOpen |= Mask(_mm_and_si128(isSlash, _mm_cmpeq_epi8(next, star))) << shift;
+                m.blockClose |= Mask(_mm_and_si128(isRule, nextSlash)) << shift;
+            }
         }
         out[b] = m;
     }
 }
 
+void ScanBlocksSse2(const char* p, std::size_t blocks, TextUnits units, char ruleByte,
+                    BlockMasks* out) {
+    if (ruleByte == '*') {
+        ScanBlocksOf<true>(p, blocks, units, ruleByte, out);
+    } else {
+        ScanBlocksOf<false>(p, blocks, units, ruleByte, out);
+    }
+}
+
 }  // namespace
 
-const SearchVariant kSse2Search = {"sse2", Isa::kSse2, CountByteSse2, CountUnit16Sse2,
-                                   ScanBlocksSse2};
+const SearchVariant kSse2Search = {"sse2",          Isa::kSse2,     CountByteSse2,
+                                   CountUnit16Sse2, ScanBlocksSse2, false};
 
 }  // namespace lm

@@ -8,11 +8,14 @@ namespace {
 // A unit of no rule: the odd last byte of a UTF-16 text.
 constexpr std::uint32_t kOddByte = 0x10000;
 
-std::vector<std::uint32_t> Units(const std::string& text) {
+}  // namespace
+
+std::vector<std::uint32_t> ReferenceUnits(const std::string& text) {
     auto byte = [&](std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
     };
     std::vector<std::uint32_t> units;
+    units.reserve(text.size());
     bool little = text.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
     bool big = text.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
     if (little || big) {
@@ -28,6 +31,8 @@ std::vector<std::uint32_t> Units(const std::string& text) {
     for (; i < text.size(); ++i) units.push_back(byte(i));
     return units;
 }
+
+namespace {
 
 // Calls line(begin, end, endsInLineFeed) for each line of units, line feed
 // not included; the last line is the rest after the last line feed.
@@ -124,7 +129,10 @@ ReferenceFigures LeadingCommentFigures(const std::vector<std::uint32_t>& u,
 }  // namespace
 
 ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode) {
-    const std::vector<std::uint32_t> u = Units(text);
+    return ReferenceFiguresOfUnits(ReferenceUnits(text), mode);
+}
+
+ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& u, std::uint8_t mode) {
     switch (mode) {
         case 0:
             return CStyleFigures(u);

@@ -53,8 +53,13 @@ TEST(CountByte, EveryVariantIsCompiledAndTheChosenOneRunsHere) {
     EXPECT_STREQ(list.first[0]->name, "portable");
 #if defined(__i386__) || defined(__x86_64__)
     bool hasSse2 = false;
-    for (const SearchVariant* v : list) hasSse2 = hasSse2 || v == &kSse2Search;
+    bool hasAvx2 = false;
+    for (const SearchVariant* v : list) {
+        hasSse2 = hasSse2 || v == &kSse2Search;
+        hasAvx2 = hasAvx2 || v == &kAvx2Search;
+    }
     EXPECT_TRUE(hasSse2);
+    EXPECT_TRUE(hasAvx2);
 #endif
     EXPECT_TRUE(RunsHere(ChosenSearch().isa));
 }
@@ -170,26 +175,28 @@ TEST(CountUnit16, DenseAndRandomTextsInBothByteOrders) {
 
 void ExpectMasksEqual(const BlockMasks& got, const BlockMasks& want, const char* what) {
     EXPECT_EQ(got.lineFeed, want.lineFeed) << what;
-    EXPECT_EQ(got.carriageReturn, want.carriageReturn) << what;
     EXPECT_EQ(got.blank, want.blank) << what;
-    EXPECT_EQ(got.first, want.first) << what;
-    EXPECT_EQ(got.second, want.second) << what;
+    EXPECT_EQ(got.rule, want.rule) << what;
+    EXPECT_EQ(got.lineOpen, want.lineOpen) << what;
+    EXPECT_EQ(got.blockOpen, want.blockOpen) << what;
+    EXPECT_EQ(got.blockClose, want.blockClose) << what;
 }
 
-// Several blocks at once, in every unit kind and for every rule's bytes,
-// against the unit-by-unit scan.
+// Several blocks at once, in every unit kind and for every rule's byte,
+// against the unit-by-unit scan; the unit after the last block takes part
+// (a "//" or a CR LF across the end).
 TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
     const char16_t alphabet[] = {u'\n',     u'\r',     u' ',      u'\t',     u'/',
                                  u'*',      u';',      u'\'',     u'x',      u'\0',
                                  u'\u0A0A', u'\u4E0A', u'\u0A4E', u'\u2F00', u'\u00FF',
-                                 u'\u8000', u'\uFF0A', u'\u200A', u'\u092F'};
-    const RuleBytes rules[] = {{'/', '*'}, {';', ';'}, {'\'', '\''}};
+                                 u'\u8000', u'\uFF0A', u'\u200A', u'\u092F', u'\u2A2F'};
+    const char rules[] = {'*', ';', '\''};
     const TextUnits kinds[] = {TextUnits::kBytes, TextUnits::kUtf16Le, TextUnits::kUtf16Be};
     std::mt19937 rng(31);
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         std::size_t letters = 2 + round % (sizeof alphabet / sizeof alphabet[0] - 1);
         std::size_t blocks = 1 + round % 5;
-        std::u16string units(64 * blocks, u'x');
+        std::u16string units(kBlockUnits * blocks + 1, u'x');
         for (char16_t& u : units) u = alphabet[rng() % letters];
         for (TextUnits kind : kinds) {
             std::string bytes;
@@ -198,17 +205,18 @@ TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
             } else {
                 bytes = test::Utf16Bytes(units, kind == TextUnits::kUtf16Be);
             }
-            for (RuleBytes rule : rules) {
+            for (char rule : rules) {
                 std::vector<BlockMasks> want(blocks);
                 for (std::size_t b = 0; b < blocks; ++b) {
-                    ScanUnits(bytes.data() + b * 64 * UnitSize(kind), 64, kind, rule, &want[b]);
+                    ScanUnits(bytes.data() + b * kBlockUnits * UnitSize(kind), kBlockUnits,
+                              kBlockUnits + 1, kind, rule, &want[b]);
                 }
                 for (const SearchVariant* v : RunnableVariants()) {
                     std::vector<BlockMasks> got(blocks);
                     v->scanBlocks(bytes.data(), blocks, kind, rule, got.data());
                     for (std::size_t b = 0; b < blocks; ++b) {
                         std::string what = std::string(v->name) + ", kind " +
-                                           std::to_string(int(kind)) + ", rule " + rule.first +
+                                           std::to_string(int(kind)) + ", rule " + rule +
                                            ", block " + std::to_string(b);
                         ExpectMasksEqual(got[b], want[b], what.c_str());
                     }
@@ -219,32 +227,52 @@ TEST(ScanBlocks, EveryVariantAgreesWithTheUnitScan) {
     }
 }
 
-// The unit-by-unit scan itself, on units that hold a rule's byte in the
-// other half.
+// The unit-by-unit scan itself: units that hold a rule's byte in the other
+// half, the unit after the block, and the end of what may be read.
 TEST(ScanUnits, ReadsUnitsInTheirByteOrder) {
     const struct {
         std::u16string units;
+        std::size_t n;  // the block; the rest of units is there to read
         std::uint64_t lineFeed;
         std::uint64_t blank;
-        std::uint64_t slash;
+        std::uint64_t star;
+        std::uint64_t lineOpen;
+        std::uint64_t blockOpen;
+        std::uint64_t blockClose;
     } cases[] = {
-        {u"\n", 1, 0, 0},
-        {u"\u0A00\u000A\u0A0A", 2, 0, 0},
-        {u"\u4E0A\n", 2, 0, 0},
-        {u" \t\u2000\u0920", 0, 3, 0},
-        {u"/\u2F00\u002F\u2F2F", 0, 0, 5},
+        {u"\n", 1, 1, 0, 0, 0, 0, 0},
+        {u"\u0A00\u000A\u0A0A", 3, 2, 0, 0, 0, 0, 0},
+        {u"\u4E0A\n", 2, 2, 0, 0, 0, 0, 0},
+        {u" \t\u2000\u0920", 4, 0, 3, 0, 0, 0, 0},
+        {u"\r\n\r\u0A00\r", 5, 2, 1, 0, 0, 0, 0},  // only the CR of a CR LF is blank
+        {u"\r\n", 1, 0, 1, 0, 0, 0, 0},            // ... the LF after the block too
+        {u"\r", 1, 0, 0, 0, 0, 0, 0},              // nothing after the text
+        {u"//\u2F2F/\u002A*/\u2A2F", 7, 0, 0, 0x30, 1, 0x08, 0x20},
+        {u"/*/", 2, 0, 0, 2, 0, 1, 2},  // "*/" from the unit after the block
+        {u"/*", 1, 0, 0, 0, 0, 1, 0},
+        {u"/", 1, 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         for (bool bigEndian : {false, true}) {
             std::string bytes = test::Utf16Bytes(c.units, bigEndian);
             BlockMasks m;
-            ScanUnits(bytes.data(), c.units.size(),
-                      bigEndian ? TextUnits::kUtf16Be : TextUnits::kUtf16Le, {'/', '*'}, &m);
-            EXPECT_EQ(m.lineFeed, c.lineFeed) << bigEndian;
-            EXPECT_EQ(m.blank, c.blank) << bigEndian;
-            EXPECT_EQ(m.first, c.slash) << bigEndian;
+            ScanUnits(bytes.data(), c.n, c.units.size(),
+                      bigEndian ? TextUnits::kUtf16Be : TextUnits::kUtf16Le, '*', &m);
+            std::string what = std::to_string(&c - cases) + (bigEndian ? " BE" : " LE");
+            EXPECT_EQ(m.lineFeed, c.lineFeed) << what;
+            EXPECT_EQ(m.blank, c.blank) << what;
+            EXPECT_EQ(m.rule, c.star) << what;
+            EXPECT_EQ(m.lineOpen, c.lineOpen) << what;
+            EXPECT_EQ(m.blockOpen, c.blockOpen) << what;
+            EXPECT_EQ(m.blockClose, c.blockClose) << what;
         }
     }
+    // The leading rules' masks have no tokens.
+    BlockMasks m;
+    ScanUnits("; //", 4, 4, TextUnits::kBytes, ';', &m);
+    EXPECT_EQ(m.rule, 1u);
+    EXPECT_EQ(m.blank, 2u);
+    EXPECT_EQ(m.lineOpen, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/byte_search.h"
 #include "tests/common/reference_counter.h"
 #include "tests/common/test_texts.h"
+#include "tests/common/window_scan.h"
 
 namespace lm {
 namespace {
@@ -65,6 +66,12 @@ void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t line
     EXPECT_EQ(r.lines, lines) << "reference, " << what;
     EXPECT_EQ(r.comment, comment) << "reference, " << what;
     EXPECT_EQ(r.blank, blank) << "reference, " << what;
+    if (mode == 0) {
+        test::ReferenceFigures w = test::WindowScanFigures(text);
+        EXPECT_EQ(w.lines, lines) << "window scan, " << what;
+        EXPECT_EQ(w.comment, comment) << "window scan, " << what;
+        EXPECT_EQ(w.blank, blank) << "window scan, " << what;
+    }
 }
 
 void ExpectCase(const LineCase& c, std::uint8_t mode) {
@@ -136,6 +143,15 @@ TEST(CountLineFigures, CStyleRule) {
         {"  /*\n   \n  */\n", 4, 1, 1},  // blanks inside a comment: comment lines
         {"  /*\r\n \t\r\n*/  \r\n  \r\n", 5, 2, 2},
         {"// a\n  \n", 3, 2, 2},
+        // The "/" of a "*/" starts nothing; the "*" of "/*" ends nothing.
+        {"/* a */* b\n", 2, 2, 1},
+        {"/* a *//b\n", 2, 2, 1},
+        {"/* a *//\n", 2, 2, 1},
+        {"/* a *//* b */\n", 2, 1, 1},
+        {"/*/ a\n*/\n", 3, 1, 1},
+        {"x //* a */ y\n", 2, 2, 1},
+        {"/* // */ x\n", 2, 2, 1},
+        {"// /* \n x */\n", 3, 2, 1},
     };
     for (const LineCase& c : cases) ExpectCase(c, 0);
 }
@@ -231,6 +247,11 @@ void ExpectAgreesWithReference(const std::string& text, const std::string& what)
         }
     }
     ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << what;
+    test::ReferenceFigures r = test::ReferenceFiguresOf(text, 0);
+    test::ReferenceFigures w = test::WindowScanFigures(text);
+    ASSERT_EQ(w.lines, r.lines) << "window scan, " << what;
+    ASSERT_EQ(w.comment, r.comment) << "window scan, " << what;
+    ASSERT_EQ(w.blank, r.blank) << "window scan, " << what;
 }
 
 // Random texts from the bytes that matter, against the line-by-line reference.
@@ -442,6 +463,36 @@ TEST(CountLineFigures, VisualStudioResourceScript) {
         u"END\r\n";
     std::string text = kLittleMark + test::Utf16Bytes(units, false);
     ExpectFigures(text, 0, 13, 4, 3, "resource script");
+}
+
+// Tokens and line ends across the border of two blocks of the scan (and of
+// two batches of blocks), with the token's first unit on the last unit of a
+// block, on the one before, and on the first of the next.
+TEST(CountLineFigures, TokensAcrossBlockBorders) {
+    const std::string pieces[] = {"//",          "/*",           "*/",      "/*/",
+                                  "*//",         "*/*",          "/**/",    "\r\n",
+                                  "// a /* b\n", "/* a // b */", "*/ x /*", "//\n/*"};
+    const std::size_t borders[] = {kBlockUnits, 2 * kBlockUnits, 33 * kBlockUnits};
+    for (const std::string& piece : pieces) {
+        for (std::size_t border : borders) {
+            for (std::size_t before : {2u, 1u, 0u}) {
+                // Texts of code, inside a block comment, and inside a line
+                // comment when the piece comes.
+                for (const char* lead : {"x", "/*", "//"}) {
+                    std::string text = lead;
+                    text += std::string(border - before - text.size(), ' ');
+                    text += piece + " y */ z\n/* w\n*/\n";
+                    ExpectAgreesWithReference(text, "\"" + piece + "\" at " +
+                                                        std::to_string(border - before) +
+                                                        " after \"" + lead + "\"");
+                    // The same units in UTF-16.
+                    ExpectAgreesWithReference("\xFF\xFE" + test::WidenBytes(text, false),
+                                              "UTF-16 \"" + piece + "\"");
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

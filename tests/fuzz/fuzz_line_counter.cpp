@@ -1,6 +1,6 @@
 // The line counter's figures (lines, comment lines, blank lines) on any
 // bytes, in every mode and split, on every search variant this processor
-// runs, against the reference counter. scripts/fuzz gives it inputs of
+// runs, against the reference counter and the earlier window scan. scripts/fuzz gives it inputs of
 // up to 1 MiB and dense seeds of that size, past every batch of the counts.
 //
 // A first byte of 'L', 'B' or '8' stands for a UTF-16 little-endian, big-
@@ -8,10 +8,12 @@
 // as plain ones; any other input is counted as it is.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/byte_search.h"
 #include "engine/line_scan.h"
 #include "tests/common/reference_counter.h"
+#include "tests/common/window_scan.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -38,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* p = text.data();
     const std::size_t n = text.size();
     const std::uint8_t modes[] = {0, 1, 2, 0xFF};
+    const std::vector<std::uint32_t> units = lm::test::ReferenceUnits(text);
     lm::test::ReferenceFigures want[4];
-    for (int i = 0; i < 4; ++i) want[i] = lm::test::ReferenceFiguresOf(text, modes[i]);
+    for (int i = 0; i < 4; ++i) want[i] = lm::test::ReferenceFiguresOfUnits(units, modes[i]);
+    // The scan over windows that the block scan replaced agrees too.
+    const lm::test::ReferenceFigures window = lm::test::WindowScanFiguresOfUnits(units);
+    FUZZ_CHECK(window.lines == want[0].lines && window.comment == want[0].comment &&
+               window.blank == want[0].blank);
     // The dispatching entry points are one of the variants below.
     FUZZ_CHECK(lm::CountTextLines(p, n, 0, true) == want[0].lines - want[0].comment);
     FUZZ_CHECK(lm::CountLineFigures(p, n, 0, lm::LineSplit::kFull).blank ==
