@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "engine/count.h"
+#include "engine/failure_reason.h"
 #include "engine/formatters.h"
 #include "engine/kinds.h"
 #include "linemeasure_version.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr char kVersion[] = LM_VERSION_TEXT;
 constexpr char kBadName[] = "ファイル名が不正です。";
 constexpr char kCountFailed[] = "カウントに失敗しました。";
-constexpr char kEmptyName[] = "ファイル名がありません。";
-constexpr char kUnknownKind[] = "この種類のファイルは読めません。読めるのは次の拡張子です:";
-constexpr char kCannotOpen[] = "プロジェクトまたはワークスペースを開けませんでした。";
-constexpr char kNoMemory[] = "メモリ不足のため、アクションを実行できませんでした。";
-constexpr char kCancelled[] = "カウントが中止されました。";
 constexpr char kWriteFailed[] = "標準出力に書き込めませんでした。";
 
 // True when every byte reached the stream and the stream took it.
@@ -51,40 +47,9 @@ std::string WithLineEnds(const std::string& text) {
     return out;
 }
 
-// Every extension the count reads, as ".c .cpp ...".
-std::string KnownExtensions() {
-    char list[kExtensionListCapacity];
-    std::size_t length = OfferedExtensions(list, sizeof list);
-    return length < sizeof list ? std::string(list, length) : std::string();
-}
-
-// Why the count did not give a report: the name, then the cause.
+// Why the count did not give a report, naming the file: the window's words.
 std::string Reason(CountOutcome outcome, const std::string& name) {
-    std::string why;
-    switch (outcome) {
-        case CountOutcome::kOk:
-            break;
-        case CountOutcome::kEmptyName:
-            why = kEmptyName;
-            break;
-        case CountOutcome::kNameTooLong:
-            why = "ファイル名が " + std::to_string(kMaxPathLength) + " バイトを超えています(" +
-                  std::to_string(name.size()) + " バイト)。";
-            break;
-        case CountOutcome::kUnknownKind:
-            why = std::string(kUnknownKind) + " " + KnownExtensions();
-            break;
-        case CountOutcome::kCannotOpen:
-            why = kCannotOpen;
-            break;
-        case CountOutcome::kNoMemory:
-            why = kNoMemory;
-            break;
-        case CountOutcome::kCancelled:
-            why = kCancelled;
-            break;
-    }
-    return "「" + name + "」: " + why;
+    return FailureReason(outcome, name);
 }
 
 int ExitStatusOf(CountOutcome outcome) {

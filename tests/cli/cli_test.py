@@ -407,11 +407,12 @@ class Errors(unittest.TestCase):
 
     def test_bad_names_exit_2_and_say_why(self):
         long_name = "a" * 258 + ".c"
-        for name, why in [("", "「」: ファイル名がありません。"),
-                          ('""', "「」: ファイル名がありません。"),
-                          (' "" ', "「」: ファイル名がありません。"),
-                          (long_name, f"「{long_name}」: ファイル名が 259 バイトを超えています(260 バイト)。"),
-                          (f'"{long_name}"', f"「{long_name}」: ファイル名が 259 バイトを超えています(260 バイト)。")]:
+        # The second lines are the window's (its string table) word for word.
+        for name, why in [("", "ファイル名が入力されていません。"),
+                          ('""', "ファイル名が入力されていません。"),
+                          (' "" ', "ファイル名が入力されていません。"),
+                          (long_name, f"「{long_name}」は 259 バイトより長い名前です。"),
+                          (f'"{long_name}"', f"「{long_name}」は 259 バイトより長い名前です。")]:
             with self.subTest(name=name[:10]):
                 code, out, err = run(name)
                 self.assertEqual(code, 2)
@@ -421,8 +422,8 @@ class Errors(unittest.TestCase):
     def test_a_failed_count_exits_1_and_says_why(self):
         known = (".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
                  ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb")
-        unknown = "この種類のファイルは読めません。読めるのは次の拡張子です: " + known
-        cannot = "プロジェクトまたはワークスペースを開けませんでした。"
+        unknown = "「{}」は読み込めない種類のファイルです。読み込める拡張子: " + known
+        cannot = "プロジェクトまたはワークスペース「{}」を開けません。"
         for name, shown, why in [("Makefile", "Makefile", unknown),
                                  ("notes.txt", "notes.txt", unknown),
                                  ("absent.dsp", "absent.dsp", cannot),
@@ -432,7 +433,7 @@ class Errors(unittest.TestCase):
                 code, out, err = run(name)
                 self.assertEqual(code, 1)
                 self.assertEqual(out, b"")
-                self.assertEqual(err, native(f"カウントに失敗しました。\n「{shown}」: {why}\n"))
+                self.assertEqual(err, native("カウントに失敗しました。\n" + why.format(shown) + "\n"))
 
     def test_a_quoted_name_is_taken_without_its_quotes(self):
         with tempfile.TemporaryDirectory() as d:
@@ -463,8 +464,8 @@ class Errors(unittest.TestCase):
                 self.skipTest("a sanitizer build cannot start under the limit")
             self.assertEqual(code, 1)
             self.assertEqual(out, b"")
-            self.assertEqual(err, native("カウントに失敗しました。\n「" + project +
-                                         "」: メモリ不足のため、アクションを実行できませんでした。\n"))
+            self.assertEqual(err, native("カウントに失敗しました。\n"
+                                         "メモリ不足のため、アクションを実行できませんでした。\n"))
 
     def test_help_and_version(self):
         code, out, _ = run("--help")

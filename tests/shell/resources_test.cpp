@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/failure_reason.h"
+#include "engine/kinds.h"
 #include "resources/resource_ids.h"
 
 namespace lm::test {
@@ -203,6 +205,35 @@ std::string ProgramBesideThisOne(const char* name) {
     GetModuleFileNameA(nullptr, self, sizeof self);
     std::string path = self;
     return path.substr(0, path.find_last_of("\\/") + 1) + name;
+}
+
+// linemeasure-cli says why a count failed in the window's words: the
+// engine's reasons equal the string table's, filled in.
+TEST(Resources, TheReasonsAreThoseOfTheCommandLine) {
+    char extensions[kExtensionListCapacity];
+    ASSERT_LT(OfferedExtensions(extensions, sizeof extensions), sizeof extensions);
+    const struct {
+        UINT id;
+        CountOutcome outcome;
+    } cases[] = {
+        {IDS_WHY_EMPTY, CountOutcome::kEmptyName},
+        {IDS_WHY_TOO_LONG, CountOutcome::kNameTooLong},
+        {IDS_WHY_UNKNOWN_KIND, CountOutcome::kUnknownKind},
+        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen},
+        {IDS_NO_MEMORY, CountOutcome::kNoMemory},
+        {IDS_COUNT_CANCELLED, CountOutcome::kCancelled},
+    };
+    const std::string name = "\x95\x5C\\a.x";  // 表\a.x
+    for (const auto& c : cases) {
+        char text[512] = {};
+        ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), c.id, text, sizeof text), 0) << c.id;
+        std::string filled = text;
+        for (const std::string& value : {name, std::string(extensions)}) {
+            std::size_t at = filled.find("%s");
+            if (at != std::string::npos) filled.replace(at, 2, value);
+        }
+        EXPECT_EQ(filled, FailureReason(c.outcome, name)) << c.id;
+    }
 }
 
 TEST(Resources, TheProgramCarriesItsManifest) {
