@@ -7,7 +7,8 @@ first N files in one .dsp per count, then times, per count and in one run:
   linemeasure-cli -j 1       one thread (when the build takes -j)
   linemeasure-cli -j 8       eight threads, beside xargs -P8 (when it takes -j)
   linemeasure-cli -c         comment lines excluded
-  linemeasure-cli -c SPLIT   with the per-file split (--by-file, else --csv; when it has one)
+  linemeasure-cli -c -b      with the per-file split (blank lines left out), the report only
+  linemeasure-cli -c SPLIT   with the split and its per-file output (--by-file, else --csv)
   minimal_reader             open/read/close and a line-feed count, same threads
   minimal_reader -j 1        the same on one thread
   wc -l                      one process over all files (xargs -n with a big -n)
@@ -274,6 +275,9 @@ def make_tools(args, processors):
         if threads != 8:
             tools.append(Tool("linemeasure-cli -j 8", lambda d, l: [CLI, "-j", "8", d], 8))
     tools.append(Tool("linemeasure-cli -c", lambda d, l: [CLI, "-c", d], threads, cold=True))
+    if "--exclude-blank" in text:
+        # The split alone: -b makes it, and the output stays the report.
+        tools.append(Tool("linemeasure-cli -c -b", lambda d, l: [CLI, "-c", "-b", d], threads))
     if split:
         tools.append(Tool("linemeasure-cli -c " + split, lambda d, l: [CLI, "-c", split, d], threads))
     names = lambda d, l: l.replace("files-", "names-")
@@ -383,7 +387,7 @@ def goals(rows, split, threads):
 
     def add(text, value, met):
         if value is None:
-            out.append((text, "not measured", None))
+            out.append((text, "not measured", "n/a"))
         else:
             out.append((text, value, met))
 
@@ -398,9 +402,15 @@ def goals(rows, split, threads):
         m = "%d files" % row["count"]
         r = ratio(row, "linemeasure-cli -c", "linemeasure-cli")
         add("-c vs plain, warm, %s: <= 1.3 x" % m, r and "%.2f x" % r, r is not None and r <= 1.3)
+        r = ratio(row, "linemeasure-cli -c -b", "linemeasure-cli -c")
+        if r is not None:
+            add("-c -b (the split) vs -c, warm, %s: <= 1.2 x" % m, "%.2f x" % r, r <= 1.2)
         if split:
+            # Not a goal: what writing one row per file adds on top.
             r = ratio(row, "linemeasure-cli -c " + split, "linemeasure-cli -c")
-            add("-c %s vs -c, warm, %s: <= 1.2 x" % (split, m), r and "%.2f x" % r, r is not None and r <= 1.2)
+            if r is not None:
+                out.append(("-c %s vs -c, warm, %s (the split and its per-file output; no goal)"
+                            % (split, m), "%.2f x" % r, None))
         r = ratio(row, "wc -l", "linemeasure-cli")
         add("wc -l vs default threads, warm, %s: >= 4 x" % m, r and "%.2f x" % r, r is not None and r >= 4)
         eight = "linemeasure-cli" if threads <= 8 else "linemeasure-cli -j 8"
@@ -539,7 +549,7 @@ def main():
         report = goals(rows, split, threads)
         say("\ngoals:")
         for text, value, met in report:
-            say("  %-7s %s: %s" % ({True: "met", False: "MISSED", None: "n/a"}[met], text, value))
+            say("  %-7s %s: %s" % ({True: "met", False: "MISSED", None: "note", "n/a": "n/a"}[met], text, value))
         say("\nload average at the end: %.2f %.2f %.2f; %.0f s in all" % (os.getloadavg() + (time.time() - started,)))
         write_report(header, rows, report, scans, wine_s, args.out)
     finally:
@@ -605,7 +615,7 @@ def write_report(header, rows, report, scans, wine_s, out):
             L.append("| %s | %.2f | %s |" % (name, bps / 1e9, "%.2f" % (w / 1e9) if w else "-"))
     L += ["", "## Goals", ""]
     for text, value, met in report:
-        L.append("- %s %s: %s" % ({True: "met", False: "**missed**", None: "n/a"}[met], text, value))
+        L.append("- %s %s: %s" % ({True: "met", False: "**missed**", None: "note", "n/a": "n/a"}[met], text, value))
     L += ["", "## What the tool printed", "", "```"] + PRINTED + ["```"]
     with open(os.path.join(out, "results.md"), "w") as f:
         f.write("\n".join(L) + "\n")

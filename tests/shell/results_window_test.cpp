@@ -239,6 +239,25 @@ TEST_F(Results, OpenWideEnoughForTheLongestLine) {
     }
 }
 
+// A Visual Studio 2019 solution in the window: the figures worked out by
+// hand in tests/fixtures/vs/EXPECTED.md (shared items once, C# not counted).
+TEST_F(Results, ASolutionCountsItsProjectsFiles) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\Solution.sln";
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    SetChecked(main_, IDC_EXCLUDE_COMMENTS, false);
+    for (const char* name : {"Solution.sln", "Solution.slnx"}) {
+        std::string chosen = path.substr(0, path.size() - 12) + name;
+        SetItemText(main_, IDC_NAME, chosen);
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr) << name;
+        EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
+                  Report(name, "Visual Studio ソリューション", "0x1", 11, 899, 65));
+        CloseResults(results);
+    }
+}
+
 TEST_F(Results, TwoCountsInARowGiveTheSameReport) {
     ASSERT_TRUE(dir_.Write("main.c", kMainC));
     SetItemText(main_, IDC_NAME, dir_.Join("main.c"));
