@@ -110,8 +110,8 @@ int OnProperty(void* c, std::string_view name, std::string_view value) {
     return 0;
 }
 
-// One specification as a name that the chosen file's directory finds.
-struct Spec {
+// One item path as a name that the chosen file's directory finds.
+struct ResolvedItem {
     std::string path;
     bool usable;  // spelt in the system code page, and no property left unknown
 };
@@ -182,12 +182,12 @@ class MsbuildRead {
 
     void AddItems(const Event& e, TextForm form, const std::string& fileDir) {
         std::vector<std::string> excludes;
-        for (const std::string& part : SplitItemSpecs(e.exclude)) {
-            Spec s = Resolve(part, form, fileDir, projectDir_);
+        for (const std::string& part : SplitItemPaths(e.exclude)) {
+            ResolvedItem s = Resolve(part, form, fileDir, projectDir_);
             if (s.usable) excludes.push_back(std::move(s.path));
         }
-        for (const std::string& part : SplitItemSpecs(e.include)) {
-            Spec s = Resolve(part, form, fileDir, projectDir_);
+        for (const std::string& part : SplitItemPaths(e.include)) {
+            ResolvedItem s = Resolve(part, form, fileDir, projectDir_);
             if (s.path.empty()) continue;
             if (!s.usable) {
                 items_.push_back(Item{e.element, std::move(s.path), true});
@@ -197,24 +197,24 @@ class MsbuildRead {
         }
     }
 
-    void AddExpanded(const std::string& element, const std::string& spec,
+    void AddExpanded(const std::string& element, const std::string& itemPath,
                      const std::vector<std::string>& excludes) {
         // Without a directory to list, a wildcard finds nothing.
-        if (source_.nativeBase.empty() && HasWildcard(spec)) return;
-        GlobResult found = ExpandItemSpec(source_.nativeBase, spec, excludes);
+        if (source_.nativeBase.empty() && HasWildcard(itemPath)) return;
+        GlobResult found = ExpandItemPath(source_.nativeBase, itemPath, excludes);
         for (std::string& path : found.paths) {
             if (!path.empty()) items_.push_back(Item{element, std::move(path), false});
         }
     }
 
     void RemoveItems(const Event& e, TextForm form, const std::string& fileDir) {
-        for (const std::string& part : SplitItemSpecs(e.remove)) {
-            Spec s = Resolve(part, form, fileDir, projectDir_);
+        for (const std::string& part : SplitItemPaths(e.remove)) {
+            ResolvedItem s = Resolve(part, form, fileDir, projectDir_);
             if (!s.usable) continue;
             items_.erase(std::remove_if(items_.begin(), items_.end(),
                                         [&](const Item& item) {
                                             return SameWordIgnoringCase(item.element, e.element) &&
-                                                   MatchesItemSpec(s.path, item.path);
+                                                   MatchesItemPath(s.path, item.path);
                                         }),
                          items_.end());
         }
@@ -224,7 +224,7 @@ class MsbuildRead {
     // toolsets' .props and .targets) name no file of the project.
     ReadOutcome Import(const std::string& value, TextForm form, const std::string& fileDir,
                        int depth) {
-        Spec s = Resolve(value, form, fileDir, fileDir);
+        ResolvedItem s = Resolve(value, form, fileDir, fileDir);
         if (!s.usable || HasWildcard(s.path) || !EndsWithIgnoringCase(s.path, ".vcxitems"))
             return ReadOutcome::kOk;
         if (depth + 1 > kMaxImportDepth ||
@@ -243,10 +243,10 @@ class MsbuildRead {
         return ReadOutcome::kOk;
     }
 
-    // A specification as the system spells it, its properties replaced, and
+    // An item path as the system spells it, its properties replaced, and
     // joined to joinDir unless a property put it in place.
-    Spec Resolve(const std::string& value, TextForm form, const std::string& fileDir,
-                 const std::string& joinDir) const {
+    ResolvedItem Resolve(const std::string& value, TextForm form, const std::string& fileDir,
+                         const std::string& joinDir) const {
         SystemName name = SystemNameOf(value, form);
         std::string out;
         bool known = true;
@@ -280,7 +280,7 @@ class MsbuildRead {
         if (out.find("@(") != std::string::npos || out.find("%(") != std::string::npos)
             known = false;
         if (!anchored) out = JoinListed(joinDir, out);
-        return Spec{std::move(out), name.complete && known};
+        return ResolvedItem{std::move(out), name.complete && known};
     }
 
     // The four properties a project's names are written with, as the

@@ -29,11 +29,11 @@ int HexValue(char c) {
     return -1;
 }
 
-// The byte an escape at spec[at] == '%' stands for, or -1.
-int EscapedByte(std::string_view spec, std::size_t at) {
-    if (at + 2 >= spec.size()) return -1;
-    int hi = HexValue(spec[at + 1]);
-    int lo = HexValue(spec[at + 2]);
+// The byte an escape at itemPath[at] == '%' stands for, or -1.
+int EscapedByte(std::string_view itemPath, std::size_t at) {
+    if (at + 2 >= itemPath.size()) return -1;
+    int hi = HexValue(itemPath[at + 1]);
+    int lo = HexValue(itemPath[at + 2]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
@@ -57,12 +57,12 @@ struct Segment {
     std::string literal;  // the name unescaped
 };
 
-// Splits a spec into its names at whole-character separators; a leading
+// Splits an item path into its names at whole-character separators; a leading
 // separator gives an empty first name, other empty names are dropped. A
 // path (isPattern false) has no wildcards and no escapes: every byte is
 // its own.
-std::vector<Segment> ParseSpec(std::string_view spec, bool isPattern = true) {
-    std::string text(spec);
+std::vector<Segment> ParseItemPath(std::string_view itemPath, bool isPattern = true) {
+    std::string text(itemPath);
     std::vector<Segment> segments;
     Segment current;
     bool any = false;
@@ -72,7 +72,7 @@ std::vector<Segment> ParseSpec(std::string_view spec, bool isPattern = true) {
                 current.tokens[1].kind == Token::kAny) {
                 current.recursive = true;
             } else {
-                // Two stars in a row inside a name: MSBuild rejects the spec.
+                // Two stars in a row inside a name: MSBuild rejects the item path.
                 for (std::size_t i = 1; i < current.tokens.size(); ++i) {
                     if (current.tokens[i].kind == Token::kAny &&
                         current.tokens[i - 1].kind == Token::kAny) {
@@ -207,21 +207,21 @@ bool MatchSegments(const std::vector<Segment>& pattern, const std::vector<Segmen
     return reach[path.size()] != 0;
 }
 
-bool IsAbsoluteSpec(std::string_view spec) {
-    if (!spec.empty() && IsSlash(spec[0])) return true;
-    char c = spec.size() >= 2 ? AsciiUpper(spec[0]) : '\0';
-    return c >= 'A' && c <= 'Z' && spec[1] == ':';
+bool IsAbsoluteItemPath(std::string_view itemPath) {
+    if (!itemPath.empty() && IsSlash(itemPath[0])) return true;
+    char c = itemPath.size() >= 2 ? AsciiUpper(itemPath[0]) : '\0';
+    return c >= 'A' && c <= 'Z' && itemPath[1] == ':';
 }
 
-// The spec's names joined to the base's (unless it is absolute), for
+// The item path's names joined to the base's (unless it is absolute), for
 // comparing paths that are written from different places.
-std::vector<Segment> Anchored(const std::vector<Segment>& base, std::string_view spec,
+std::vector<Segment> Anchored(const std::vector<Segment>& base, std::string_view itemPath,
                               bool isPattern) {
     std::vector<Segment> whole;
-    std::vector<Segment> own = ParseSpec(spec, isPattern);
-    if (!IsAbsoluteSpec(spec)) {
+    std::vector<Segment> own = ParseItemPath(itemPath, isPattern);
+    if (!IsAbsoluteItemPath(itemPath)) {
         whole = base;
-    } else if (IsSlash(spec[0]) && !base.empty() && base[0].literal.size() == 2 &&
+    } else if (IsSlash(itemPath[0]) && !base.empty() && base[0].literal.size() == 2 &&
                base[0].literal[1] == ':') {
         whole.push_back(base[0]);  // "\x" is on the base's drive
         own.erase(own.begin());
@@ -230,9 +230,9 @@ std::vector<Segment> Anchored(const std::vector<Segment>& base, std::string_view
     return Canonical(std::move(whole));
 }
 
-bool IsIllegal(std::string_view spec, const std::vector<Segment>& segments) {
-    if (spec.find("...") != std::string_view::npos) return true;
-    std::size_t colon = spec.find(':');
+bool IsIllegal(std::string_view itemPath, const std::vector<Segment>& segments) {
+    if (itemPath.find("...") != std::string_view::npos) return true;
+    std::size_t colon = itemPath.find(':');
     if (colon != std::string_view::npos && colon != 1) return true;
     for (const Segment& s : segments) {
         if (s.illegal) return true;
@@ -321,7 +321,7 @@ void SortUnique(std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::vector<std::string> SplitItemSpecs(std::string_view value) {
+std::vector<std::string> SplitItemPaths(std::string_view value) {
     std::vector<std::string> parts;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t at = 0;
@@ -338,23 +338,23 @@ std::vector<std::string> SplitItemSpecs(std::string_view value) {
     return parts;
 }
 
-std::string UnescapeItemSpec(std::string_view spec) {
+std::string UnescapeItemPath(std::string_view itemPath) {
     std::string out;
-    out.reserve(spec.size());
-    for (std::size_t at = 0; at < spec.size(); ++at) {
-        int escaped = spec[at] == '%' ? EscapedByte(spec, at) : -1;
+    out.reserve(itemPath.size());
+    for (std::size_t at = 0; at < itemPath.size(); ++at) {
+        int escaped = itemPath[at] == '%' ? EscapedByte(itemPath, at) : -1;
         if (escaped >= 0) {
             out += static_cast<char>(escaped);
             at += 2;
         } else {
-            out += spec[at];
+            out += itemPath[at];
         }
     }
     return out;
 }
 
-bool HasWildcard(std::string_view spec) {
-    return spec.find_first_of("*?") != std::string_view::npos;
+bool HasWildcard(std::string_view itemPath) {
+    return itemPath.find_first_of("*?") != std::string_view::npos;
 }
 
 int ComparePathsAsWindows(std::string_view a, std::string_view b) {
@@ -365,24 +365,24 @@ bool SamePathAsWindows(std::string_view a, std::string_view b) {
     return ComparePathsAsWindows(a, b) == 0;
 }
 
-bool MatchesItemSpec(std::string_view spec, std::string_view path) {
-    return MatchSegments(Canonical(ParseSpec(spec)), Canonical(ParseSpec(path, false)));
+bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
+    return MatchSegments(Canonical(ParseItemPath(itemPath)), Canonical(ParseItemPath(path, false)));
 }
 
-GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
+GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           const std::vector<std::string>& excludes) {
     GlobResult result{GlobOutcome::kExpanded, {}};
-    std::vector<Segment> segments = ParseSpec(spec);
-    if (!HasWildcard(spec) || IsIllegal(spec, segments)) {
-        result.outcome = HasWildcard(spec) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
-        result.paths.push_back(UnescapeItemSpec(spec));
+    std::vector<Segment> segments = ParseItemPath(itemPath);
+    if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
+        result.outcome = HasWildcard(itemPath) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
+        result.paths.push_back(UnescapeItemPath(itemPath));
     } else {
         // The names before the first wildcard are looked up as written.
         std::size_t first = 0;
         while (first < segments.size() && !segments[first].wildcard && !segments[first].recursive) {
             ++first;
         }
-        std::string native = IsAbsoluteSpec(spec) ? std::string() : baseDir;
+        std::string native = IsAbsoluteItemPath(itemPath) ? std::string() : baseDir;
         std::string written;
         for (std::size_t i = 0; i < first; ++i) {
             const std::string& name = segments[i].literal;
@@ -405,12 +405,12 @@ GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
             any.tokens.push_back(Token{Token::kAny, std::string()});
             pattern.push_back(std::move(any));
         }
-        // A relative spec without a base would be looked up in the current
+        // A relative item path without a base would be looked up in the current
         // directory, which nothing here depends on.
         if (!native.empty()) Walk(pattern, result.paths).From(native, written, 0);
     }
     if (!excludes.empty()) {
-        std::vector<Segment> base = ParseSpec(baseDir, false);
+        std::vector<Segment> base = ParseItemPath(baseDir, false);
         std::vector<std::vector<Segment>> patterns;
         for (const std::string& e : excludes) patterns.push_back(Anchored(base, e, true));
         auto excluded = [&](const std::string& path) {
@@ -429,10 +429,10 @@ GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
 
 std::vector<std::string> ExpandInclude(const std::string& baseDir, std::string_view include,
                                        std::string_view exclude) {
-    std::vector<std::string> excludes = SplitItemSpecs(exclude);
+    std::vector<std::string> excludes = SplitItemPaths(exclude);
     std::vector<std::string> out;
-    for (const std::string& spec : SplitItemSpecs(include)) {
-        GlobResult r = ExpandItemSpec(baseDir, spec, excludes);
+    for (const std::string& itemPath : SplitItemPaths(include)) {
+        GlobResult r = ExpandItemPath(baseDir, itemPath, excludes);
         for (std::string& p : r.paths) {
             bool seen = std::any_of(out.begin(), out.end(),
                                     [&](const std::string& q) { return SamePathAsWindows(p, q); });

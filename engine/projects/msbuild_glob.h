@@ -1,7 +1,7 @@
-// MSBuild's item specifications on the disk, as Visual Studio expands them
+// MSBuild's item item paths on the disk, as Visual Studio expands them
 // on Windows: "*" (any characters of one name), "?" (one character) and
 // "**" (any number of directories), "/" and "\" alike, names matched with
-// ASCII case ignored. Specifications and results are in the system code
+// ASCII case ignored. Item paths and results are in the system code
 // page (Utf8ToSystem of what the grammar read) and stepped by whole
 // characters, so a second byte 0x5C (表 is 0x95 0x5C) is never a separator.
 #pragma once
@@ -15,48 +15,48 @@ namespace lm {
 // Splits an Include, Exclude or Remove value at every ";", takes blanks
 // (space, tab, CR, LF) off both ends of each part and drops empty parts.
 // MSBuild's %XX escapes stay: "%3B" splits nothing.
-std::vector<std::string> SplitItemSpecs(std::string_view value);
+std::vector<std::string> SplitItemPaths(std::string_view value);
 
 // Each "%" and two hexadecimal digits to the byte they stand for.
-std::string UnescapeItemSpec(std::string_view spec);
+std::string UnescapeItemPath(std::string_view itemPath);
 
-// True when spec holds a "*" or "?" that is not escaped (%2A, %3F).
-bool HasWildcard(std::string_view spec);
+// True when itemPath holds a "*" or "?" that is not escaped (%2A, %3F).
+bool HasWildcard(std::string_view itemPath);
 
 // Compares paths as Windows compares file names: ASCII letters without
 // case, "/" equal to "\", other characters byte by byte. < 0, 0 or > 0.
 int ComparePathsAsWindows(std::string_view a, std::string_view b);
 bool SamePathAsWindows(std::string_view a, std::string_view b);
 
-// True when the relative path (as written, "\" or "/") matches spec, both
+// True when the relative path (as written, "\" or "/") matches itemPath, both
 // taken from the same directory: "." steps are dropped and "x\.." steps
 // cancel first.
-bool MatchesItemSpec(std::string_view spec, std::string_view path);
+bool MatchesItemPath(std::string_view itemPath, std::string_view path);
 
 enum class [[nodiscard]] GlobOutcome{
-    kExpanded,  // spec had wildcards; paths are the files found (maybe none)
-    kLiteral,   // no wildcard: paths holds the spec unescaped, found or not
-    kIllegal,   // a spec MSBuild takes as written ("**" within a name, "...",
+    kExpanded,  // the item path had wildcards; paths are the files found (maybe none)
+    kLiteral,   // no wildcard: paths holds the item path unescaped, found or not
+    kIllegal,   // an item path MSBuild takes as written ("**" within a name, "...",
                 // ":" past a drive): paths holds it unescaped
 };
 
 struct GlobResult {
     GlobOutcome outcome;
-    // Relative to the project's directory as the spec is ("..\shared\a.c"),
+    // Relative to the project's directory as the item path is ("..\shared\a.c"),
     // or absolute when it is; "\" separators; sorted by
     // ComparePathsAsWindows, each once; the excluded ones taken off.
     std::vector<std::string> paths;
 };
 
-// Expands one specification against baseDir, the project's directory as a
-// native path (never the current directory). Every exclude specification
+// Expands one item path against baseDir, the project's directory as a
+// native path (never the current directory). Every exclude item path
 // (wildcards allowed) is matched against the results as paths, not looked
 // up. "**" does not descend into linked directories (no cycles); a
 // directory that cannot be listed adds nothing.
-GlobResult ExpandItemSpec(const std::string& baseDir, std::string_view spec,
+GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           const std::vector<std::string>& excludes);
 
-// An item element's whole Include with its Exclude: the specifications in
+// An item element's whole Include with its Exclude: the item paths in
 // order, each expanded, each path once (the first time it comes).
 std::vector<std::string> ExpandInclude(const std::string& baseDir, std::string_view include,
                                        std::string_view exclude);

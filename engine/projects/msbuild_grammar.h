@@ -2,7 +2,7 @@
 // items, imports, SDKs and properties that name or decide a project's
 // files, read without evaluating anything: conditions are not looked at,
 // $(Property) and @(Item) stay as written, and so do MSBuild's %XX escapes
-// (msbuild_glob.h splits and unescapes item specifications).
+// (msbuild_glob.h splits and unescapes item item paths).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace lm {
 // Each attribute is its decoded value, empty when the element lacks it.
 struct MsbuildItem {
     std::string_view element;  // "ClCompile", "Compile", "None", ...
-    std::string_view include;  // may name several specifications, split by ";"
+    std::string_view include;  // may name several item paths, split by ";"
     std::string_view exclude;
     std::string_view remove;
     std::string_view update;

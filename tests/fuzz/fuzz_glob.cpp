@@ -1,6 +1,6 @@
-// MSBuild spec matching on any spec and path (split at the first 0x01), in
+// MSBuild item path matching on any item path and path (split at the first 0x01), in
 // code page 932: "**" matches every path, "**\*" every path with a name,
-// and a path matches itself written as a spec when it has no wildcard,
+// and a path matches itself written as an item path when it has no wildcard,
 // escape or dot step. Nothing is looked up on the disk.
 #include <string>
 
@@ -30,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string input(reinterpret_cast<const char*>(data), size);
     input = input.substr(0, input.find('\0'));
     std::size_t cut = input.find('\x01');
-    std::string spec = input.substr(0, cut);
-    std::string path = cut == std::string::npos ? spec : input.substr(cut + 1);
-    (void)lm::MatchesItemSpec(spec, path);
-    (void)lm::SplitItemSpecs(spec);
-    FUZZ_CHECK(lm::MatchesItemSpec("**", path));
+    std::string itemPath = input.substr(0, cut);
+    std::string path = cut == std::string::npos ? itemPath : input.substr(cut + 1);
+    (void)lm::MatchesItemPath(itemPath, path);
+    (void)lm::SplitItemPaths(itemPath);
+    FUZZ_CHECK(lm::MatchesItemPath("**", path));
     bool plain = path.find_first_of("*?%") == std::string::npos && !HasDotStep(path);
     if (plain) {
-        FUZZ_CHECK(lm::MatchesItemSpec(path, path));
+        FUZZ_CHECK(lm::MatchesItemPath(path, path));
         bool named = path.find_first_not_of("\\/") != std::string::npos;
-        if (named) FUZZ_CHECK(lm::MatchesItemSpec("**\\*", path));
+        if (named) FUZZ_CHECK(lm::MatchesItemPath("**\\*", path));
     }
     FUZZ_CHECK(lm::SamePathAsWindows(path, path));
     return 0;

@@ -21,7 +21,7 @@ constexpr bool kWindows = false;
 #endif
 using test::CodePageScope;
 
-TEST(SplitItemSpecs, SplitsAtSemicolonsAndTrims) {
+TEST(SplitItemPaths, SplitsAtSemicolonsAndTrims) {
     struct Case {
         std::string value;
         Paths parts;
@@ -35,13 +35,13 @@ TEST(SplitItemSpecs, SplitsAtSemicolonsAndTrims) {
         {"", {}},
         {";", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitItemSpecs(c.value), c.parts) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(SplitItemPaths(c.value), c.parts) << c.value;
 }
 
-TEST(UnescapeItemSpec, DecodesPercentEscapes) {
-    EXPECT_EQ(UnescapeItemSpec("a%3Bb%2a%3F%25%20.c"), "a;b*?% .c");
-    EXPECT_EQ(UnescapeItemSpec("100%.c%4"), "100%.c%4");
-    EXPECT_EQ(UnescapeItemSpec("%zz%"), "%zz%");
+TEST(UnescapeItemPath, DecodesPercentEscapes) {
+    EXPECT_EQ(UnescapeItemPath("a%3Bb%2a%3F%25%20.c"), "a;b*?% .c");
+    EXPECT_EQ(UnescapeItemPath("100%.c%4"), "100%.c%4");
+    EXPECT_EQ(UnescapeItemPath("%zz%"), "%zz%");
     EXPECT_FALSE(HasWildcard("a%2A.c"));
     EXPECT_TRUE(HasWildcard("a*.c"));
     EXPECT_TRUE(HasWildcard("a?.c"));
@@ -70,9 +70,9 @@ TEST(ComparePathsAsWindows, IgnoresAsciiCaseAndSlashKind) {
     }
 }
 
-TEST(MatchesItemSpec, MatchesAsMsbuildDoes) {
+TEST(MatchesItemPath, MatchesAsMsbuildDoes) {
     struct Case {
-        const char* spec;
+        const char* itemPath;
         const char* path;
         bool match;
     } cases[] = {
@@ -103,26 +103,26 @@ TEST(MatchesItemSpec, MatchesAsMsbuildDoes) {
         {"*a*b*c*", "xxaxxcxxbxx", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MatchesItemSpec(c.spec, c.path), c.match) << c.spec << " " << c.path;
+        EXPECT_EQ(MatchesItemPath(c.itemPath, c.path), c.match) << c.itemPath << " " << c.path;
     }
 }
 
 // A Japanese name is matched by whole characters: "?" takes 表 whole,
 // and its second byte (0x5C) separates nothing.
-TEST(MatchesItemSpec, StepsByWholeCharacters) {
+TEST(MatchesItemPath, StepsByWholeCharacters) {
     CodePageScope scope(kCodePageShiftJis);
     if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
-    EXPECT_TRUE(MatchesItemSpec("?.c", "\x95\x5C.c"));
-    EXPECT_TRUE(MatchesItemSpec("\x95\x5C\\*.c", "\x95\x5C\\\x94\x5C.c"));
-    EXPECT_TRUE(MatchesItemSpec("*\\?.c", "\x95\x5C\\\x83\x5C.c"));
-    EXPECT_FALSE(MatchesItemSpec("*\\*\\*.c", "\x95\x5C\\\x83\x5C.c"));
-    EXPECT_FALSE(MatchesItemSpec("??.c", "\x95\x5C.c"));
+    EXPECT_TRUE(MatchesItemPath("?.c", "\x95\x5C.c"));
+    EXPECT_TRUE(MatchesItemPath("\x95\x5C\\*.c", "\x95\x5C\\\x94\x5C.c"));
+    EXPECT_TRUE(MatchesItemPath("*\\?.c", "\x95\x5C\\\x83\x5C.c"));
+    EXPECT_FALSE(MatchesItemPath("*\\*\\*.c", "\x95\x5C\\\x83\x5C.c"));
+    EXPECT_FALSE(MatchesItemPath("??.c", "\x95\x5C.c"));
     // Trail bytes that look like letters are not case-folded.
-    EXPECT_FALSE(MatchesItemSpec("\x82\x61.c", "\x82\x41.c"));
+    EXPECT_FALSE(MatchesItemPath("\x82\x61.c", "\x82\x41.c"));
 }
 
 // A tree on the disk, the same for every code page: names are bytes.
-class ExpandItemSpecTest : public ::testing::TestWithParam<unsigned> {
+class ExpandItemPathTest : public ::testing::TestWithParam<unsigned> {
   protected:
     void SetUp() override {
         scope_ = std::make_unique<CodePageScope>(GetParam());
@@ -137,10 +137,10 @@ class ExpandItemSpecTest : public ::testing::TestWithParam<unsigned> {
         base_ = dir_.Join("proj");
     }
 
-    Paths Expand(const std::string& spec, const Paths& excludes = {}) {
-        GlobResult r = ExpandItemSpec(base_, spec, excludes);
-        EXPECT_EQ(r.outcome, HasWildcard(spec) ? GlobOutcome::kExpanded : GlobOutcome::kLiteral)
-            << spec;
+    Paths Expand(const std::string& itemPath, const Paths& excludes = {}) {
+        GlobResult r = ExpandItemPath(base_, itemPath, excludes);
+        EXPECT_EQ(r.outcome, HasWildcard(itemPath) ? GlobOutcome::kExpanded : GlobOutcome::kLiteral)
+            << itemPath;
         return r.paths;
     }
 
@@ -149,9 +149,9 @@ class ExpandItemSpecTest : public ::testing::TestWithParam<unsigned> {
     std::string base_;
 };
 
-TEST_P(ExpandItemSpecTest, ExpandsWildcardsBelowTheBase) {
+TEST_P(ExpandItemPathTest, ExpandsWildcardsBelowTheBase) {
     struct Case {
-        std::string spec;
+        std::string itemPath;
         Paths excludes;
         Paths paths;
     } cases[] = {
@@ -186,7 +186,7 @@ TEST_P(ExpandItemSpecTest, ExpandsWildcardsBelowTheBase) {
          {"OBJ\\O.CPP", ".\\src\\gen\\..\\main.cpp", "**\\two.cpp", "lib/*"},
          {"a.cpp", "B.CPP", "shared\\s.cpp", "src\\gen\\g.cpp", "src\\util.cpp"}},
         {"src\\*.cpp", {"src\\main.cpp;x"}, {"src\\main.cpp", "src\\util.cpp"}},
-        // Literal specs come back as written, found or not.
+        // Literal item paths come back as written, found or not.
         {"src\\main.cpp", {}, {"src\\main.cpp"}},
         {"no\\such.cpp", {}, {"no\\such.cpp"}},
         {"a%3Bb.cpp", {}, {"a;b.cpp"}},
@@ -194,11 +194,11 @@ TEST_P(ExpandItemSpecTest, ExpandsWildcardsBelowTheBase) {
     };
     for (const auto& c : cases) {
         for (int round = 0; round < 2; ++round)
-            EXPECT_EQ(Expand(c.spec, c.excludes), c.paths) << c.spec;
+            EXPECT_EQ(Expand(c.itemPath, c.excludes), c.paths) << c.itemPath;
     }
 }
 
-TEST_P(ExpandItemSpecTest, ExpandsAbsoluteSpecs) {
+TEST_P(ExpandItemPathTest, ExpandsAbsoluteItemPaths) {
     std::string absolute = base_ + test::NativeSeparator() + "src" + test::NativeSeparator();
     Paths paths = Expand(absolute + "*.cpp");
     std::string written = absolute;
@@ -209,31 +209,31 @@ TEST_P(ExpandItemSpecTest, ExpandsAbsoluteSpecs) {
     EXPECT_EQ(Expand("*.cpp", {absolute + "..\\a.cpp"}), (Paths{"B.CPP"}));
 }
 
-TEST_P(ExpandItemSpecTest, TakesIllegalSpecsAsWritten) {
-    for (const char* spec : {"a**.cpp", "src\\**.cpp", "...\\*.cpp", "src\\a:*.cpp"}) {
-        GlobResult r = ExpandItemSpec(base_, spec, {});
-        EXPECT_EQ(r.outcome, GlobOutcome::kIllegal) << spec;
-        EXPECT_EQ(r.paths, (Paths{spec})) << spec;
+TEST_P(ExpandItemPathTest, TakesIllegalItemPathsAsWritten) {
+    for (const char* itemPath : {"a**.cpp", "src\\**.cpp", "...\\*.cpp", "src\\a:*.cpp"}) {
+        GlobResult r = ExpandItemPath(base_, itemPath, {});
+        EXPECT_EQ(r.outcome, GlobOutcome::kIllegal) << itemPath;
+        EXPECT_EQ(r.paths, (Paths{itemPath})) << itemPath;
     }
 }
 
-TEST_P(ExpandItemSpecTest, LooksNothingUpWithoutABase) {
-    GlobResult r = ExpandItemSpec("", "*.cpp", {});
+TEST_P(ExpandItemPathTest, LooksNothingUpWithoutABase) {
+    GlobResult r = ExpandItemPath("", "*.cpp", {});
     EXPECT_EQ(r.outcome, GlobOutcome::kExpanded);
     EXPECT_TRUE(r.paths.empty());
 }
 
-TEST_P(ExpandItemSpecTest, ExpandsAWholeIncludeOnceEach) {
+TEST_P(ExpandItemPathTest, ExpandsAWholeIncludeOnceEach) {
     EXPECT_EQ(ExpandInclude(base_, "src\\m*.cpp; *.cpp;src\\MAIN.cpp;a.cpp", "B.cpp"),
               (Paths{"src\\main.cpp", "a.cpp"}));
     EXPECT_TRUE(ExpandInclude(base_, "", "").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, ExpandItemSpecTest,
+INSTANTIATE_TEST_SUITE_P(CodePages, ExpandItemPathTest,
                          ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
 
 // Japanese names whose second byte is 0x5C, as directories and files.
-TEST(ExpandItemSpec, ExpandsJapaneseNamesByWholeCharacters) {
+TEST(ExpandItemPath, ExpandsJapaneseNamesByWholeCharacters) {
     CodePageScope scope(kCodePageShiftJis);
     if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
     test::TempDir dir;
@@ -245,7 +245,7 @@ TEST(ExpandItemSpec, ExpandsJapaneseNamesByWholeCharacters) {
     ASSERT_TRUE(dir.Write(so + ".cpp", "x"));
     ASSERT_TRUE(dir.Write(hyou + nou + ".h", "x"));
     struct Case {
-        std::string spec;
+        std::string itemPath;
         Paths excludes;
         Paths paths;
     } cases[] = {
@@ -260,11 +260,12 @@ TEST(ExpandItemSpec, ExpandsJapaneseNamesByWholeCharacters) {
     };
     for (const auto& c : cases) {
         for (int round = 0; round < 2; ++round) {
-            EXPECT_EQ(ExpandItemSpec(dir.Path(), c.spec, c.excludes).paths, c.paths) << c.spec;
+            EXPECT_EQ(ExpandItemPath(dir.Path(), c.itemPath, c.excludes).paths, c.paths)
+                << c.itemPath;
         }
     }
     // A base directory that itself ends in 表.
-    EXPECT_EQ(ExpandItemSpec(dir.Join(hyou), "*.cpp", {}).paths, (Paths{nou + ".cpp"}));
+    EXPECT_EQ(ExpandItemPath(dir.Join(hyou), "*.cpp", {}).paths, (Paths{nou + ".cpp"}));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(VsFixtures, MsbuildProjectsNameTheirItems) {
 
 TEST(VsFixtures, WildcardsExpandAsMsbuildDoes) {
     // The SDK's default Compile items, its default excludes and the Remove.
-    EXPECT_EQ(ExpandItemSpec(Fixture("vbsdk"), "**\\*.vb", {"bin\\**", "obj\\**", "Old\\**"}).paths,
+    EXPECT_EQ(ExpandItemPath(Fixture("vbsdk"), "**\\*.vb", {"bin\\**", "obj\\**", "Old\\**"}).paths,
               (Values{"Program.vb", "Util\\Helper.vb"}));
     EXPECT_EQ(ExpandInclude(Fixture("csharp"), "Helpers\\*.cs", "Helpers\\Scratch.cs"),
               (Values{"Helpers\\A.cs", "Helpers\\B.cs"}));
