@@ -1,7 +1,5 @@
 // The system's texts (names, kinds) as the machine-readable outputs and the
-// aligned table need them. The platform variants are system_text_win.cpp
-// (the ANSI code page, 932 on a Japanese Windows) and system_text_posix.cpp
-// (UTF-8).
+// aligned table need them.
 #pragma once
 
 #include <cstddef>

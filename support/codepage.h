@@ -44,9 +44,10 @@ struct ConvertedText {
 // "e").
 ConvertedText Utf8ToSystem(std::string_view utf8);
 
-// Text in `codePage` (932, 1252, 28591, 20127 or 65001) to UTF-8. A byte
-// that is no character of the code page becomes U+FFFD; an unknown code page
-// gives the bytes back, incomplete.
+// Text in `codePage` (932, 1252, 28591, 20127 or 65001; on Windows any that
+// the system has) to UTF-8. A byte that is no character of the code page
+// becomes U+FFFD; a code page that cannot be had gives the bytes back,
+// incomplete.
 ConvertedText ToUtf8(std::string_view bytes, unsigned codePage);
 
 }  // namespace lm

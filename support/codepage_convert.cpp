@@ -49,8 +49,12 @@ ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
             return SingleByteToUtf8(bytes, codePage);
         case kCodePageShiftJis:
             return platform::MultiByteToUtf8(bytes, codePage);
-        default:
+        default: {
+            // Any other code page that the system has (Windows has them all).
+            ConvertedText converted = platform::MultiByteToUtf8(bytes, codePage);
+            if (!converted.out.empty() || bytes.empty()) return converted;
             return ConvertedText{std::string(bytes), false};
+        }
     }
 }
 
