@@ -47,11 +47,6 @@ std::string WithLineEnds(const std::string& text) {
     return out;
 }
 
-// Why the count did not give a report, naming the file: the window's words.
-std::string Reason(CountOutcome outcome, const std::string& name) {
-    return FailureReason(outcome, name);
-}
-
 int ExitStatusOf(CountOutcome outcome) {
     switch (outcome) {
         case CountOutcome::kOk:
@@ -115,7 +110,7 @@ int Run(int argc, char** argv) {
     if (outcome != CountOutcome::kOk) {
         bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
         Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                          Reason(outcome, options.file) + kLineEnd);
+                          FailureReason(outcome, options.file) + kLineEnd);
         return ExitStatusOf(outcome);
     }
     return WriteOrFail(OutputText(options, result));
