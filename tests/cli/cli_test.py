@@ -3,7 +3,6 @@
 codes, and the JSON, CSV and TSV read back by Python's own readers. Used by
 both builds: --emulator runs the Windows program under Wine, where its text
 is code page 932 with CR LF line ends."""
-import argparse
 import csv
 import io
 import json
@@ -16,7 +15,9 @@ import time
 import unicodedata
 import unittest
 
-ARGS = None
+from harness import command, decoded, example, native, report, run, windows_path
+import harness
+
 
 TITLE = {
     "dsw": "Visual C++ワークスペース",
@@ -26,52 +27,6 @@ TITLE = {
     "def": "リンカ定義ファイル",
 }
 HEADING = "\n\n以下のファイルは存在しないか、またはアクセスできませんでした。\n"
-
-
-def report(name, kind, flags, files, size, lines):
-    return (f"プロジェクトファイル 「{name}」 結果\n\nファイルタイプ\t\t: {kind}\n"
-            f"スキャンフラグ\t\t: {flags}\n\nファイル数\t\t: {files}\n"
-            f"総ファイルサイズ\t: {size} バイト\n総行数\t\t\t: {lines} 行\n")
-
-
-def native(text):
-    """The bytes that the program under test prints for text."""
-    if ARGS.windows:
-        return text.replace("\n", "\r\n").encode("cp932")
-    return text.encode("utf-8")
-
-
-def decoded(data):
-    """What the program printed in the system's code page, as text with LF."""
-    if ARGS.windows:
-        return data.decode("cp932").replace("\r\n", "\n")
-    return data.decode("utf-8")
-
-
-def command(*args):
-    return ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
-
-
-def run(*args, cwd=None, stdout=None, **kwargs):
-    """Exit status, standard output and standard error of one run. The
-    output goes to files, not pipes: a wineserver that a run starts keeps
-    its pipes open for seconds after the program has ended."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        p = subprocess.run(command(*args), stdin=subprocess.DEVNULL,
-                           stdout=out if stdout is None else stdout, stderr=err, cwd=cwd,
-                           timeout=120, **kwargs)
-        out.seek(0)
-        err.seek(0)
-        return p.returncode, out.read() if stdout is None else None, err.read()
-
-
-def windows_path(path):
-    """A path as the program takes it: Wine's drive Z: is the Linux root."""
-    return "Z:" + path.replace("/", "\\") if ARGS.windows else path
-
-
-def example(*parts):
-    return windows_path(os.path.join(ARGS.examples, *parts))
 
 
 class Reports(unittest.TestCase):
@@ -97,7 +52,7 @@ class Reports(unittest.TestCase):
     def test_line_ends_are_the_platforms(self):
         code, out, _ = run(example("sample.dsw"))
         self.assertEqual(code, 0)
-        if ARGS.windows:
+        if harness.ARGS.windows:
             self.assertEqual(out.count(b"\n"), out.count(b"\r\n"))
         else:
             self.assertNotIn(b"\r", out)
@@ -107,7 +62,7 @@ class Reports(unittest.TestCase):
             os.makedirs(os.path.join(d, "sub"))
             with open(os.path.join(d, "sub", "a.c"), "wb") as f:
                 f.write(b"x\r\ny\r\n")
-            code, out, _ = run(os.path.join("sub", "a.c") if not ARGS.windows else "sub\\a.c", cwd=d)
+            code, out, _ = run(os.path.join("sub", "a.c") if not harness.ARGS.windows else "sub\\a.c", cwd=d)
             self.assertEqual(code, 0)
             self.assertEqual(out, native(report("a.c", TITLE["c"], "0x1", 1, 6, 3)))
 
@@ -174,7 +129,7 @@ class Json(unittest.TestCase):
             obj = json.loads(out.decode("utf-8"))
             self.assertEqual(len(obj["missing"]), 2)
             self.assertEqual(obj["missing"][1], "tab\there.c")
-            self.assertEqual(obj["missing"][0], ".\\表\\a.c" if ARGS.windows else ".\\\ufffd\\\\a.c")
+            self.assertEqual(obj["missing"][0], ".\\表\\a.c" if harness.ARGS.windows else ".\\\ufffd\\\\a.c")
 
 
 # A project of hand-made sources whose split is counted by hand: a comment
@@ -208,7 +163,7 @@ class HandCounted(unittest.TestCase):
         with open(os.path.join(root, "readme.txt"), "wb") as f:
             f.write(b"not counted\r\n")
         with open(os.path.join(root, "p.dsp"), "wb") as f:
-            f.write(PROJECT_TEXT.encode("cp932" if ARGS.windows else "utf-8"))
+            f.write(PROJECT_TEXT.encode("cp932" if harness.ARGS.windows else "utf-8"))
         cls.project = windows_path(os.path.join(root, "p.dsp"))
 
     @classmethod
@@ -238,7 +193,7 @@ class HandCounted(unittest.TestCase):
 
     def tsv_rows(self, *options):
         out = self.count("--tsv", *options)
-        text = out.decode("cp932" if ARGS.windows else "utf-8")
+        text = out.decode("cp932" if harness.ARGS.windows else "utf-8")
         self.assertTrue(text.endswith("\r\n"))
         lines = text[:-2].split("\r\n")
         self.assertNotIn("\n", "".join(lines))
@@ -357,7 +312,7 @@ class Splits(HandCounted):
         text = decoded(self.count("--by-file", "-c"))
         plain = decoded(self.count("-c"))
         self.assertTrue(text.startswith(plain + "\n"))
-        if ARGS.windows:
+        if harness.ARGS.windows:
             raw = self.count("--by-file")
             self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"))
 
@@ -448,7 +403,7 @@ class Errors(unittest.TestCase):
 
     @unittest.skipIf(sys.platform != "linux", "needs an address-space limit")
     def test_no_memory_exits_1_and_says_so(self):
-        if ARGS.windows:
+        if harness.ARGS.windows:
             self.skipTest("Wine needs more address space than the limit leaves")
         import resource
         with tempfile.TemporaryDirectory() as d:
@@ -482,7 +437,7 @@ class Errors(unittest.TestCase):
                 result = run(*args)
                 text = result[stream]
                 self.assertGreater(text.count(b"\n"), 10)
-                if ARGS.windows:
+                if harness.ARGS.windows:
                     self.assertEqual(text.count(b"\n"), text.count(b"\r\n"))
                 else:
                     self.assertNotIn(b"\r", text)
@@ -522,7 +477,7 @@ class Progress(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        if ARGS.windows:
+        if harness.ARGS.windows:
             raise unittest.SkipTest("Wine gives the program no console for a pseudo-terminal")
         cls.dir = tempfile.TemporaryDirectory()
         cls.big = os.path.join(cls.dir.name, "big.c")
@@ -619,10 +574,4 @@ class Progress(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--examples", required=True)
-    parser.add_argument("--emulator")
-    ARGS, rest = parser.parse_known_args()
-    ARGS.windows = ARGS.program.lower().endswith(".exe")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()

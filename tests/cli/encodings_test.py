@@ -3,26 +3,16 @@
 with a byte order mark, run as a process in both builds: each is counted in
 its own units, the mark is no text, and the size is the file's as stored.
 Same arguments as cli_test.py."""
-import argparse
 import json
 import os
-import subprocess
-import sys
 import tempfile
 import unittest
 
-ARGS = None
+import harness
+from harness import run
+from harness import windows_path as as_argument
 
 
-def run(*args):
-    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
-    p = subprocess.run(command, capture_output=True, timeout=120)
-    return p.returncode, p.stdout, p.stderr
-
-
-def as_argument(path):
-    # Wine's drive Z: is the Linux root.
-    return "Z:" + path.replace("/", "\\") if ARGS.windows else path
 
 
 def utf16le(text):
@@ -100,10 +90,4 @@ class Encodings(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--examples", required=True)
-    parser.add_argument("--emulator")
-    ARGS, rest = parser.parse_known_args()
-    ARGS.windows = ARGS.program.lower().endswith(".exe")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()

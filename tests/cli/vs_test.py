@@ -3,46 +3,26 @@
 example solution under examples/vs and small solutions made on the spot.
 Same arguments as cli_test.py; --emulator runs the Windows program under
 Wine, where its text is code page 932 with CR LF line ends."""
-import argparse
 import json
 import os
-import subprocess
-import sys
 import tempfile
 import unittest
 
-ARGS = None
+import harness
+from harness import native, report, run
+from harness import windows_path as as_argument
 
 SOLUTION = "Visual Studio ソリューション"
 VCXPROJ = "Visual C++ プロジェクト (MSBuild)"
 HEADING = "\n\n以下のファイルは存在しないか、またはアクセスできませんでした。\n"
 
 
-def report(name, kind, flags, files, size, lines):
-    return (f"プロジェクトファイル 「{name}」 結果\n\nファイルタイプ\t\t: {kind}\n"
-            f"スキャンフラグ\t\t: {flags}\n\nファイル数\t\t: {files}\n"
-            f"総ファイルサイズ\t: {size} バイト\n総行数\t\t\t: {lines} 行\n")
 
 
-def native(text):
-    if ARGS.windows:
-        return text.replace("\n", "\r\n").encode("cp932")
-    return text.encode("utf-8")
-
-
-def run(*args):
-    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.program] + list(args)
-    p = subprocess.run(command, capture_output=True, timeout=120)
-    return p.returncode, p.stdout, p.stderr
-
-
-def as_argument(path):
-    # Wine's drive Z: is the Linux root.
-    return "Z:" + path.replace("/", "\\") if ARGS.windows else path
 
 
 def example(*parts):
-    return as_argument(os.path.join(ARGS.examples, "vs", *parts))
+    return as_argument(os.path.join(harness.ARGS.examples, "vs", *parts))
 
 
 def write(path, text):
@@ -122,10 +102,4 @@ class MadeSolutions(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--examples", required=True)
-    parser.add_argument("--emulator")
-    ARGS, rest = parser.parse_known_args()
-    ARGS.windows = ARGS.program.lower().endswith(".exe")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    harness.main()
