@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bench/source_text.h"
-#include "engine/byte_search.h"
-#include "engine/line_scan.h"
+#include "engine/scan/byte_search.h"
+#include "engine/scan/line_scan.h"
 
 namespace {
 

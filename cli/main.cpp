@@ -12,9 +12,9 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "engine/count.h"
-#include "engine/failure_reason.h"
-#include "engine/formatters.h"
 #include "engine/kinds.h"
+#include "engine/report/failure_reason.h"
+#include "engine/report/formatters.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/system_text.h"
+#include "engine/report/system_text.h"
 
 namespace lm::cli {
 namespace {

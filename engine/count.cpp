@@ -6,9 +6,9 @@
 
 #include "engine/exclusions.h"
 #include "engine/kinds.h"
-#include "engine/line_scan.h"
 #include "engine/listing.h"
-#include "engine/project_reader.h"
+#include "engine/projects/project_reader.h"
+#include "engine/scan/line_scan.h"
 #include "support/codepage.h"
 #include "support/file_handle.h"
 #include "support/path.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/formatters.h"
+#include "engine/report/formatters.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
 

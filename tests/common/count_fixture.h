@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/count.h"
-#include "engine/formatters.h"
+#include "engine/report/formatters.h"
 #include "tests/common/temp_dir.h"
 
 namespace lm::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/formatters.h"
+#include "engine/report/formatters.h"
 #include "support/codepage.h"
 #include "tests/common/count_fixture.h"
 #include "tests/common/heap_faults.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/count.h"
-#include "engine/formatters.h"
 #include "engine/kinds.h"
+#include "engine/report/formatters.h"
 #include "tests/common/count_fixture.h"
 
 #if defined(_WIN32)

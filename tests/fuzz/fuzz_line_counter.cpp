@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_search.h"
-#include "engine/line_scan.h"
+#include "engine/scan/byte_search.h"
+#include "engine/scan/line_scan.h"
 #include "tests/common/reference_counter.h"
 #include "tests/common/window_scan.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/count_result.h"
-#include "engine/formatters.h"
 #include "engine/listing.h"
-#include "engine/workspace_reader.h"
+#include "engine/projects/workspace_reader.h"
+#include "engine/report/formatters.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/grammars.h"
+#include "engine/projects/grammars.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace lm::fuzz {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/count_result.h"
-#include "engine/formatters.h"
 #include "engine/listing.h"
-#include "engine/project_reader.h"
+#include "engine/projects/project_reader.h"
+#include "engine/report/formatters.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace lm::fuzz {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/failure_reason.h"
 #include "engine/kinds.h"
+#include "engine/report/failure_reason.h"
 #include "resources/resource_ids.h"
 
 namespace lm::test {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/count.h"
-#include "engine/formatters.h"
+#include "engine/report/formatters.h"
 #include "resources/resource_ids.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammars.h"
+#include "engine/projects/grammars.h"
 #include "engine/projects/msbuild_glob.h"
 #include "engine/projects/msbuild_grammar.h"
 #include "engine/projects/project_encoding.h"

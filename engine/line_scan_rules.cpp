@@ -1,9 +1,0 @@
-// The rules' block scans for any processor.
-#include "engine/line_scan_cstyle.h"
-#include "engine/line_scan_leading.h"
-
-namespace lm::scan_text {
-
-const RuleScans kPlainRuleScans = {CountCStyle, CountLeadingComments};
-
-}  // namespace lm::scan_text

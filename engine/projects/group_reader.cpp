@@ -1,0 +1,50 @@
+#include "engine/projects/group_reader.h"
+
+#include <new>
+#include <string>
+
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/project_names.h"
+#include "engine/projects/vbg_grammar.h"
+#include "support/path.h"
+
+namespace lm {
+namespace {
+
+struct GroupContext {
+    Listing* listing;
+    const ProjectLoader* load;
+    TextForm form;
+};
+
+int ReadOneProject(void* context, std::string_view value) {
+    auto* c = static_cast<GroupContext*>(context);
+    SystemName name = SystemNameOf(value, c->form);
+    bool openable = name.complete && name.text.size() <= kMaxPathLength;
+    return ReadNamedProject(*c->listing, *c->load, name, openable, kFormatVbp) ==
+                   ReadOutcome::kNoMemory
+               ? 2
+               : 0;
+}
+
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
+                        const ProjectLoader& load) {
+    ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
+    GroupContext context = {&listing, &load, decoded.form};
+    int r = ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context});
+    if (r == 0) return ReadOutcome::kOk;
+    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+}
+
+}  // namespace
+
+ReadOutcome ReadGroupText(Listing& listing, const char* text, std::size_t size,
+                          const ProjectLoader& load) {
+    try {
+        return ReadDecoded(listing, text, size, load);
+    } catch (const std::bad_alloc&) {
+        return ReadOutcome::kNoMemory;
+    }
+}
+
+}  // namespace lm

@@ -1,0 +1,20 @@
+// A Visual Basic 6 project group (.vbg): every Project= and StartupProject=
+// path, relative to the group's directory, read as a .vbp with its files
+// joined to the project's directory.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/listing.h"
+#include "engine/projects/project_reader.h"
+
+namespace lm {
+
+// Reads every project that the group text (size bytes and a NUL) names,
+// each through load, into its own ProjectEntry. A project that cannot be
+// read is listed missing and the rest are read; only exhausted memory ends
+// the read early.
+ReadOutcome ReadGroupText(Listing& listing, const char* text, std::size_t size,
+                          const ProjectLoader& load);
+
+}  // namespace lm

@@ -1,0 +1,65 @@
+#include "engine/projects/project_names.h"
+
+#include "support/codepage.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace lm {
+
+SystemName SystemNameOf(std::string_view value, TextForm form, std::size_t cutAt) {
+    if (form == TextForm::kSystemCodePage) return SystemName{std::string(value), true};
+    ConvertedText converted = Utf8ToSystem(value);
+    bool cut = cutAt != 0 && value.size() >= cutAt;
+    // U+FFFD stands for bytes that were no character of the text's encoding:
+    // the name as written is not known.
+    bool replaced = value.find("\xEF\xBF\xBD") != std::string_view::npos;
+    return SystemName{std::move(converted.out), converted.complete && !cut && !replaced};
+}
+
+bool AddNamedFile(Listing& listing, std::string_view value, TextForm form, std::size_t cutAt) {
+    SystemName name = SystemNameOf(value, form, cutAt);
+    return name.complete ? listing.AddFile(name.text.c_str())
+                         : listing.AddMissingFile(name.text.c_str());
+}
+
+std::string ProjectDirOf(const std::string& projectPath) {
+    std::string dir(projectPath.size() + 1, '\0');
+    DirectoryOf(&dir[0], projectPath.c_str());
+    dir.resize(TextLength(dir.c_str()));
+    if (dir == projectPath || dir == ".") return std::string();
+    if (dir.empty() && !projectPath.empty() && IsSeparator(projectPath[0]))
+        dir.assign(1, projectPath[0]);
+    return dir;
+}
+
+std::string JoinListed(const std::string& dir, const std::string& name) {
+    if (dir.empty() || IsAbsolutePath(name.c_str())) return name;
+    std::string joined = dir;
+    if (!EndsInSeparator(joined.c_str())) joined += '\\';
+    return joined + name;
+}
+
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
+                             bool openable, std::uint16_t format) {
+    const char* path = name.text.c_str();
+    HeapBuffer text;
+    std::size_t size = 0;
+    ReadOutcome r = openable ? load(path, text, &size) : ReadOutcome::kCannotOpen;
+    if (r == ReadOutcome::kNoMemory) return r;
+    std::uint32_t index = listing.ProjectCount();
+    KindCode kind = ProjectKindCode(format);
+    ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
+    if (!listing.AddProject(path, kind, status)) return ReadOutcome::kNoMemory;
+    if (r == ReadOutcome::kOk) {
+        listing.BeginProject(index, ProjectDirOf(name.text).c_str(), CountModeOf(kind));
+        r = ReadProjectText(listing, text.Data(), size, format);
+        if (r == ReadOutcome::kNoMemory) return r;
+    }
+    if (r != ReadOutcome::kOk) {
+        listing.Result().projects[index].status = ProjectStatus::kMissing;
+        if (!listing.AddMissingProject(path)) return ReadOutcome::kNoMemory;
+    }
+    return ReadOutcome::kOk;
+}
+
+}  // namespace lm

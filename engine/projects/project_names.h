@@ -1,0 +1,47 @@
+// The names that project readers hand to the listing: a value that a
+// decoded (UTF-8) text yields goes to the system code page first, and the
+// directories that names join to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/listing.h"
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/project_reader.h"
+
+namespace lm {
+
+struct SystemName {
+    std::string text;  // in the system code page, as far as it converts
+    bool complete;     // false: some character has no spelling there
+};
+
+// value as the system spells it: a UTF-8 value is converted, a value of a
+// text in the system code page passes as written. A value of a decoded
+// text that reaches `cutAt` bytes may have been cut by its grammar and is
+// taken as incomplete: cut, it could name another file; so is one holding
+// U+FFFD, which stands for bytes that did not decode.
+SystemName SystemNameOf(std::string_view value, TextForm form, std::size_t cutAt = 0);
+
+// Lists a file: one the system cannot spell is listed missing as far as it
+// converts, and never opened. False without memory.
+[[nodiscard]] bool AddNamedFile(Listing& listing, std::string_view value, TextForm form,
+                                std::size_t cutAt = 0);
+
+// The directory part of a project path, or empty when its files are named as
+// written: a path without a separator, or one in ".".
+std::string ProjectDirOf(const std::string& projectPath);
+
+// name joined to dir with "\" (a whole character), unless dir is empty or
+// name is absolute; an empty name gives dir with its separator.
+std::string JoinListed(const std::string& dir, const std::string& name);
+
+// One project that a workspace or group names (name as the system spells
+// it; openable false: missing without a look), read in `format`: its
+// ProjectEntry, then its files joined to its directory. One that cannot be
+// read is listed missing and the caller goes on; only kNoMemory ends a read.
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
+                             bool openable, std::uint16_t format);
+
+}  // namespace lm

@@ -1,0 +1,131 @@
+#include "engine/projects/project_reader.h"
+
+#include <new>
+
+#include "engine/kinds.h"
+#include "engine/projects/grammars.h"
+#include "engine/projects/group_reader.h"
+#include "engine/projects/msbuild_reader.h"
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/project_names.h"
+#include "engine/projects/solution_reader.h"
+#include "engine/projects/vcproj_grammar.h"
+#include "engine/projects/workspace_reader.h"
+
+namespace lm {
+namespace {
+
+struct NameContext {
+    Listing* listing;
+    TextForm form;
+};
+
+// Every value the grammar yields goes to the listing; running out of memory
+// stops the scan. The old grammars cut values at kMaxValueLength bytes.
+int AppendValue(void* context, const char* value) {
+    auto* c = static_cast<NameContext*>(context);
+    return AddNamedFile(*c->listing, value, c->form, kMaxValueLength) ? 0 : 2;
+}
+
+int AppendText(void* context, std::string_view value) {
+    auto* c = static_cast<NameContext*>(context);
+    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
+}
+
+bool StartsWithByteOrderMark(const char* text, std::size_t size) {
+    const auto* b = reinterpret_cast<const unsigned char*>(text);
+    if (size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+        return true;
+    return size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
+ReadOutcome FromScan(int r) {
+    if (r == 0) return ReadOutcome::kOk;
+    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+}
+
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
+                        std::uint16_t format) {
+    ProjectSyntax syntax = format == kFormatVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+    // A plain text without a byte order mark is in the system code page and
+    // is read where it lies: decoding would only copy it, and the copy was
+    // the project's size again at the peak (7 MB at 100 000 listed files).
+    ProjectText decoded = {std::string(), TextForm::kSystemCodePage, 0, true};
+    const char* t = text;
+    std::size_t n = size;
+    if (syntax == ProjectSyntax::kXml || StartsWithByteOrderMark(text, size)) {
+        decoded = DecodeProjectText(text, size, syntax);
+        t = decoded.text.c_str();
+        n = decoded.text.size();
+    }
+    NameContext context = {&listing, decoded.form};
+    ValueSink sink = {AppendValue, &context};
+    switch (format) {
+        case kFormatDsp:
+            return FromScan(ScanDsp(t, n, sink));
+        case kFormatVbp:
+            return FromScan(ScanVbp(t, n, sink));
+        case kFormatVcproj:
+            // A text in the system code page reads as it always has; a
+            // decoded one has its values whole.
+            if (decoded.form == TextForm::kSystemCodePage) return FromScan(ScanVcproj(t, n, sink));
+            return FromScan(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
+        default:
+            return ReadOutcome::kCannotOpen;
+    }
+}
+
+}  // namespace
+
+KindCode ProjectKindCode(std::uint16_t format) {
+    for (const KindEntry& entry : kKindTable) {
+        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
+            return entry.code;
+    }
+    return kUndefinedKind.code;
+}
+
+ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
+                            std::uint16_t format) {
+    try {
+        return ReadDecoded(listing, text, size, format);
+    } catch (const std::bad_alloc&) {
+        return ReadOutcome::kNoMemory;
+    }
+}
+
+ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectSource& source) {
+    switch (format) {
+        case kFormatDsw:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            return ReadWorkspaceText(listing, text, size, source.load);
+        case kFormatSln:
+        case kFormatSlnx:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            listing.ListEachFileOnce();
+            return ReadSolutionText(listing, text, size, format, source);
+        case kFormatVbg:
+            if (size == 0) return ReadOutcome::kCannotOpen;
+            listing.ListEachFileOnce();
+            return ReadGroupText(listing, text, size, source.load);
+        case kFormatVcxproj:
+        case kFormatVcxitems:
+        case kFormatVbproj: {
+            listing.ListEachFileOnce();
+            MsbuildProject project = {kNoProject, "", "", format};
+            return ReadMsbuildProject(listing, text, size, project, source);
+        }
+        default:
+            listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
+            return ReadProjectText(listing, text, size, format);
+    }
+}
+
+ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectLoader& load) {
+    ProjectSource source = {load, std::string()};
+    return ReadProjectFiles(listing, text, size, format, source);
+}
+
+}  // namespace lm

@@ -1,0 +1,112 @@
+#include "engine/projects/solution_reader.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/projects/msbuild_reader.h"
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/project_names.h"
+#include "engine/projects/sln_grammar.h"
+#include "engine/projects/slnx_grammar.h"
+#include "support/path.h"
+
+namespace lm {
+namespace {
+
+struct SolutionContext {
+    Listing* listing;
+    const ProjectSource* source;
+    TextForm form;
+};
+
+int FromOutcome(ReadOutcome r) {
+    return r == ReadOutcome::kNoMemory ? 2 : 0;
+}
+
+int ReadNamed(SolutionContext& c, std::string_view value) {
+    if (value.empty()) return 0;
+    SystemName name = SystemNameOf(value, c.form);
+    // The solution is the chosen file: its directory is the one names are
+    // seen from.
+    return FromOutcome(ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));
+}
+
+int OnSlnProject(void* context, const SlnProject& project) {
+    if (project.solutionFolder) return 0;
+    return ReadNamed(*static_cast<SolutionContext*>(context), project.path);
+}
+
+int OnSlnxProject(void* context, std::string_view path) {
+    return ReadNamed(*static_cast<SolutionContext*>(context), path);
+}
+
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, std::uint16_t format,
+                        const ProjectSource& source) {
+    ProjectSyntax syntax = format == kFormatSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+    ProjectText decoded = DecodeProjectText(text, size, syntax);
+    SolutionContext context = {&listing, &source, decoded.form};
+    int r;
+    if (format == kFormatSlnx) {
+        SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
+        r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
+    } else {
+        SlnSink sink = {OnSlnProject, nullptr, &context};
+        r = ScanSln(decoded.text.c_str(), decoded.text.size(), sink);
+    }
+    if (r == 0) return ReadOutcome::kOk;
+    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+}
+
+}  // namespace
+
+ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
+                                const std::string& solutionDir, const ProjectSource& source) {
+    // By the file's own name: a path too long for the system still has
+    // its kind, and is missing.
+    std::vector<char> fileName(path.size() + 1);
+    FileNameOf(fileName.data(), path.c_str());
+    FileKind kind;
+    (void)kind.ClassifyFile(fileName.data());
+    if (path.size() > kMaxPathLength) complete = false;
+    std::uint16_t format = ProjectFormatOf(kind.Code());
+    bool readable = KindCategoryOf(kind.Code()) == kCategoryProject &&
+                    (format == kFormatVcxproj || format == kFormatVcxitems ||
+                     format == kFormatVbproj || format == kFormatVcproj);
+    std::uint32_t index = listing.ProjectCount();
+    if (!readable) {
+        bool added = listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kNotCounted);
+        return added ? ReadOutcome::kOk : ReadOutcome::kNoMemory;
+    }
+    if (!listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kRead))
+        return ReadOutcome::kNoMemory;
+    HeapBuffer text;
+    std::size_t size = 0;
+    ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
+    if (r == ReadOutcome::kOk) {
+        if (format == kFormatVcproj) {
+            listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
+            r = ReadProjectText(listing, text.Data(), size, format);
+        } else {
+            MsbuildProject project = {index, path, solutionDir, format};
+            r = ReadMsbuildProject(listing, text.Data(), size, project, source);
+        }
+    }
+    if (r == ReadOutcome::kNoMemory) return r;
+    if (r != ReadOutcome::kOk) {
+        listing.Result().projects[index].status = ProjectStatus::kMissing;
+        if (!listing.AddMissingProject(path.c_str())) return ReadOutcome::kNoMemory;
+    }
+    return ReadOutcome::kOk;
+}
+
+ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectSource& source) {
+    try {
+        return ReadDecoded(listing, text, size, format, source);
+    } catch (const std::bad_alloc&) {
+        return ReadOutcome::kNoMemory;
+    }
+}
+
+}  // namespace lm

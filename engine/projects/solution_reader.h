@@ -1,0 +1,29 @@
+// A Visual Studio solution (.sln, .slnx): every project it names, each read
+// by the reader of its extension (.vcxproj, .vcxitems, .vbproj, .vcproj)
+// with its names joined to its own directory. Projects of other kinds (C#,
+// setup projects, web sites) are entries that are not counted; solution
+// folders and their items are not projects. A file that several projects
+// name belongs to the first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/listing.h"
+#include "engine/projects/project_reader.h"
+
+namespace lm {
+
+// Reads the solution text (size bytes and a NUL) in `format` (kFormatSln
+// or kFormatSlnx). A project that cannot be read is listed missing and the
+// rest are read; only exhausted memory ends the read early.
+ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
+                             std::uint16_t format, const ProjectSource& source);
+
+// Reads one project that a solution names, as the chosen file's directory
+// sees it (path, in the system code page; complete false: the system cannot
+// spell it, and it is missing without a look), into a new ProjectEntry.
+ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
+                                const std::string& solutionDir, const ProjectSource& source);
+
+}  // namespace lm

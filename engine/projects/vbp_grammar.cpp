@@ -1,0 +1,60 @@
+// Lines of key=value. Three keys name files:
+//   Form=path                 the whole value
+//   Module=Name; path         the text after the semicolon and its spaces
+//   Class=Name; path          the same
+// Keys match whole, ASCII case ignored. A carriage return before the line
+// feed is dropped, so CR LF and LF files read alike.
+#include <cstring>
+
+#include "engine/projects/byte_scan.h"
+#include "engine/projects/grammars.h"
+#include "support/text.h"
+
+namespace lm {
+namespace {
+
+enum class Key { kOther, kForm, kNamed };
+
+Key KeyOf(const char* text, std::size_t begin, std::size_t end) {
+    if (end - begin > 6) return Key::kOther;  // longer than any of the three
+    char key[8];
+    std::memcpy(key, text + begin, end - begin);
+    key[end - begin] = '\0';
+    if (SameText(key, "Form", true)) return Key::kForm;
+    if (SameText(key, "Module", true) || SameText(key, "Class", true)) return Key::kNamed;
+    return Key::kOther;
+}
+
+}  // namespace
+
+int ScanVbp(const char* text, std::size_t size, const ValueSink& sink) {
+    std::size_t line = 0;
+    while (line < size) {
+        std::size_t lineEnd = scan::Find(text, line, size, '\n');
+        std::size_t equals = scan::Find(text, line, lineEnd, '=');
+        if (equals < lineEnd) {
+            Key key = KeyOf(text, line, equals);
+            std::size_t begin = lineEnd;
+            if (key == Key::kForm) {
+                begin = equals + 1;
+            } else if (key == Key::kNamed) {
+                std::size_t semicolon = scan::Find(text, equals + 1, lineEnd, ';');
+                if (semicolon < lineEnd) {
+                    begin = semicolon + 1;
+                    while (begin < lineEnd && text[begin] == ' ') ++begin;
+                } else {
+                    key = Key::kOther;  // no semicolon on its own line: nothing
+                }
+            }
+            if (key != Key::kOther) {
+                std::size_t end = lineEnd;
+                if (end > begin && text[end - 1] == '\r') --end;
+                if (int r = scan::YieldRange(sink, text, begin, end); r != 0) return r;
+            }
+        }
+        line = lineEnd + 1;
+    }
+    return 0;
+}
+
+}  // namespace lm

@@ -1,0 +1,126 @@
+// The JSON object of a count. Written by hand: the object is flat, its field
+// order is fixed, and a 300 000-file list streams into one string without a
+// document tree in between.
+#include "engine/report/formatters.h"
+#include "engine/report/system_text.h"
+
+namespace lm {
+namespace {
+
+// A JSON string literal for well-formed UTF-8.
+void AppendString(std::string& out, const std::string& utf8) {
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : utf8) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            out += "\\u00";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendSystemText(std::string& out, const std::string& text) {
+    AppendString(out, SystemTextToUtf8(text));
+}
+
+template <typename Number>
+void AppendField(std::string& out, const char* name, Number value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+}
+
+// The display name of a project's kind; the projects of a workspace,
+// solution or group each have their own code in the kinds table.
+const char* KindNameOf(KindCode code) {
+    for (const KindEntry& entry : kKindTable) {
+        if (entry.code == code) return entry.name;
+    }
+    return kUndefinedKind.name;
+}
+
+void AppendProjects(std::string& out, const CountResult& r) {
+    out += ",\"projects\":[";
+    bool first = true;
+    for (const ProjectEntry& p : r.projects) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"path\":";
+        AppendSystemText(out, p.path);
+        out += ",\"kind\":";
+        AppendSystemText(out, KindNameOf(p.kind));
+        out += ",\"status\":";
+        AppendString(out, ProjectStatusName(p.status));
+        AppendField(out, "files", p.files);
+        AppendField(out, "bytes", p.bytes);
+        AppendField(out, "lines", p.lines);
+        out += '}';
+    }
+    out += ']';
+}
+
+void AppendEntries(std::string& out, const CountResult& r) {
+    out += ",\"entries\":[";
+    bool first = true;
+    for (const FileEntry& e : r.files) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"path\":";
+        AppendSystemText(out, std::string(e.path, e.length));
+        out += ",\"project\":";
+        if (e.project < r.projects.size()) {
+            AppendSystemText(out, r.projects[e.project].path);
+        } else {
+            out += "null";
+        }
+        out += ",\"status\":";
+        AppendString(out, FileStatusName(e.status));
+        AppendField(out, "code", e.Code());
+        AppendField(out, "comment", e.comment);
+        AppendField(out, "blank", e.blank);
+        AppendField(out, "lines", e.lines);
+        AppendField(out, "bytes", e.bytes);
+        out += '}';
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string FormatJson(const CountResult& r, bool byFile) {
+    std::string out = "{\"file\":";
+    AppendSystemText(out, r.chosenName);
+    out += ",\"kind\":";
+    AppendSystemText(out, r.kindName);
+    AppendField(out, "kind_code", r.kind);
+    AppendField(out, "scan_flags", r.flags);
+    AppendField(out, "files", r.fileCount);
+    AppendField(out, "bytes", r.totalBytes);
+    AppendField(out, "lines", r.totalLines);
+    out += ",\"missing\":[";
+    bool first = true;
+    for (const std::string& path : r.missing) {
+        if (!first) out += ',';
+        first = false;
+        AppendSystemText(out, path);
+    }
+    out += ']';
+    AppendField(out, "code", r.lines - r.comment - r.blank);
+    AppendField(out, "comment", r.comment);
+    AppendField(out, "blank", r.blank);
+    AppendProjects(out, r);
+    if (byFile) AppendEntries(out, r);
+    out += "}\n";
+    return out;
+}
+
+}  // namespace lm

@@ -1,0 +1,54 @@
+#include "engine/report/formatters.h"
+
+namespace lm {
+
+const char kMissingHeading[] =
+    "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+
+namespace {
+
+void AppendHex(std::string& out, std::uint32_t value) {
+    int shift = 28;
+    while (shift > 0 && ((value >> shift) & 0xF) == 0) shift -= 4;
+    for (; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+std::string FormatReport(const ReportFigures& f) {
+    std::string out = "プロジェクトファイル 「";
+    out += f.fileName;
+    out += "」 結果\r\n\r\nファイルタイプ\t\t: ";
+    out += f.kindName;
+    out += "\r\nスキャンフラグ\t\t: 0x";
+    AppendHex(out, f.scanFlags);
+    out += "\r\n\r\nファイル数\t\t: ";
+    out += std::to_string(f.fileCount);
+    out += "\r\n総ファイルサイズ\t: ";
+    out += std::to_string(f.totalBytes);
+    out += " バイト\r\n総行数\t\t\t: ";
+    out += std::to_string(f.totalLines);
+    out += " 行\r\n";
+    return out;
+}
+
+std::string FormatReport(const CountResult& r) {
+    ReportFigures figures = {r.chosenName.c_str(), r.kindName.c_str(), r.flags,
+                             r.fileCount,          r.totalBytes,       r.totalLines};
+    return FormatReport(figures);
+}
+
+std::string FormatMissing(const CountResult& result) {
+    std::string out;
+    for (const std::string& path : result.missing) out += "\r\n" + path;
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
+std::string FormatShownText(const CountResult& result) {
+    std::string out = FormatReport(result);
+    if (!result.missing.empty()) out += kMissingHeading + FormatMissing(result);
+    return out;
+}
+
+}  // namespace lm

@@ -1,0 +1,527 @@
+// Today's Visual Studio files counted through the one entry point: the
+// fixtures of tests/fixtures/vs against the figures that EXPECTED.md works
+// out by hand, and small projects laid out in temporary directories for
+// wildcards, properties, Remove and Exclude, files shared between projects,
+// projects that cannot be read, and names in code page 932.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/count.h"
+#include "engine/report/formatters.h"
+#include "support/codepage.h"
+#include "tests/common/code_page_scope.h"
+#include "tests/common/count_fixture.h"
+#include "tests/common/heap_faults.h"
+#include "tests/common/test_texts.h"
+
+namespace lm {
+namespace {
+
+// A native path below tests/fixtures/vs; relative uses "/".
+std::string Fixture(const std::string& relative) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "/vs/" + relative;
+    for (char& c : path) {
+        if (c == '/') c = test::NativeSeparator();
+    }
+    return path;
+}
+
+// A UTF-8 name as the count lists it: in the system code page.
+std::string System(const std::string& utf8) {
+    ConvertedText converted = Utf8ToSystem(utf8);
+    EXPECT_TRUE(converted.complete) << utf8;
+    return converted.out;
+}
+
+struct ProjectFigures {
+    const char* path;
+    ProjectStatus status;
+    std::uint32_t files;
+    std::uint64_t bytes;
+    std::uint64_t lines;
+};
+
+std::string Describe(const std::vector<ProjectEntry>& projects) {
+    std::string out;
+    for (const ProjectEntry& p : projects) {
+        out += p.path + " " + ProjectStatusName(p.status) + " " + std::to_string(p.files) + "/" +
+               std::to_string(p.bytes) + "/" + std::to_string(p.lines) + "|";
+    }
+    return out;
+}
+
+std::string Describe(const std::vector<ProjectFigures>& projects) {
+    std::string out;
+    for (const ProjectFigures& p : projects) {
+        out += System(p.path) + " " + ProjectStatusName(p.status) + " " + std::to_string(p.files) +
+               "/" + std::to_string(p.bytes) + "/" + std::to_string(p.lines) + "|";
+    }
+    return out;
+}
+
+struct FixtureCase {
+    const char* chosen;
+    const char* listed;  // UTF-8, each name followed by "|"
+    std::int32_t files;
+    std::int64_t bytes;
+    std::int64_t lines;
+    std::vector<ProjectFigures> projects;
+};
+
+// Every figure is EXPECTED.md's. The shared items come where app imports
+// them, before its own; the solution counts them once, under app, which
+// names them first. C# is not counted; App.config is listed, of no kind.
+const std::vector<FixtureCase>& FixtureCases() {
+    static const std::vector<FixtureCase> cases = {
+        {"Solution.sln",
+         "app\\..\\shared\\shared.cpp|app\\..\\shared\\shared.h|app\\main.cpp|app\\app.h|"
+         "app\\app.rc|lib\\core\\core.cpp|lib\\core\\core.h|vbclassic\\Module1.vb|"
+         "vbclassic\\My "
+         "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|",
+         11,
+         899,
+         65,
+         {{"app\\app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
+          {"lib\\core\\core.vcxproj", ProjectStatus::kRead, 2, 125, 12},
+          {"shared\\shared.vcxitems", ProjectStatus::kRead, 0, 0, 0},
+          {"vbclassic\\vbclassic.vbproj", ProjectStatus::kRead, 2, 192, 13},
+          {"vbsdk\\vbsdk.vbproj", ProjectStatus::kRead, 2, 208, 12},
+          {"csharp\\csharp.csproj", ProjectStatus::kNotCounted, 0, 0, 0}}},
+        {"Solution.slnx",
+         "app\\..\\shared\\shared.cpp|app\\..\\shared\\shared.h|app\\main.cpp|app\\app.h|"
+         "app\\app.rc|lib/core\\core.cpp|lib/core\\core.h|vbclassic\\Module1.vb|"
+         "vbclassic\\My "
+         "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|",
+         11,
+         899,
+         65,
+         {{"app/app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
+          {"csharp/csharp.csproj", ProjectStatus::kNotCounted, 0, 0, 0},
+          {"lib/core/core.vcxproj", ProjectStatus::kRead, 2, 125, 12},
+          {"shared/shared.vcxitems", ProjectStatus::kRead, 0, 0, 0},
+          {"vbclassic/vbclassic.vbproj", ProjectStatus::kRead, 2, 192, 13},
+          {"vbsdk/vbsdk.vbproj", ProjectStatus::kRead, 2, 208, 12}}},
+        {"app/app.vcxproj",
+         "..\\shared\\shared.cpp|..\\shared\\shared.h|main.cpp|app.h|app.rc|",
+         5,
+         374,
+         28,
+         {}},
+        {"lib/core/core.vcxproj", "core.cpp|core.h|", 2, 125, 12, {}},
+        {"shared/shared.vcxitems", "shared.cpp|shared.h|", 2, 82, 8, {}},
+        {"vbclassic/vbclassic.vbproj",
+         "Module1.vb|My Project\\AssemblyInfo.vb|App.config|",
+         2,
+         192,
+         13,
+         {}},
+        {"vbsdk/vbsdk.vbproj", "Program.vb|Util\\Helper.vb|", 2, 208, 12, {}},
+        {"vs2008/app2008.sln",
+         u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
+         4,
+         190,
+         16,
+         {{"app2008.vcproj", ProjectStatus::kRead, 4, 190, 16}}},
+        {"vs2008/app2008.vcproj",
+         u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
+         4,
+         190,
+         16,
+         {}},
+        {"vb6/group.vbg",
+         "app\\Form1.frm|app\\Module1.bas|lib\\Class1.cls|",
+         3,
+         491,
+         26,
+         {{"app\\app.vbp", ProjectStatus::kRead, 2, 318, 16},
+          {"lib\\lib.vbp", ProjectStatus::kRead, 1, 173, 10}}},
+    };
+    return cases;
+}
+
+// Linux names the Japanese files in UTF-8; Windows (Wine) under code page
+// 932 spells them in Shift-JIS. Each count is made twice, on one thread and
+// on several, and gives the same result each time.
+TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
+    for (unsigned codePage : {kCodePageUtf8, kCodePageShiftJis}) {
+        test::CodePageScope scope(codePage);
+        if (!scope.Active()) continue;
+        // The POSIX build under 932 spells names in Shift-JIS, which the
+        // UTF-8 names on this disk are not.
+        if (codePage == kCodePageShiftJis && test::NativeSeparator() == '/') continue;
+        for (const FixtureCase& c : FixtureCases()) {
+            SCOPED_TRACE(std::string(c.chosen) + " in code page " + std::to_string(codePage));
+            for (unsigned threads : {1u, 4u, 1u}) {
+                CountResult result;
+                ASSERT_EQ(test::CountAs(result, Fixture(c.chosen), 0, threads), CountOutcome::kOk);
+                EXPECT_EQ(test::Listed(result), System(c.listed));
+                EXPECT_EQ(FormatMissing(result), "");
+                EXPECT_EQ(result.fileCount, c.files);
+                EXPECT_EQ(result.totalBytes, c.bytes);
+                EXPECT_EQ(result.totalLines, c.lines);
+                EXPECT_EQ(Describe(result.projects), Describe(c.projects));
+            }
+        }
+    }
+}
+
+TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
+    CountResult result;
+    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
+              CountOutcome::kOk);
+    // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
+    EXPECT_EQ(result.fileCount, 11 - 4);
+    EXPECT_EQ(result.totalBytes, 899 - 40 - 61 - 31 - 31);
+    EXPECT_EQ(result.totalLines, 65 - 4 - 7 - 4 - 4);
+}
+
+TEST(VsReaders, ACSharpProjectAloneIsNoKind) {
+    CountResult result;
+    EXPECT_EQ(test::CountAs(result, Fixture("csharp/csharp.csproj")), CountOutcome::kUnknownKind);
+}
+
+// Each allocation of the read fails in turn until the read needs no more
+// than it is given: until then the count fails whole, never with a project
+// or a file left out of the list. (A file's own buffer that cannot be had
+// makes that file missing, as any file that cannot be read.)
+TEST(VsReaders, RunningOutOfMemoryFailsTheWholeSolution) {
+    const FixtureCase& whole = FixtureCases()[0];
+    int successes = 0;
+    for (;; ++successes) {
+        CountResult result;
+        test::AllocationFaults faults(successes);
+        CountOutcome r = test::CountAs(result, Fixture(whole.chosen), 0, 1);
+        if (r == CountOutcome::kOk) {
+            EXPECT_EQ(test::Listed(result), whole.listed);
+            ASSERT_EQ(result.projects.size(), whole.projects.size());
+            for (std::size_t i = 0; i < whole.projects.size(); ++i)
+                EXPECT_EQ(result.projects[i].status, whole.projects[i].status) << i;
+            break;
+        }
+        EXPECT_EQ(r, CountOutcome::kNoMemory) << successes;
+        ASSERT_LT(successes, 5000);
+    }
+    EXPECT_GE(successes, 6);  // the solution and its five projects
+}
+
+std::string Vcxproj(const std::string& body) {
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<Project DefaultTargets=\"Build\" "
+           "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n" +
+           body + "</Project>\r\n";
+}
+
+std::string ItemGroup(const std::string& items) {
+    return "  <ItemGroup>\r\n" + items + "  </ItemGroup>\r\n";
+}
+
+std::string Item(const std::string& element, const std::string& attributes) {
+    return "    <" + element + " " + attributes + " />\r\n";
+}
+
+constexpr const char* kCppType = "{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}";
+
+std::string SlnEntry(const std::string& type, const std::string& name, const std::string& path) {
+    return "Project(\"" + type + "\") = \"" + name + "\", \"" + path +
+           "\", \"{00000000-0000-0000-0000-000000000001}\"\r\nEndProject\r\n";
+}
+
+std::string Sln(const std::string& entries) {
+    return "\xEF\xBB\xBF\r\nMicrosoft Visual Studio Solution File, Format Version 12.00\r\n" +
+           entries + "Global\r\nEndGlobal\r\n";
+}
+
+class VsReadersTest : public test::CountFixture {
+  protected:
+    void Put(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(dir_.Write(name, bytes)) << name;
+    }
+    CountOutcome Count(const std::string& chosen, ScanFlags flags = 0) {
+        return CountChosen(dir_.Join(chosen), flags);
+    }
+};
+
+// "*", "?" and "**" are listed from the disk in MSBuild's order; Exclude
+// takes files off, wherever the project is seen from.
+TEST_F(VsReadersTest, WildcardsExpandInSortedOrder) {
+    Put("proj/p.vcxproj",
+        Vcxproj(
+            ItemGroup(Item("ClCompile", "Include=\"src\\**\\*.cpp\" Exclude=\"src\\skip\\**\"") +
+                      Item("ClInclude", "Include=\"*.h;inc\\?.h\""))));
+    for (const char* name : {"src/b.cpp", "src/a.cpp", "src/deep/c.cpp", "src/skip/s.cpp", "x.h",
+                             "inc/1.h", "inc/12.h", "src/a.txt"}) {
+        Put(std::string("proj/") + name, "x\r\n");
+    }
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "proj\\p.vcxproj")));
+    const struct {
+        const char* chosen;
+        const char* listed;
+    } cases[] = {
+        {"proj/p.vcxproj", "src\\a.cpp|src\\b.cpp|src\\deep\\c.cpp|x.h|inc\\1.h|"},
+        {"all.sln",
+         "proj\\src\\a.cpp|proj\\src\\b.cpp|proj\\src\\deep\\c.cpp|proj\\x.h|"
+         "proj\\inc\\1.h|"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Count(c.chosen), CountOutcome::kOk) << c.chosen;
+        EXPECT_EQ(test::Listed(result_), c.listed) << c.chosen;
+        EXPECT_EQ(Missing(), "") << c.chosen;
+        EXPECT_EQ(result_.totalLines, 5 * 2) << c.chosen;
+    }
+}
+
+// The four properties take their values as the chosen file's directory
+// sees them; $(SolutionDir) is the project's own directory when it is
+// chosen alone. Any other property stays, and its file is never opened.
+TEST_F(VsReadersTest, PropertiesTakeTheirValues) {
+    Put("sub/p.vcxproj",
+        Vcxproj(ItemGroup(Item("ClCompile", "Include=\"$(MSBuildProjectDirectory)\\a.cpp\"") +
+                          Item("ClCompile", "Include=\"$(ProjectDir)b.cpp\"") +
+                          Item("ClCompile", "Include=\"$(SolutionDir)c.cpp\"") +
+                          Item("ClCompile", "Include=\"$(msbuildthisfiledirectory)d.cpp\"") +
+                          Item("ClCompile", "Include=\"$(Configuration)\\e.cpp\""))));
+    Put("sub/a.cpp", "a\r\n");        // 2 lines
+    Put("sub/b.cpp", "b\r\n");        // 2
+    Put("sub/c.cpp", "c\r\n");        // 2: the project's own
+    Put("c.cpp", "c\r\nc\r\nc\r\n");  // 4: the solution's
+    Put("sub/d.cpp", "d\r\n");        // 2
+    Put("sub/$(Configuration)/e.cpp", "e\r\n");
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "sub\\p.vcxproj")));
+    const struct {
+        const char* chosen;
+        const char* listed;
+        const char* missing;
+        std::int64_t lines;
+    } cases[] = {
+        {"sub/p.vcxproj", ".\\a.cpp|b.cpp|c.cpp|d.cpp|$(Configuration)\\e.cpp|",
+         "\r\n$(Configuration)\\e.cpp\r\n", 2 + 2 + 2 + 2},
+        {"all.sln", "sub\\a.cpp|sub\\b.cpp|c.cpp|sub\\d.cpp|sub\\$(Configuration)\\e.cpp|",
+         "\r\nsub\\$(Configuration)\\e.cpp\r\n", 2 + 2 + 4 + 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Count(c.chosen), CountOutcome::kOk) << c.chosen;
+        EXPECT_EQ(test::Listed(result_), c.listed) << c.chosen;
+        EXPECT_EQ(Missing(), c.missing) << c.chosen;
+        EXPECT_EQ(result_.fileCount, 5) << c.chosen;
+        EXPECT_EQ(result_.totalLines, c.lines) << c.chosen;
+    }
+}
+
+TEST_F(VsReadersTest, RemoveExcludeAndTheItemsThatNameNoFile) {
+    for (const char* name : {"a.cpp", "gen1.cpp", "gen2.cpp", "dbg.cpp", "readme.txt", "t.cpp"}) {
+        Put(name, "x\r\n");
+    }
+    const struct {
+        const char* what;
+        std::string body;
+        const char* listed;
+    } cases[] = {
+        {"Remove takes earlier items away",
+         ItemGroup(Item("ClCompile", "Include=\"*.cpp\"") +
+                   Item("ClCompile", "Remove=\"gen*.cpp\"")),
+         "a.cpp|dbg.cpp|t.cpp|"},
+        {"Remove of another element",
+         ItemGroup(Item("ClCompile", "Include=\"a.cpp\"") + Item("ClInclude", "Remove=\"a.cpp\"")),
+         "a.cpp|"},
+        {"Remove before the item",
+         ItemGroup(Item("ClCompile", "Remove=\"a.cpp\"") + Item("ClCompile", "Include=\"a.cpp\"")),
+         "a.cpp|"},
+        {"Exclude of several",
+         ItemGroup(Item("ClCompile", "Include=\"*.cpp\" Exclude=\"gen1.cpp; gen2.cpp;t.*\"")),
+         "a.cpp|dbg.cpp|"},
+        {"each file once",
+         ItemGroup(Item("ClCompile", "Include=\"a.cpp;A.CPP;.\\a.cpp\"") +
+                   Item("ClInclude", "Include=\"x\\..\\a.cpp\"")),
+         "a.cpp|"},
+        {"configurations, references, imports",
+         ItemGroup(Item("ProjectConfiguration", "Include=\"Debug|Win32\"") +
+                   Item("Reference", "Include=\"System\"") + Item("Import", "Include=\"System\"") +
+                   Item("ProjectReference", "Include=\"t.cpp\"") +
+                   Item("None", "Include=\"readme.txt\"")),
+         "readme.txt|"},
+        {"every configuration",
+         "  <ItemGroup Condition=\"'$(Configuration)'=='Debug'\">\r\n" +
+             Item("ClCompile", "Include=\"dbg.cpp\"") + "  </ItemGroup>\r\n" +
+             ItemGroup(Item("ClCompile", "Include=\"a.cpp\" Condition=\"false\"")),
+         "dbg.cpp|a.cpp|"},
+        {"items of a target are run, not read",
+         "  <Target Name=\"X\">\r\n" + ItemGroup(Item("ClCompile", "Include=\"t.cpp\"")) +
+             "  </Target>\r\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        Put("p.vcxproj", Vcxproj(c.body));
+        ASSERT_EQ(Count("p.vcxproj"), CountOutcome::kOk) << c.what;
+        EXPECT_EQ(test::Listed(result_), c.listed) << c.what;
+        EXPECT_EQ(Missing(), "") << c.what;
+    }
+}
+
+// The SDK's Compile items come first; EnableDefaultCompileItems false (in
+// any property group, even after the items) leaves only the project's own.
+TEST_F(VsReadersTest, SdkStyleProjectsHaveTheDefaultCompileItems) {
+    for (const char* name :
+         {"Program.vb", "a/b/Deep.vb", "bin/Debug/x.vb", "obj/y.vb", "Old/z.vb", "Extra.vb.txt"}) {
+        Put(std::string("vb/") + name, "Module M\r\nEnd Module\r\n");
+    }
+    const std::string sdk = "\xEF\xBB\xBF<Project Sdk=\"Microsoft.NET.Sdk\">\r\n";
+    const struct {
+        std::string text;
+        const char* listed;
+    } cases[] = {
+        {sdk + "</Project>\r\n", "vb\\a\\b\\Deep.vb|vb\\Old\\z.vb|vb\\Program.vb|"},
+        {sdk +
+             ItemGroup(Item("Compile", "Remove=\"Old\\**\"") +
+                       Item("Compile", "Include=\"bin\\Debug\\x.vb;Program.vb\"")) +
+             "</Project>\r\n",
+         "vb\\a\\b\\Deep.vb|vb\\Program.vb|vb\\bin\\Debug\\x.vb|"},
+        {sdk + ItemGroup(Item("Compile", "Include=\"Program.vb\"")) +
+             "  <PropertyGroup>\r\n    <EnableDefaultCompileItems> false "
+             "</EnableDefaultCompileItems>\r\n  </PropertyGroup>\r\n</Project>\r\n",
+         "vb\\Program.vb|"},
+        // Not SDK-style: no default items.
+        {Vcxproj(ItemGroup(Item("Compile", "Include=\"Program.vb\""))), "vb\\Program.vb|"},
+    };
+    Put("all.sln", Sln(SlnEntry("{778DAE3C-4631-46EA-AA77-85C1314464D9}", "vb", "vb\\vb.vbproj")));
+    for (const auto& c : cases) {
+        Put("vb/vb.vbproj", c.text);
+        ASSERT_EQ(Count("all.sln"), CountOutcome::kOk) << c.listed;
+        EXPECT_EQ(test::Listed(result_), c.listed);
+        EXPECT_EQ(result_.projects.size(), 1u);
+    }
+}
+
+// A file that two projects name, however each spells it, is counted once,
+// under the first; projects of other kinds are entries that are not
+// counted; one that cannot be read is missing and the rest are counted.
+TEST_F(VsReadersTest, SolutionsCountSharedFilesOnceAndGoOnPastMissingProjects) {
+    Put("p1/p1.vcxproj", Vcxproj(ItemGroup(Item("ClCompile", "Include=\"..\\common\\x.cpp\"") +
+                                           Item("ClCompile", "Include=\"own1.cpp\""))));
+    Put("p2/p2.vcxproj", Vcxproj(ItemGroup(Item("ClCompile", "Include=\"../COMMON/./x.cpp\"") +
+                                           Item("ClCompile", "Include=\"own2.cpp\"") +
+                                           Item("ClCompile", "Include=\"absent.cpp\""))));
+    Put("common/x.cpp", "x\r\nx\r\n");  // 3 lines, 6 bytes
+    Put("p1/own1.cpp", "1\r\n");        // 2, 3
+    Put("p2/own2.cpp", "2\r\n");        // 2, 3
+    Put("cs/cs.csproj", "<Project />");
+    Put("all.sln",
+        Sln(SlnEntry(kCppType, "p1", "p1\\p1.vcxproj") +
+            SlnEntry(kCppType, "gone", "gone\\gone.vcxproj") +
+            SlnEntry("{FAE04EC0-301F-11D3-BF4B-00C04F79EFBC}", "cs", "cs\\cs.csproj") +
+            SlnEntry("{E24C65DC-7377-472B-9ABA-BC803B73C61A}", "site", "http://localhost/site") +
+            SlnEntry("{2150E333-8FDC-42A3-9474-1A3956D46DE8}", "Folder", "Folder") +
+            SlnEntry(kCppType, "p2", "p2\\p2.vcxproj")));
+    ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_),
+              "p1\\..\\common\\x.cpp|p1\\own1.cpp|p2\\own2.cpp|p2\\absent.cpp|");
+    EXPECT_EQ(Missing(), "\r\ngone\\gone.vcxproj\r\np2\\absent.cpp\r\n");
+    EXPECT_EQ(result_.fileCount, 4);
+    EXPECT_EQ(result_.totalBytes, 6 + 3 + 3);
+    EXPECT_EQ(result_.totalLines, 3 + 2 + 2);
+    EXPECT_EQ(Describe(result_.projects),
+              Describe(std::vector<ProjectFigures>{
+                  {"p1\\p1.vcxproj", ProjectStatus::kRead, 2, 9, 5},
+                  {"gone\\gone.vcxproj", ProjectStatus::kMissing, 0, 0, 0},
+                  {"cs\\cs.csproj", ProjectStatus::kNotCounted, 0, 0, 0},
+                  {"http://localhost/site", ProjectStatus::kNotCounted, 0, 0, 0},
+                  {"p2\\p2.vcxproj", ProjectStatus::kRead, 2, 3, 2}}));
+}
+
+// Shared items that import themselves or each other are read once; one
+// that cannot be read is missing.
+TEST_F(VsReadersTest, SharedItemsImportedInALoopAreReadOnce) {
+    auto items = [](const std::string& import, const std::string& file) {
+        return Vcxproj(
+            "  <ImportGroup Label=\"Shared\">\r\n    <Import Project=\"" + import +
+            "\" Label=\"Shared\" />\r\n  </ImportGroup>\r\n" +
+            ItemGroup(Item("ClCompile", "Include=\"$(MSBuildThisFileDirectory)" + file + "\"")));
+    };
+    Put("a/a.vcxitems", items("..\\b\\b.vcxitems", "a.cpp"));
+    Put("b/b.vcxitems", items("$(MSBuildThisFileDirectory)..\\a\\A.VCXITEMS", "b.cpp"));
+    Put("p/p.vcxproj",
+        Vcxproj("  <ImportGroup Label=\"Shared\">\r\n"
+                "    <Import Project=\"..\\a\\a.vcxitems\" Label=\"Shared\" />\r\n"
+                "    <Import Project=\"..\\gone\\gone.vcxitems\" Label=\"Shared\" />\r\n"
+                "    <Import Project=\"$(VCTargetsPath)\\Microsoft.Cpp.props\" />\r\n"
+                "  </ImportGroup>\r\n" +
+                ItemGroup(Item("ClCompile", "Include=\"p.cpp\""))));
+    Put("a/a.cpp", "a\r\n");
+    Put("b/b.cpp", "b\r\n");
+    Put("p/p.cpp", "p\r\n");
+    ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "..\\a\\..\\b\\b.cpp|..\\a\\a.cpp|p.cpp|");
+    EXPECT_EQ(Missing(), "\r\n..\\gone\\gone.vcxitems\r\n");
+    EXPECT_EQ(result_.totalLines, 6);
+}
+
+// Names with second bytes 0x5C (表 95 5C, 能 94 5C, ソ 83 5C) from a UTF-16
+// solution and a UTF-8 project, wildcards among them; é has no spelling in
+// code page 932 and is listed missing as "?", never opened (a file of that
+// name exists on Linux).
+TEST_F(VsReadersTest, JapaneseNamesInCodePage932) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "code page 932 is not in force";
+    const std::string kinou = "\x8B\x40\x94\x5C";           // 機能
+    const std::string hyouji = "\x95\x5C\x8E\xA6.cpp";      // 表示.cpp
+    const std::string sosu = "\x83\x5C\x81\x5B\x83\x58.h";  // ソース.h
+    Put(kinou + "\\p.vcxproj", Vcxproj(ItemGroup(Item("ClCompile", u8"Include=\"表示.cpp\"") +
+                                                 Item("ClCompile", "Include=\"*.cpp\"") +
+                                                 Item("ClInclude", u8"Include=\"..\\ソース.h\"") +
+                                                 Item("ClCompile", u8"Include=\"..\\é.cpp\""))));
+    Put(kinou + "\\" + hyouji, "int a;\r\nint b;\r\n");  // 16 bytes, 3 lines
+    Put(kinou + "\\z.cpp", "z\r\n");                     // 3, 2
+    Put(sosu, "#pragma once\r\n");                       // 14, 2
+    if (test::NativeSeparator() == '/') Put("?.cpp", "never opened\r\n");
+    std::u16string sln =
+        u"\uFEFF\r\nMicrosoft Visual Studio Solution File, Format Version 12.00\r\n"
+        u"Project(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\") = \"p\", "
+        u"\"\u6A5F\u80FD\\p.vcxproj\", \"{00000000-0000-0000-0000-000000000001}\""
+        u"\r\nEndProject\r\n";
+    Put("all.sln", test::Utf16Bytes(sln, false));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
+        EXPECT_EQ(test::Listed(result_), kinou + "\\" + hyouji + "|" + kinou + "\\z.cpp|" + kinou +
+                                             "\\..\\" + sosu + "|" + kinou + "\\..\\?.cpp|");
+        EXPECT_EQ(Missing(), "\r\n" + kinou + "\\..\\?.cpp\r\n");
+        EXPECT_EQ(result_.fileCount, 4);
+        EXPECT_EQ(result_.totalBytes, 16 + 3 + 14);
+        EXPECT_EQ(result_.totalLines, 3 + 2 + 2);
+        ASSERT_EQ(result_.projects.size(), 1u);
+        EXPECT_EQ(result_.projects[0].path, kinou + "\\p.vcxproj");
+    }
+}
+
+// The old projects read a byte order mark too: their names, then UTF-8,
+// go to the system code page.
+TEST_F(VsReadersTest, OldProjectsWithAByteOrderMark) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "code page 932 is not in force";
+    const std::string hyou = "\x95\x5C";  // 表
+    Put(hyou + ".c", "int x;\r\n");       // 2 lines
+    Put(hyou + ".bas", "' c\r\nX\r\n");   // 3 lines
+    const struct {
+        const char* name;
+        std::string text;
+        const char* listed;
+    } cases[] = {
+        {"p.dsp", u8"\xEF\xBB\xBF# Begin Source File\r\nSOURCE=.\\表.c\r\n# End Source File\r\n",
+         ".\\\x95\x5C.c|"},
+        {"p.vbp", u8"\xEF\xBB\xBFType=Exe\r\nModule=M; 表.bas\r\n", "\x95\x5C.bas|"},
+        {"p.vcproj",
+         u8"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<VisualStudioProject>"
+         u8"<Files><File RelativePath=\"表.c\"></File></Files></VisualStudioProject>\r\n",
+         "\x95\x5C.c|"},
+        {"w.dsw", u8"\xEF\xBB\xBFProject: \"p\"=.\\p.dsp - Package Owner=<4>\r\n",
+         ".\\\x95\x5C.c|"},
+    };
+    for (const auto& c : cases) {
+        Put(c.name, c.text);
+        ASSERT_EQ(Count(c.name), CountOutcome::kOk) << c.name;
+        EXPECT_EQ(test::Listed(result_), c.listed) << c.name;
+        EXPECT_EQ(Missing(), "") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace lm

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/report/formatters.h"
+#include "engine/report/system_text.h"
+#include "tests/engine/report/formatters_sample.h"
+
+namespace lm {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// An RFC 4180 reader, kept apart from the writer: quoted fields may hold
+// commas, quotes (doubled) and line ends; rows end in CR LF.
+Rows ReadCsv(const std::string& text) {
+    Rows rows;
+    std::vector<std::string> row;
+    std::string field;
+    std::size_t i = 0;
+    bool fieldStarted = false;
+    while (i < text.size()) {
+        char c = text[i];
+        if (!fieldStarted && c == '"') {
+            ++i;
+            for (;;) {
+                if (i >= text.size()) return {};  // unterminated: not CSV
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
+            fieldStarted = true;
+            continue;
+        }
+        if (c == ',') {
+            row.push_back(field);
+            field.clear();
+            fieldStarted = false;
+            ++i;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+            fieldStarted = false;
+            i += 2;
+        } else {
+            if (c == '"' || c == '\r' || c == '\n') return {};  // must have been quoted
+            field += c;
+            fieldStarted = true;
+            ++i;
+        }
+    }
+    if (!row.empty() || fieldStarted) return {};  // the last row had no CR LF
+    return rows;
+}
+
+const std::vector<std::string> kHeader = {"path",    "project", "status", "code",
+                                          "comment", "blank",   "lines",  "bytes"};
+
+TEST(FormatCsv, QuotesWhereNeededInUtf8AfterAByteOrderMark) {
+    const std::string expected =
+        u8"\uFEFF"
+        "path,project,status,code,comment,blank,lines,bytes\r\n"
+        u8"a\\表.c,a\\a.dsp,counted,3,1,1,5,20\r\n"
+        "\"a\\x,\"\"y\"\".h\",a\\a.dsp,counted,1,0,1,2,10\r\n"
+        "\"a\\h\r\ni.c\",a\\a.dsp,missing,0,0,0,0,0\r\n"
+        "a\\r.rc,a\\a.dsp,excluded resource,0,0,0,0,0\r\n"
+        "solo.txt,,other kind,0,0,0,0,0\r\n"
+        "total,,,4,1,2,7,30\r\n";
+    EXPECT_EQ(FormatCsv(test::SampleWorkspace()), expected);
+}
+
+TEST(FormatTsv, KeepsTheSystemCodePageAndReplacesTabsAndLineEnds) {
+    CountResult r = test::SampleWorkspace();
+    test::AddEntry(r, "tab\there.c", kNoProject, FileStatus::kMissing);
+    const std::string expected =
+        "path\tproject\tstatus\tcode\tcomment\tblank\tlines\tbytes\r\n"
+        "a\\表.c\ta\\a.dsp\tcounted\t3\t1\t1\t5\t20\r\n"
+        "a\\x,\"y\".h\ta\\a.dsp\tcounted\t1\t0\t1\t2\t10\r\n"
+        "a\\h  i.c\ta\\a.dsp\tmissing\t0\t0\t0\t0\t0\r\n"
+        "a\\r.rc\ta\\a.dsp\texcluded resource\t0\t0\t0\t0\t0\r\n"
+        "solo.txt\t\tother kind\t0\t0\t0\t0\t0\r\n"
+        "tab here.c\t\tmissing\t0\t0\t0\t0\t0\r\n"
+        "total\t\t\t4\t1\t2\t7\t30\r\n";
+    EXPECT_EQ(FormatTsv(r), expected);
+}
+
+TEST(FormatCsv, AnEmptyListHasTheHeaderAndTheTotal) {
+    CountResult r;
+    EXPECT_EQ(FormatCsv(r),
+              u8"\uFEFF"
+              "path,project,status,code,comment,blank,lines,bytes\r\n"
+              "total,,,0,0,0,0,0\r\n");
+    EXPECT_EQ(FormatTsv(r),
+              "path\tproject\tstatus\tcode\tcomment\tblank\tlines\tbytes\r\n"
+              "total\t\t\t0\t0\t0\t0\t0\r\n");
+}
+
+// Random names of the bytes that need quoting (and Japanese characters whose
+// second byte is "\" in code page 932) come back whole through a reader; so
+// do the figures, row by row.
+TEST(FormatCsv, RandomNamesReadBackWhole) {
+    const std::vector<std::string> pieces = {"a",  ",",  "\"", "\r", "\n", "\r\n", " ",
+                                             "\t", "表", "能", "ソ", "\\", ".c",   "''"};
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 50; ++round) {
+        CountResult r;
+        r.projects.push_back(test::Project("p,\"q\".dsp", 0x100, ProjectStatus::kRead, 0, 0, 0));
+        std::vector<std::string> names;
+        for (int i = 0; i < 200; ++i) {
+            std::string name;
+            int n = 1 + static_cast<int>(random() % 12);
+            for (int k = 0; k < n; ++k) name += pieces[random() % pieces.size()];
+            names.push_back(name);
+            test::AddEntry(r, name, (i % 2) == 0 ? 0 : kNoProject, FileStatus::kCounted, i, 3 * i,
+                           i, i / 2);
+        }
+        std::string csv = FormatCsv(r);
+        ASSERT_EQ(csv.compare(0, 3, "\xEF\xBB\xBF"), 0);
+        Rows rows = ReadCsv(csv.substr(3));
+        ASSERT_EQ(rows.size(), names.size() + 2);
+        EXPECT_EQ(rows.front(), kHeader);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::vector<std::string> expected = {SystemTextToUtf8(names[i]),
+                                                       (i % 2) == 0 ? "p,\"q\".dsp" : "",
+                                                       "counted",
+                                                       std::to_string(3 * i - i - i / 2),
+                                                       std::to_string(i),
+                                                       std::to_string(i / 2),
+                                                       std::to_string(3 * i),
+                                                       std::to_string(i)};
+            ASSERT_EQ(rows[i + 1], expected) << i;
+        }
+        // TSV: one line per row, eight fields each.
+        std::string tsv = FormatTsv(r);
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start < tsv.size(); ++lines) {
+            std::size_t end = tsv.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            std::string line = tsv.substr(start, end - start);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
+            start = end + 2;
+        }
+        EXPECT_EQ(lines, names.size() + 2);
+    }
+}
+
+}  // namespace
+}  // namespace lm

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "engine/report/formatters.h"
+
+namespace lm {
+namespace {
+
+TEST(FormatReport, PrintsEveryFigureInItsPlace) {
+    const struct {
+        ReportFigures figures;
+        const char* expected;
+    } cases[] = {
+        {{"p.dsw", "Visual C++ワークスペース", 0xE3, 12, 3456, 789},
+         "プロジェクトファイル 「p.dsw」 結果\r\n\r\nファイルタイプ\t\t: Visual "
+         "C++ワークスペース\r\n"
+         "スキャンフラグ\t\t: 0xE3\r\n\r\nファイル数\t\t: 12\r\n総ファイルサイズ\t: 3456 バイト\r\n"
+         "総行数\t\t\t: 789 行\r\n"},
+        // Totals past 2^31 print whole, never wrapped.
+        {{"", "<未定義>", 0x1, 0, 5000000000LL, 2147483648LL},
+         "プロジェクトファイル 「」 結果\r\n\r\nファイルタイプ\t\t: <未定義>\r\n"
+         "スキャンフラグ\t\t: 0x1\r\n\r\nファイル数\t\t: 0\r\n総ファイルサイズ\t: 5000000000 "
+         "バイト\r\n"
+         "総行数\t\t\t: 2147483648 行\r\n"},
+        {{"a.c", "Cソースファイル", 0xABCDEF01u, -1, -2147483648LL, INT64_MIN},
+         "プロジェクトファイル 「a.c」 結果\r\n\r\nファイルタイプ\t\t: Cソースファイル\r\n"
+         "スキャンフラグ\t\t: 0xABCDEF01\r\n\r\nファイル数\t\t: -1\r\n"
+         "総ファイルサイズ\t: -2147483648 バイト\r\n総行数\t\t\t: -9223372036854775808 行\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatReport(c.figures), c.expected);
+    }
+}
+
+TEST(FormatReport, TheLongestReportIsWhole) {
+    std::string name(259, 'n');
+    ReportFigures f = {name.c_str(), "Visual C++.NET プロジェクト", 0xE3, INT32_MIN, INT64_MIN,
+                       INT64_MIN};
+    std::string report = FormatReport(f);
+    EXPECT_NE(report.find("「" + name + "」"), std::string::npos);
+    const std::string last = ": -9223372036854775808 行\r\n";
+    ASSERT_GT(report.size(), last.size());
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
+}
+
+// Each missing entry is one element of the list, whatever bytes it holds:
+// a quoted name with a line end inside stays one entry.
+TEST(FormatShownText, AddsTheHeadingOnlyForMissingFiles) {
+    CountResult result;
+    result.chosenName = "p.dsp";
+    result.kindName = "Visual C++プロジェクト";
+    result.flags = 1;
+    std::string report = FormatReport(result);
+    EXPECT_EQ(FormatShownText(result), report);
+    EXPECT_EQ(FormatMissing(result), "");
+    result.missing = {"a.c", "h\r\ni.c"};
+    EXPECT_EQ(FormatMissing(result), "\r\na.c\r\nh\r\ni.c\r\n");
+    EXPECT_EQ(FormatShownText(result),
+              report +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\na.c\r\nh\r\ni.c\r\n");
+    EXPECT_EQ(result.missing.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lm
