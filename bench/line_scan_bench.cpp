@@ -30,7 +30,7 @@ struct Options {
 // Seconds per count of text, the best of rounds of about a tenth of the
 // time each (the best round is the least disturbed by the rest of the
 // machine).
-double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, std::uint8_t mode,
+double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, lm::CountMode mode,
                        LineSplit split, double seconds) {
     using Clock = std::chrono::steady_clock;
     std::uint64_t sink = 0;
@@ -83,19 +83,19 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         int source;
-        std::uint8_t mode;
+        lm::CountMode mode;
         LineSplit split;
     } cases[] = {
-        {"c_counted", 0, 0, LineSplit::kLines},
-        {"c_excluded", 0, 0, LineSplit::kComments},
-        {"c_split", 0, 0, LineSplit::kFull},
-        {"cpp_excluded", 1, 0, LineSplit::kComments},
-        {"cpp_split", 1, 0, LineSplit::kFull},
-        {"basic_counted", 2, 2, LineSplit::kLines},
-        {"basic_excluded", 2, 2, LineSplit::kComments},
-        {"basic_split", 2, 2, LineSplit::kFull},
-        {"def_excluded", 0, 1, LineSplit::kComments},
-        {"def_split", 0, 1, LineSplit::kFull},
+        {"c_counted", 0, lm::CountMode::kCStyle, LineSplit::kLines},
+        {"c_excluded", 0, lm::CountMode::kCStyle, LineSplit::kComments},
+        {"c_split", 0, lm::CountMode::kCStyle, LineSplit::kFull},
+        {"cpp_excluded", 1, lm::CountMode::kCStyle, LineSplit::kComments},
+        {"cpp_split", 1, lm::CountMode::kCStyle, LineSplit::kFull},
+        {"basic_counted", 2, lm::CountMode::kApostrophe, LineSplit::kLines},
+        {"basic_excluded", 2, lm::CountMode::kApostrophe, LineSplit::kComments},
+        {"basic_split", 2, lm::CountMode::kApostrophe, LineSplit::kFull},
+        {"def_excluded", 0, lm::CountMode::kSemicolon, LineSplit::kComments},
+        {"def_split", 0, lm::CountMode::kSemicolon, LineSplit::kFull},
     };
     const char* const encodings[] = {"", "utf16le", "utf16be"};
     std::printf("%-34s %8s %9s\n", "count", "GB/s", "Gchar/s");

@@ -43,9 +43,9 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
-    {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
-    {'d', "--exclude-def", EXCLUDE_DEF},
+    {'c', "--exclude-comments", kExcludeComments}, {'b', "--exclude-blank", kExcludeBlank},
+    {'r', "--exclude-resource", kExcludeResource}, {'H', "--exclude-header", kExcludeHeader},
+    {'d', "--exclude-def", kExcludeDef},
 };
 
 struct OutputName {

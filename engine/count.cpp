@@ -66,16 +66,16 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     if (dot != nullptr && TextLength(dot) <= kMaxPathLength) exclusion = ExclusionClassOf(dot);
     ScanFlags hit = exclusion & flags;
     if (hit == 0) return FileStatus::kCounted;
-    if ((hit & SCAN_KNOWN_ONLY) != 0) return FileStatus::kOtherKind;
-    if ((hit & EXCLUDE_HEADER) != 0) return FileStatus::kExcludedHeader;
-    if ((hit & EXCLUDE_RESOURCE) != 0) return FileStatus::kExcludedResource;
+    if ((hit & kScanKnownOnly) != 0) return FileStatus::kOtherKind;
+    if ((hit & kExcludeHeader) != 0) return FileStatus::kExcludedHeader;
+    if ((hit & kExcludeResource) != 0) return FileStatus::kExcludedResource;
     return FileStatus::kExcludedDef;
 }
 
 // Reads the file at nativePath whole into buffer and counts it into entry.
 // False when it cannot be opened, read or held: a file of 4 GiB or more
 // cannot, and its size never wraps.
-bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, HeapBuffer& buffer,
+bool CountOneFile(const char* nativePath, CountMode mode, LineSplit split, HeapBuffer& buffer,
                   FileEntry* entry) {
     FileHandle file;
     if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
@@ -135,7 +135,7 @@ void CountFiles(void* context, unsigned) {
             }
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
-            if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
+            if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
             if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry))
                 entry.status = FileStatus::kMissing;
         }
@@ -146,8 +146,8 @@ void CountFiles(void* context, unsigned) {
 // Sums the entries in reading order: the totals, the per-project figures
 // and the missing list are those of one thread, whatever the thread count.
 void Gather(CountResult& result) {
-    bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
-    bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropComments = (result.flags & kExcludeComments) != 0;
+    bool dropBlanks = (result.flags & kExcludeBlank) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
@@ -180,7 +180,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    result.flags = request.flags | kScanKnownOnly;
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
@@ -223,7 +223,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
-    bool split = request.split || (result.flags & EXCLUDE_BLANK) != 0;
+    bool split = request.split || (result.flags & kExcludeBlank) != 0;
     result.split = split;
     CountWork work;
     work.result = &result;
@@ -232,7 +232,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.chosenSource = KindCategoryOf(result.kind) == kCategorySource;
     work.split =
         split ? LineSplit::kFull
-              : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
+              : ((result.flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines);
     unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
     if (threads > kMaxCountThreads) threads = kMaxCountThreads;
     // A thread per file at most: a single source needs no second one.

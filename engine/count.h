@@ -20,7 +20,7 @@ struct CountRequest {
         "";  // the chosen file, as typed: relative names against the current directory
     ScanFlags flags = 0;
     unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
-    bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
+    bool split = false;    // make the code / comment / blank split (kExcludeBlank makes it too)
 };
 
 // Shared between the count and a thread that watches it.

@@ -10,7 +10,7 @@ namespace {
 
 // The file chooser's pairs, in the dialog's order. Each names table rows by
 // extension, in the order its patterns list them; a group without
-// extensions offers every offered row and its label is the title alone.
+// extensions offers every row and its label is the title alone.
 struct ChooserGroup {
     const char* title;
     const char* extensions;  // separated by single spaces
@@ -40,9 +40,7 @@ constexpr std::size_t ConstLength(const char* text) {
 template <typename Visit>
 constexpr void ForEachExtension(const ChooserGroup& group, Visit visit) {
     if (group.extensions == nullptr) {
-        for (const KindRow& row : kKindRows) {
-            if (row.offered) visit(row.extension, ConstLength(row.extension));
-        }
+        for (const KindRow& row : kKindRows) visit(row.extension, ConstLength(row.extension));
         return;
     }
     const char* p = group.extensions;
@@ -93,15 +91,16 @@ constexpr bool RowsAreConsistent() {
     for (std::size_t i = 0; i < kKindCount; ++i) {
         const KindRow& row = kKindRows[i];
         if (ConstLength(row.name) >= FileKind::kNameSize) return false;
-        if (row.mode == kCountNone) return false;
+        if (row.mode == CountMode::kNone) return false;
         if (row.category == kCategorySource) {
-            if (row.format != kFormatNone) return false;
-            // The counting options and SCAN_KNOWN_ONLY, always set, exclude no source.
-            if ((row.exclusion & (SCAN_KNOWN_ONLY | EXCLUDE_COMMENTS | EXCLUDE_BLANK)) != 0)
+            if (row.format != ProjectFormat::kNone) return false;
+            // The counting options and kScanKnownOnly, always set, exclude no source.
+            if ((row.exclusion & (kScanKnownOnly | kExcludeComments | kExcludeBlank)) != 0)
                 return false;
-            if (row.mode == kCountPerFile) return false;
+            if (row.mode == CountMode::kPerFile) return false;
         } else if (row.category == kCategoryProject) {
-            if (row.format == kFormatNone || row.format == kFormatUndefined) return false;
+            if (row.format == ProjectFormat::kNone || row.format == ProjectFormat::kUndefined)
+                return false;
             if (row.exclusion != kExcludedAlways) return false;
             for (std::size_t j = 0; j < kKindCount; ++j) {
                 if (j != i && kKindRows[j].format == row.format) return false;
@@ -114,18 +113,18 @@ constexpr bool RowsAreConsistent() {
 }
 static_assert(RowsAreConsistent());
 
-// Every extension a group names is an offered row's.
-constexpr bool GroupsNameOfferedRows() {
+// Every extension a group names is a row's.
+constexpr bool GroupsNameRows() {
     bool named = true;
     for (const ChooserGroup& group : kChooserGroups) {
         ForEachExtension(group, [&named](const char* extension, std::size_t length) {
             std::size_t row = ConstRowOf(extension, length);
-            if (length == 0 || row == kKindCount || !kKindRows[row].offered) named = false;
+            if (length == 0 || row == kKindCount) named = false;
         });
     }
     return named;
 }
-static_assert(GroupsNameOfferedRows());
+static_assert(GroupsNameRows());
 
 // Appends to a caller's buffer while it has room, and counts every byte
 // either way, so that the caller learns the size a text needs.
@@ -190,12 +189,12 @@ const char* FileKind::ClassifyFile(const char* path) {
 
 CountMode CountModeOfPath(const char* path) {
     const KindEntry* kind = EntryOf(path);
-    return kind != nullptr ? CountModeOf(kind->code) : kCountNone;
+    return kind != nullptr ? CountModeOf(kind->code) : CountMode::kNone;
 }
 
 CountMode CountModeFor(KindCode chosen, const char* path) {
     CountMode mode = CountModeOf(chosen);
-    return mode == kCountPerFile ? CountModeOfPath(path) : mode;
+    return mode == CountMode::kPerFile ? CountModeOfPath(path) : mode;
 }
 
 std::size_t ChooserFilter(char* out, std::size_t capacity) {
@@ -226,8 +225,7 @@ std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory cate
     auto compose = [category](TextSink& sink) {
         bool first = true;
         for (const KindRow& row : kKindRows) {
-            if (!row.offered || (category != kCategoryUndefined && row.category != category))
-                continue;
+            if (category != kCategoryUndefined && row.category != category) continue;
             sink.Put(first ? "." : " .");
             sink.Put(row.extension);
             first = false;

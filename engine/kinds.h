@@ -1,13 +1,14 @@
 // File kinds: one row per extension says everything the program knows about
-// it (its name, how it is read and counted, which option leaves it out,
-// whether the file chooser and the usage text offer it). The code tables the
-// rest of the program looks kinds up in are made from these rows.
+// it (its name, how it is read and counted, which option leaves it out).
+// The file chooser, the usage text and every lookup of a kind read these
+// rows.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/scan/count_mode.h"
 #include "engine/scan_flags.h"
 
 namespace lm {
@@ -17,31 +18,20 @@ namespace lm {
 // "kind_code", so a kind's code never changes once it is out.
 using KindCode = std::uint32_t;
 
-// The comment rule a file is counted under.
-enum CountMode : std::uint8_t {
-    kCountCStyle = 0,
-    kCountSemicolon = 1,
-    kCountApostrophe = 2,
-    // A project whose files each count under their own extension's rule
-    // (CountModeFor). Above kCountApostrophe, so code that takes a project's
-    // mode for its files counts no lines rather than misreading them.
-    kCountPerFile = 3,
-    kCountNone = 0xFF,
-};
-
-enum ProjectFormat : std::uint16_t {
-    kFormatNone = 0,
-    kFormatDsp = 1,
-    kFormatDsw = 2,
-    kFormatVbp = 3,
-    kFormatVcproj = 4,
-    kFormatUndefined = 5,  // in the undefined kind's code
-    kFormatSln = 6,
-    kFormatSlnx = 7,
-    kFormatVcxproj = 8,
-    kFormatVcxitems = 9,
-    kFormatVbproj = 10,
-    kFormatVbg = 11,
+// Stored in the kind code's second byte.
+enum class ProjectFormat : std::uint16_t {
+    kNone = 0,
+    kDsp = 1,
+    kDsw = 2,
+    kVbp = 3,
+    kVcproj = 4,
+    kUndefined = 5,  // in the undefined kind's code
+    kSln = 6,
+    kSlnx = 7,
+    kVcxproj = 8,
+    kVcxitems = 9,
+    kVbproj = 10,
+    kVbg = 11,
 };
 
 enum KindCategory : std::uint8_t {
@@ -72,10 +62,9 @@ struct KindRow {
     const char* extension;  // lower case, without the dot
     const char* name;       // shown as the report's ファイルタイプ
     KindCategory category;
-    ProjectFormat format;  // kFormatNone for a source kind
+    ProjectFormat format;  // ProjectFormat::kNone for a source kind
     CountMode mode;        // the rule its lines count under
     ScanFlags exclusion;   // a listed file is left out when this shares a bit with the flags
-    bool offered;          // named by the file chooser and the usage text
 };
 
 // To add a kind: one row here, and for a project the reader of its format
@@ -83,32 +72,32 @@ struct KindRow {
 // ignored. The order is that of the file chooser's 全てのサポートファイル.
 // clang-format off
 inline constexpr KindRow kKindRows[] = {
-    // extension, name, category, format, mode, exclusion, offered
-    {"c",        "Cソースファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"cpp",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"h",        "Cヘッダファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"rc",       "リソーススクリプト",                 kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_RESOURCE, true},
-    {"def",      "リンカ定義ファイル",                 kCategorySource,  kFormatNone,     kCountSemicolon,  EXCLUDE_DEF,      true},
-    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, kFormatDsp,      kCountCStyle,     kExcludedAlways,  true},
-    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, kFormatDsw,      kCountCStyle,     kExcludedAlways,  true},
-    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, kFormatVcproj,   kCountCStyle,     kExcludedAlways,  true},
-    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, kFormatVbp,      kCountApostrophe, kExcludedAlways,  true},
-    {"frm",      "VBフォームファイル",                 kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"cls",      "クラスモジュール",                   kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"bas",      "標準モジュール",                     kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"cc",       "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"cxx",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"hh",       "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"inl",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"sln",      "Visual Studio ソリューション",       kCategoryProject, kFormatSln,      kCountPerFile,    kExcludedAlways,  true},
-    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, kFormatSlnx,     kCountPerFile,    kExcludedAlways,  true},
-    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, kFormatVcxproj,  kCountPerFile,    kExcludedAlways,  true},
-    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, kFormatVcxitems, kCountPerFile,    kExcludedAlways,  true},
-    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, kFormatVbproj,   kCountPerFile,    kExcludedAlways,  true},
-    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, kFormatVbg,      kCountPerFile,    kExcludedAlways,  true},
-    {"vb",       "VB.NET ソースファイル",              kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    // extension, name, category, format, mode, exclusion
+    {"c",        "Cソースファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
+    {"cpp",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
+    {"h",        "Cヘッダファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
+    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
+    {"rc",       "リソーススクリプト",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeResource},
+    {"def",      "リンカ定義ファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kSemicolon,  kExcludeDef},
+    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, ProjectFormat::kDsp,      CountMode::kCStyle,     kExcludedAlways},
+    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, ProjectFormat::kDsw,      CountMode::kCStyle,     kExcludedAlways},
+    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, ProjectFormat::kVcproj,   CountMode::kCStyle,     kExcludedAlways},
+    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, ProjectFormat::kVbp,      CountMode::kApostrophe, kExcludedAlways},
+    {"frm",      "VBフォームファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
+    {"cls",      "クラスモジュール",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
+    {"bas",      "標準モジュール",                     kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
+    {"cc",       "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
+    {"cxx",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
+    {"hh",       "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
+    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
+    {"inl",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
+    {"sln",      "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSln,      CountMode::kPerFile,    kExcludedAlways},
+    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSlnx,     CountMode::kPerFile,    kExcludedAlways},
+    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, ProjectFormat::kVcxproj,  CountMode::kPerFile,    kExcludedAlways},
+    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, ProjectFormat::kVcxitems, CountMode::kPerFile,    kExcludedAlways},
+    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, ProjectFormat::kVbproj,   CountMode::kPerFile,    kExcludedAlways},
+    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, ProjectFormat::kVbg,      CountMode::kPerFile,    kExcludedAlways},
+    {"vb",       "VB.NET ソースファイル",              kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
 };
 // clang-format on
 
@@ -137,7 +126,7 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
-    "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
+    "", "<未定義>", MakeKindCode(CountMode::kNone, ProjectFormat::kUndefined, kCategoryUndefined)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {
@@ -161,11 +150,11 @@ class FileKind {
 // untouched, for a path longer than a path buffer: such a path is of no kind.
 bool KindExtensionOf(char* dst, const char* path);
 
-// The rule of the row of path's own extension; kCountNone for an unknown one.
+// The rule of the row of path's own extension; CountMode::kNone for an unknown one.
 CountMode CountModeOfPath(const char* path);
 
 // The rule a file at path counts under when the chosen file is of kind
-// `chosen`: the chosen kind's own, or for kCountPerFile the file's.
+// `chosen`: the chosen kind's own, or for CountMode::kPerFile the file's.
 CountMode CountModeFor(KindCode chosen, const char* path);
 
 // The open-file dialog's filter, as OPENFILENAME's lpstrFilter wants it:
@@ -174,7 +163,7 @@ CountMode CountModeFor(KindCode chosen, const char* path);
 [[nodiscard]] std::size_t ChooserFilter(char* out, std::size_t capacity);
 constexpr std::size_t kChooserFilterCapacity = 1024;
 
-// The extensions of the offered kinds, of `category` or (kCategoryUndefined)
+// The extensions of the kinds, of `category` or (kCategoryUndefined)
 // of every category, in row order, each with its dot and one space between:
 // ".c .cpp .h". Returns the text's length; writes the text and its NUL only
 // when capacity exceeds that length.

@@ -25,7 +25,7 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     return copy;
 }
 
-void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode) {
+void Listing::BeginProject(std::uint32_t index, const char* dir, CountMode mode) {
     project_ = index;
     mode_ = mode;
     dir_ = dir;

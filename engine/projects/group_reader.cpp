@@ -21,7 +21,7 @@ int ReadOneProject(void* context, std::string_view value) {
     auto* c = static_cast<GroupContext*>(context);
     SystemName name = SystemNameOf(value, c->form);
     bool openable = name.complete && name.text.size() <= kMaxPathLength;
-    return ReadNamedProject(*c->listing, *c->load, name, openable, kFormatVbp) ==
+    return ReadNamedProject(*c->listing, *c->load, name, openable, ProjectFormat::kVbp) ==
                    ReadOutcome::kNoMemory
                ? 2
                : 0;

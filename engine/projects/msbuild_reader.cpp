@@ -154,7 +154,7 @@ class MsbuildRead {
         MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, &scanned};
         if (ScanMsbuild(decoded.text.c_str(), decoded.text.size(), sink) != 0)
             return ReadOutcome::kCannotOpen;
-        if (depth == 0 && project_.format == kFormatVbproj && scanned.sdk &&
+        if (depth == 0 && project_.format == ProjectFormat::kVbproj && scanned.sdk &&
             scanned.defaultCompileItems) {
             AddDefaultCompileItems();
         }

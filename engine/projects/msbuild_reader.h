@@ -33,7 +33,8 @@ struct MsbuildProject {
     // The solution's directory, the same way ("" for the chosen file's):
     // $(SolutionDir). A project chosen alone is its own solution.
     std::string solutionDir;
-    std::uint16_t format;  // kFormatVcxproj, kFormatVcxitems or kFormatVbproj
+    ProjectFormat
+        format;  // ProjectFormat::kVcxproj, ProjectFormat::kVcxitems or ProjectFormat::kVbproj
 };
 
 // Appends the files of the project whose text (size bytes and a NUL) is

@@ -40,7 +40,7 @@ std::string JoinListed(const std::string& dir, const std::string& name) {
 }
 
 ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
-                             bool openable, std::uint16_t format) {
+                             bool openable, ProjectFormat format) {
     const char* path = name.text.c_str();
     HeapBuffer text;
     std::size_t size = 0;

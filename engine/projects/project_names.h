@@ -42,6 +42,6 @@ std::string JoinListed(const std::string& dir, const std::string& name);
 // ProjectEntry, then its files joined to its directory. One that cannot be
 // read is listed missing and the caller goes on; only kNoMemory ends a read.
 ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
-                             bool openable, std::uint16_t format);
+                             bool openable, ProjectFormat format);
 
 }  // namespace lm

@@ -45,8 +45,9 @@ ReadOutcome FromScan(int r) {
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
-                        std::uint16_t format) {
-    ProjectSyntax syntax = format == kFormatVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+                        ProjectFormat format) {
+    ProjectSyntax syntax =
+        format == ProjectFormat::kVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     // A plain text without a byte order mark is in the system code page and
     // is read where it lies: decoding would only copy it, and the copy was
     // the project's size again at the peak (7 MB at 100 000 listed files).
@@ -61,11 +62,11 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     NameContext context = {&listing, decoded.form};
     ValueSink sink = {AppendValue, &context};
     switch (format) {
-        case kFormatDsp:
+        case ProjectFormat::kDsp:
             return FromScan(ScanDsp(t, n, sink));
-        case kFormatVbp:
+        case ProjectFormat::kVbp:
             return FromScan(ScanVbp(t, n, sink));
-        case kFormatVcproj:
+        case ProjectFormat::kVcproj:
             // A text in the system code page reads as it always has; a
             // decoded one has its values whole.
             if (decoded.form == TextForm::kSystemCodePage) return FromScan(ScanVcproj(t, n, sink));
@@ -77,7 +78,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
 
 }  // namespace
 
-KindCode ProjectKindCode(std::uint16_t format) {
+KindCode ProjectKindCode(ProjectFormat format) {
     for (const KindEntry& entry : kKindTable) {
         if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
             return entry.code;
@@ -86,7 +87,7 @@ KindCode ProjectKindCode(std::uint16_t format) {
 }
 
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
-                            std::uint16_t format) {
+                            ProjectFormat format) {
     try {
         return ReadDecoded(listing, text, size, format);
     } catch (const std::bad_alloc&) {
@@ -95,23 +96,23 @@ ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size
 }
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source) {
+                             ProjectFormat format, const ProjectSource& source) {
     switch (format) {
-        case kFormatDsw:
+        case ProjectFormat::kDsw:
             if (size == 0) return ReadOutcome::kCannotOpen;
             return ReadWorkspaceText(listing, text, size, source.load);
-        case kFormatSln:
-        case kFormatSlnx:
+        case ProjectFormat::kSln:
+        case ProjectFormat::kSlnx:
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
             return ReadSolutionText(listing, text, size, format, source);
-        case kFormatVbg:
+        case ProjectFormat::kVbg:
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
             return ReadGroupText(listing, text, size, source.load);
-        case kFormatVcxproj:
-        case kFormatVcxitems:
-        case kFormatVbproj: {
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj: {
             listing.ListEachFileOnce();
             MsbuildProject project = {kNoProject, "", "", format};
             return ReadMsbuildProject(listing, text, size, project, source);
@@ -123,7 +124,7 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
 }
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectLoader& load) {
+                             ProjectFormat format, const ProjectLoader& load) {
     ProjectSource source = {load, std::string()};
     return ReadProjectFiles(listing, text, size, format, source);
 }

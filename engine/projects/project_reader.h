@@ -31,12 +31,12 @@ struct ProjectSource {
 // The chosen file's text (size bytes and a NUL) read in `format`; the
 // projects that a workspace, solution or group names come through source.
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source);
+                             ProjectFormat format, const ProjectSource& source);
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectLoader& load);
+                             ProjectFormat format, const ProjectLoader& load);
 
 // The kind code of the project kind read in `format`.
-KindCode ProjectKindCode(std::uint16_t format);
+KindCode ProjectKindCode(ProjectFormat format);
 
 // The steps over texts already in memory (size bytes and a NUL).
 
@@ -45,6 +45,6 @@ KindCode ProjectKindCode(std::uint16_t format);
 // first (a byte order mark, the XML declaration); names of a decoded text
 // go to the system code page.
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
-                            std::uint16_t format);
+                            ProjectFormat format);
 
 }  // namespace lm

@@ -41,13 +41,14 @@ int OnSlnxProject(void* context, std::string_view path) {
     return ReadNamed(*static_cast<SolutionContext*>(context), path);
 }
 
-ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, std::uint16_t format,
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, ProjectFormat format,
                         const ProjectSource& source) {
-    ProjectSyntax syntax = format == kFormatSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+    ProjectSyntax syntax =
+        format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
     SolutionContext context = {&listing, &source, decoded.form};
     int r;
-    if (format == kFormatSlnx) {
+    if (format == ProjectFormat::kSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
         r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
     } else {
@@ -69,10 +70,10 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     FileKind kind;
     (void)kind.ClassifyFile(fileName.data());
     if (path.size() > kMaxPathLength) complete = false;
-    std::uint16_t format = ProjectFormatOf(kind.Code());
+    ProjectFormat format = ProjectFormatOf(kind.Code());
     bool readable = KindCategoryOf(kind.Code()) == kCategoryProject &&
-                    (format == kFormatVcxproj || format == kFormatVcxitems ||
-                     format == kFormatVbproj || format == kFormatVcproj);
+                    (format == ProjectFormat::kVcxproj || format == ProjectFormat::kVcxitems ||
+                     format == ProjectFormat::kVbproj || format == ProjectFormat::kVcproj);
     std::uint32_t index = listing.ProjectCount();
     if (!readable) {
         bool added = listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kNotCounted);
@@ -84,7 +85,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     std::size_t size = 0;
     ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
     if (r == ReadOutcome::kOk) {
-        if (format == kFormatVcproj) {
+        if (format == ProjectFormat::kVcproj) {
             listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
             r = ReadProjectText(listing, text.Data(), size, format);
         } else {
@@ -101,7 +102,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
 }
 
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source) {
+                             ProjectFormat format, const ProjectSource& source) {
     try {
         return ReadDecoded(listing, text, size, format, source);
     } catch (const std::bad_alloc&) {

@@ -14,11 +14,11 @@
 
 namespace lm {
 
-// Reads the solution text (size bytes and a NUL) in `format` (kFormatSln
-// or kFormatSlnx). A project that cannot be read is listed missing and the
+// Reads the solution text (size bytes and a NUL) in `format` (ProjectFormat::kSln
+// or ProjectFormat::kSlnx). A project that cannot be read is listed missing and the
 // rest are read; only exhausted memory ends the read early.
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source);
+                             ProjectFormat format, const ProjectSource& source);
 
 // Reads one project that a solution names, as the chosen file's directory
 // sees it (path, in the system code page; complete false: the system cannot

@@ -26,7 +26,7 @@ struct WorkspaceContext {
 int ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
     SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
-    return ReadNamedProject(*c->listing, *c->load, name, name.complete, kFormatDsp) ==
+    return ReadNamedProject(*c->listing, *c->load, name, name.complete, ProjectFormat::kDsp) ==
                    ReadOutcome::kNoMemory
                ? 2
                : 0;

@@ -66,26 +66,29 @@ std::uint64_t LineFeeds(const SearchVariant& search, const UnitText& text) {
 
 }  // namespace
 
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split) {
+LineFigures CountLineFigures(const char* data, std::size_t size, CountMode mode, LineSplit split) {
     return CountLineFiguresWith(ChosenSearch(), data, size, mode, split);
 }
 
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode, LineSplit split) {
+                                 CountMode mode, LineSplit split) {
     UnitText text = scan_text::ReadMark(data, size);
     bool blank = split == LineSplit::kFull;
-    if (split == LineSplit::kLines || (mode > 2 && !blank)) {
+    bool commented = mode == CountMode::kCStyle || mode == CountMode::kSemicolon ||
+                     mode == CountMode::kApostrophe;
+    if (split == LineSplit::kLines || (!commented && !blank)) {
         return {LineFeeds(search, text) + 1, 0, 0};
     }
     const scan_text::RuleScans& scans =
         search.popcnt ? scan_text::kPopcntRuleScans : scan_text::kPlainRuleScans;
-    if (mode == 0) return scans.cStyle(search, text, blank);
-    char commentByte = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
+    if (mode == CountMode::kCStyle) return scans.cStyle(search, text, blank);
+    char commentByte = mode == CountMode::kSemicolon    ? ';'
+                       : mode == CountMode::kApostrophe ? '\''
+                                                        : '\0';
     return scans.leadingComments(search, text, commentByte, blank);
 }
 
-std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
+std::int64_t CountTextLines(const char* data, std::size_t size, CountMode mode,
                             bool excludeComments) {
     LineFigures f = CountLineFigures(data, size, mode,
                                      excludeComments ? LineSplit::kComments : LineSplit::kLines);

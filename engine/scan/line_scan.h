@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/scan/count_mode.h"
+
 namespace lm {
 
 struct LineFigures {
@@ -18,13 +20,12 @@ struct LineFigures {
 // .comment; kFull all three. A figure not asked for is 0.
 enum class LineSplit : std::uint8_t { kLines, kComments, kFull };
 
-// The figures of data[0, size) under the rule of mode (a CountMode: 0
-// C-style, 1 semicolon, 2 apostrophe; any other mode has no comment lines).
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split);
+// The figures of data[0, size) under the rule of mode (kPerFile and kNone
+// have no comment lines).
+LineFigures CountLineFigures(const char* data, std::size_t size, CountMode mode, LineSplit split);
 
 // The number of lines, less the comment lines when excludeComments is set.
-std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
+std::int64_t CountTextLines(const char* data, std::size_t size, CountMode mode,
                             bool excludeComments);
 
 struct SearchVariant;
@@ -32,6 +33,6 @@ struct SearchVariant;
 // CountLineFigures on a given search variant (engine/byte_search.h), for the
 // tests and benchmarks that hold every variant to the same results.
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode, LineSplit split);
+                                 CountMode mode, LineSplit split);
 
 }  // namespace lm

@@ -67,7 +67,7 @@ TEST_F(HostileFiles, AHundredMegabyteLineCounts) {
     std::string big(100 << 20, 'x');
     ASSERT_TRUE(dir_.Write("big.c", big));
     big.clear();
-    ASSERT_EQ(CountProject({"big.c"}, EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(CountProject({"big.c"}, kExcludeComments), CountOutcome::kOk);
     EXPECT_EQ(result_.totalBytes, 100 << 20);
     EXPECT_EQ(result_.totalLines, 1);
 }

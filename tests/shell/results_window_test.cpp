@@ -111,8 +111,8 @@ TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
         ScanFlags flags;
         const char* shown;
     } cases[] = {
-        {false, true, EXCLUDE_BLANK, "0x5"},
-        {true, true, EXCLUDE_COMMENTS | EXCLUDE_BLANK, "0x7"},
+        {false, true, kExcludeBlank, "0x5"},
+        {true, true, kExcludeComments | kExcludeBlank, "0x7"},
         {false, false, 0, "0x1"},
     };
     for (const auto& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(Results, CopyTheTableFileByFile) {
 
     CountRequest request;
     request.path = path.c_str();
-    request.flags = EXCLUDE_RESOURCE | EXCLUDE_BLANK;
+    request.flags = kExcludeResource | kExcludeBlank;
     request.split = true;
     CountResult result;
     ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);

@@ -168,7 +168,7 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
 
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
-    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
+    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), kExcludeHeader | kExcludeResource),
               CountOutcome::kOk);
     // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
     EXPECT_EQ(result.fileCount, 11 - 4);
