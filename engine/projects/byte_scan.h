@@ -34,8 +34,8 @@ inline bool StartsWith(const char* text, std::size_t at, std::size_t end, const 
 
 // Yields text[begin, end), cut to maxLength bytes (and at an embedded NUL,
 // as every stored path is a NUL-terminated text).
-inline int YieldRange(const ValueSink& sink, const char* text, std::size_t begin, std::size_t end,
-                      std::size_t maxLength = kMaxValueLength) {
+inline GrammarOutcome YieldRange(const ValueSink& sink, const char* text, std::size_t begin,
+                                 std::size_t end, std::size_t maxLength = kMaxValueLength) {
     char value[kMaxValueLength + 1];
     std::size_t n = end - begin;
     if (n > maxLength) n = maxLength;

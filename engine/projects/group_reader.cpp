@@ -17,23 +17,20 @@ struct GroupContext {
     TextForm form;
 };
 
-int ReadOneProject(void* context, std::string_view value) {
+GrammarOutcome ReadOneProject(void* context, std::string_view value) {
     auto* c = static_cast<GroupContext*>(context);
     SystemName name = SystemNameOf(value, c->form);
     bool openable = name.complete && name.text.size() <= kMaxPathLength;
-    return ReadNamedProject(*c->listing, *c->load, name, openable, ProjectFormat::kVbp) ==
-                   ReadOutcome::kNoMemory
-               ? 2
-               : 0;
+    return GoOnUnlessNoMemory(
+        ReadNamedProject(*c->listing, *c->load, name, openable, ProjectFormat::kVbp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
                         const ProjectLoader& load) {
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
     GroupContext context = {&listing, &load, decoded.form};
-    int r = ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context});
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+    return ReadOutcomeOf(
+        ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context}));
 }
 
 }  // namespace

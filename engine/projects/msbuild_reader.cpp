@@ -81,33 +81,33 @@ struct Scanned {
     bool defaultCompileItems = true;
 };
 
-int OnItem(void* c, const MsbuildItem& item) {
+GrammarOutcome OnItem(void* c, const MsbuildItem& item) {
     static_cast<Scanned*>(c)->events.push_back(
         Event{false, std::string(item.element), std::string(item.include),
               std::string(item.exclude), std::string(item.remove)});
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
-int OnImport(void* c, std::string_view project, std::string_view sdk) {
+GrammarOutcome OnImport(void* c, std::string_view project, std::string_view sdk) {
     auto* s = static_cast<Scanned*>(c);
     if (!sdk.empty()) s->sdk = true;
     if (!project.empty()) s->events.push_back(Event{true, {}, std::string(project), {}, {}});
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
-int OnSdk(void* c, std::string_view) {
+GrammarOutcome OnSdk(void* c, std::string_view) {
     static_cast<Scanned*>(c)->sdk = true;
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 // The last setting counts, as MSBuild's evaluation has it.
-int OnProperty(void* c, std::string_view name, std::string_view value) {
+GrammarOutcome OnProperty(void* c, std::string_view name, std::string_view value) {
     auto* s = static_cast<Scanned*>(c);
     if (SameWordIgnoringCase(name, "EnableDefaultCompileItems") ||
         SameWordIgnoringCase(name, "EnableDefaultItems")) {
         s->defaultCompileItems = !IsFalse(value);
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 // One item path as a name that the chosen file's directory finds.
@@ -152,8 +152,8 @@ class MsbuildRead {
         ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
         Scanned scanned;
         MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, &scanned};
-        if (ScanMsbuild(decoded.text.c_str(), decoded.text.size(), sink) != 0)
-            return ReadOutcome::kCannotOpen;
+        GrammarOutcome scan = ScanMsbuild(decoded.text.c_str(), decoded.text.size(), sink);
+        if (scan != GrammarOutcome::kOk) return ReadOutcomeOf(scan);
         if (depth == 0 && project_.format == ProjectFormat::kVbproj && scanned.sdk &&
             scanned.defaultCompileItems) {
             AddDefaultCompileItems();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/listing.h"
+#include "engine/projects/grammar_outcome.h"
 #include "engine/projects/project_encoding.h"
 #include "engine/projects/project_reader.h"
 
@@ -28,6 +29,24 @@ SystemName SystemNameOf(std::string_view value, TextForm form, std::size_t cutAt
 // converts, and never opened. False without memory.
 [[nodiscard]] bool AddNamedFile(Listing& listing, std::string_view value, TextForm form,
                                 std::size_t cutAt = 0);
+
+// A grammar's scan that ends in kOk read the whole text; one that exhausted
+// memory ends the read.
+constexpr ReadOutcome ReadOutcomeOf(GrammarOutcome outcome) {
+    return outcome == GrammarOutcome::kOk ? ReadOutcome::kOk : ReadOutcome::kNoMemory;
+}
+
+// A sink's answer for a value that was kept (or not, for want of memory).
+constexpr GrammarOutcome KeptOrNoMemory(bool kept) {
+    return kept ? GrammarOutcome::kOk : GrammarOutcome::kNoMemory;
+}
+
+// A sink's answer after reading a project that the text names: one that
+// cannot be read is listed missing and the scan goes on; exhausted memory
+// stops it.
+constexpr GrammarOutcome GoOnUnlessNoMemory(ReadOutcome nested) {
+    return nested == ReadOutcome::kNoMemory ? GrammarOutcome::kNoMemory : GrammarOutcome::kOk;
+}
 
 // The directory part of a project path, or empty when its files are named as
 // written: a path without a separator, or one in ".".

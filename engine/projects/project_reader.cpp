@@ -22,14 +22,14 @@ struct NameContext {
 
 // Every value the grammar yields goes to the listing; running out of memory
 // stops the scan. The old grammars cut values at kMaxValueLength bytes.
-int AppendValue(void* context, const char* value) {
+GrammarOutcome AppendValue(void* context, const char* value) {
     auto* c = static_cast<NameContext*>(context);
-    return AddNamedFile(*c->listing, value, c->form, kMaxValueLength) ? 0 : 2;
+    return KeptOrNoMemory(AddNamedFile(*c->listing, value, c->form, kMaxValueLength));
 }
 
-int AppendText(void* context, std::string_view value) {
+GrammarOutcome AppendText(void* context, std::string_view value) {
     auto* c = static_cast<NameContext*>(context);
-    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
+    return KeptOrNoMemory(AddNamedFile(*c->listing, value, c->form));
 }
 
 bool StartsWithByteOrderMark(const char* text, std::size_t size) {
@@ -37,11 +37,6 @@ bool StartsWithByteOrderMark(const char* text, std::size_t size) {
     if (size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
         return true;
     return size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
-}
-
-ReadOutcome FromScan(int r) {
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
@@ -63,14 +58,15 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     ValueSink sink = {AppendValue, &context};
     switch (format) {
         case ProjectFormat::kDsp:
-            return FromScan(ScanDsp(t, n, sink));
+            return ReadOutcomeOf(ScanDsp(t, n, sink));
         case ProjectFormat::kVbp:
-            return FromScan(ScanVbp(t, n, sink));
+            return ReadOutcomeOf(ScanVbp(t, n, sink));
         case ProjectFormat::kVcproj:
             // A text in the system code page reads as it always has; a
             // decoded one has its values whole.
-            if (decoded.form == TextForm::kSystemCodePage) return FromScan(ScanVcproj(t, n, sink));
-            return FromScan(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
+            if (decoded.form == TextForm::kSystemCodePage)
+                return ReadOutcomeOf(ScanVcproj(t, n, sink));
+            return ReadOutcomeOf(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
         default:
             return ReadOutcome::kCannotOpen;
     }

@@ -20,24 +20,21 @@ struct SolutionContext {
     TextForm form;
 };
 
-int FromOutcome(ReadOutcome r) {
-    return r == ReadOutcome::kNoMemory ? 2 : 0;
-}
-
-int ReadNamed(SolutionContext& c, std::string_view value) {
-    if (value.empty()) return 0;
+GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
+    if (value.empty()) return GrammarOutcome::kOk;
     SystemName name = SystemNameOf(value, c.form);
     // The solution is the chosen file: its directory is the one names are
     // seen from.
-    return FromOutcome(ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));
+    return GoOnUnlessNoMemory(
+        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));
 }
 
-int OnSlnProject(void* context, const SlnProject& project) {
-    if (project.solutionFolder) return 0;
+GrammarOutcome OnSlnProject(void* context, const SlnProject& project) {
+    if (project.solutionFolder) return GrammarOutcome::kOk;
     return ReadNamed(*static_cast<SolutionContext*>(context), project.path);
 }
 
-int OnSlnxProject(void* context, std::string_view path) {
+GrammarOutcome OnSlnxProject(void* context, std::string_view path) {
     return ReadNamed(*static_cast<SolutionContext*>(context), path);
 }
 
@@ -47,7 +44,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
         format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
     SolutionContext context = {&listing, &source, decoded.form};
-    int r;
+    GrammarOutcome r;
     if (format == ProjectFormat::kSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
         r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
@@ -55,8 +52,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
         SlnSink sink = {OnSlnProject, nullptr, &context};
         r = ScanSln(decoded.text.c_str(), decoded.text.size(), sink);
     }
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+    return ReadOutcomeOf(r);
 }
 
 }  // namespace

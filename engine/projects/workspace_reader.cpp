@@ -23,13 +23,11 @@ struct WorkspaceContext {
 // A project that cannot be read is listed as missing and the scan goes on;
 // exhausted memory ends it. A path that the system cannot spell is missing
 // without a look.
-int ReadOneProject(void* context, const char* value) {
+GrammarOutcome ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
     SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
-    return ReadNamedProject(*c->listing, *c->load, name, name.complete, ProjectFormat::kDsp) ==
-                   ReadOutcome::kNoMemory
-               ? 2
-               : 0;
+    return GoOnUnlessNoMemory(
+        ReadNamedProject(*c->listing, *c->load, name, name.complete, ProjectFormat::kDsp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
@@ -37,9 +35,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
     WorkspaceContext context = {&listing, &load, decoded.form};
     ValueSink sink = {ReadOneProject, &context};
-    int r = ScanWorkspace(decoded.text.c_str(), decoded.text.size(), sink);
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+    return ReadOutcomeOf(ScanWorkspace(decoded.text.c_str(), decoded.text.size(), sink));
 }
 
 }  // namespace
