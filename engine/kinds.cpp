@@ -171,6 +171,14 @@ const KindEntry* EntryOf(const char* path) {
 
 }  // namespace
 
+KindCode ProjectKindCode(ProjectFormat format) {
+    for (const KindEntry& entry : kKindTable) {
+        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
+            return entry.code;
+    }
+    return kUndefinedKind.code;
+}
+
 bool KindExtensionOf(char* dst, const char* path) {
     // The extension search crosses separators, so the extension can be as
     // long as the path.

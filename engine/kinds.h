@@ -145,6 +145,10 @@ class FileKind {
     char kindName_[kNameSize] = {};
 };
 
+// The kind code of the project kind read in `format`; the undefined kind's
+// for a format of no project kind.
+KindCode ProjectKindCode(ProjectFormat format);
+
 // Writes path's extension (the text after its last dot, looked for across
 // separators) to dst, which holds kPathBufferSize bytes. False, with dst
 // untouched, for a path longer than a path buffer: such a path is of no kind.

@@ -13,7 +13,8 @@ namespace {
 
 struct GroupContext {
     Listing* listing;
-    const ProjectLoader* load;
+    const ProjectSource* source;
+    NestedReader readNested;
     TextForm form;
 };
 
@@ -21,14 +22,14 @@ GrammarOutcome ReadOneProject(void* context, std::string_view value) {
     auto* c = static_cast<GroupContext*>(context);
     SystemName name = SystemNameOf(value, c->form);
     bool openable = name.complete && name.text.size() <= kMaxPathLength;
-    return GoOnUnlessNoMemory(
-        ReadNamedProject(*c->listing, *c->load, name, openable, ProjectFormat::kVbp));
+    return GoOnUnlessNoMemory(ReadNamedProject(*c->listing, *c->source, c->readNested, name,
+                                               openable, ProjectFormat::kVbp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
-                        const ProjectLoader& load) {
+                        const ProjectSource& source, NestedReader readNested) {
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
-    GroupContext context = {&listing, &load, decoded.form};
+    GroupContext context = {&listing, &source, readNested, decoded.form};
     return ReadOutcomeOf(
         ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context}));
 }
@@ -36,9 +37,9 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
 }  // namespace
 
 ReadOutcome ReadGroupText(Listing& listing, const char* text, std::size_t size,
-                          const ProjectLoader& load) {
+                          const ProjectSource& source, NestedReader readNested) {
     try {
-        return ReadDecoded(listing, text, size, load);
+        return ReadDecoded(listing, text, size, source, readNested);
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
     }

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
@@ -33,8 +33,7 @@ struct MsbuildProject {
     // The solution's directory, the same way ("" for the chosen file's):
     // $(SolutionDir). A project chosen alone is its own solution.
     std::string solutionDir;
-    ProjectFormat
-        format;  // ProjectFormat::kVcxproj, ProjectFormat::kVcxitems or ProjectFormat::kVbproj
+    ProjectFormat format;  // kVcxproj, kVcxitems or kVbproj
 };
 
 // Appends the files of the project whose text (size bytes and a NUL) is

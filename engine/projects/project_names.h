@@ -9,7 +9,7 @@
 #include "engine/listing.h"
 #include "engine/projects/grammar_outcome.h"
 #include "engine/projects/project_encoding.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
@@ -57,10 +57,11 @@ std::string ProjectDirOf(const std::string& projectPath);
 std::string JoinListed(const std::string& dir, const std::string& name);
 
 // One project that a workspace or group names (name as the system spells
-// it; openable false: missing without a look), read in `format`: its
-// ProjectEntry, then its files joined to its directory. One that cannot be
+// it; openable false: missing without a look), loaded through source and
+// read in `format` by readNested: its ProjectEntry, then its files joined to
+// its directory. One that cannot be
 // read is listed missing and the caller goes on; only kNoMemory ends a read.
-ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
-                             bool openable, ProjectFormat format);
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, NestedReader readNested,
+                             const SystemName& name, bool openable, ProjectFormat format);
 
 }  // namespace lm

@@ -74,14 +74,6 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
 
 }  // namespace
 
-KindCode ProjectKindCode(ProjectFormat format) {
-    for (const KindEntry& entry : kKindTable) {
-        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
-            return entry.code;
-    }
-    return kUndefinedKind.code;
-}
-
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
                             ProjectFormat format) {
     try {
@@ -91,21 +83,38 @@ ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size
     }
 }
 
+ReadOutcome ReadNestedProject(Listing& listing, const char* text, std::size_t size,
+                              const NestedProject& project, const ProjectSource& source) {
+    switch (project.format) {
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj: {
+            MsbuildProject msbuild = {project.index, project.path, project.solutionDir,
+                                      project.format};
+            return ReadMsbuildProject(listing, text, size, msbuild, source);
+        }
+        default:
+            listing.BeginProject(project.index, ProjectDirOf(project.path).c_str(),
+                                 CountModeOf(ProjectKindCode(project.format)));
+            return ReadProjectText(listing, text, size, project.format);
+    }
+}
+
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
                              ProjectFormat format, const ProjectSource& source) {
     switch (format) {
         case ProjectFormat::kDsw:
             if (size == 0) return ReadOutcome::kCannotOpen;
-            return ReadWorkspaceText(listing, text, size, source.load);
+            return ReadWorkspaceText(listing, text, size, source, ReadNestedProject);
         case ProjectFormat::kSln:
         case ProjectFormat::kSlnx:
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
-            return ReadSolutionText(listing, text, size, format, source);
+            return ReadSolutionText(listing, text, size, format, source, ReadNestedProject);
         case ProjectFormat::kVbg:
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
-            return ReadGroupText(listing, text, size, source.load);
+            return ReadGroupText(listing, text, size, source, ReadNestedProject);
         case ProjectFormat::kVcxproj:
         case ProjectFormat::kVcxitems:
         case ProjectFormat::kVbproj: {

@@ -2,31 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <string>
 
 #include "engine/kinds.h"
 #include "engine/listing.h"
-#include "engine/projects/project_text.h"
-#include "support/scoped_handle.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
-
-// Where the project texts come from: loads the project that a workspace
-// names (as the chosen file's directory sees it) into text (size bytes and a
-// NUL).
-using ProjectLoader =
-    std::function<ReadOutcome(const char* listedPath, HeapBuffer& text, std::size_t* size)>;
-
-// What the readers reach beyond the chosen file's text.
-struct ProjectSource {
-    ProjectLoader load;
-    // The chosen file's directory as the system spells it, ending in its
-    // separator: MSBuild's wildcards are listed from there (names as the
-    // chosen file's directory sees them). Empty: a wildcard finds nothing.
-    std::string nativeBase;
-};
 
 // The chosen file's text (size bytes and a NUL) read in `format`; the
 // projects that a workspace, solution or group names come through source.
@@ -35,10 +16,12 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
                              ProjectFormat format, const ProjectLoader& load);
 
-// The kind code of the project kind read in `format`.
-KindCode ProjectKindCode(ProjectFormat format);
-
 // The steps over texts already in memory (size bytes and a NUL).
+
+// The NestedReader that the readers of workspaces, solutions and groups are
+// handed: a project they name, read by its format's reader.
+ReadOutcome ReadNestedProject(Listing& listing, const char* text, std::size_t size,
+                              const NestedProject& project, const ProjectSource& source);
 
 // Appends the names that a .dsp, .vbp or .vcproj text yields, joined to the
 // directory that the listing's current project has. The text is decoded

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/projects/msbuild_reader.h"
 #include "engine/projects/project_encoding.h"
 #include "engine/projects/project_names.h"
 #include "engine/projects/sln_grammar.h"
@@ -17,6 +16,7 @@ namespace {
 struct SolutionContext {
     Listing* listing;
     const ProjectSource* source;
+    NestedReader readNested;
     TextForm form;
 };
 
@@ -26,7 +26,7 @@ GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
     // The solution is the chosen file: its directory is the one names are
     // seen from.
     return GoOnUnlessNoMemory(
-        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));
+        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source, c.readNested));
 }
 
 GrammarOutcome OnSlnProject(void* context, const SlnProject& project) {
@@ -39,11 +39,11 @@ GrammarOutcome OnSlnxProject(void* context, std::string_view path) {
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, ProjectFormat format,
-                        const ProjectSource& source) {
+                        const ProjectSource& source, NestedReader readNested) {
     ProjectSyntax syntax =
         format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing, &source, decoded.form};
+    SolutionContext context = {&listing, &source, readNested, decoded.form};
     GrammarOutcome r;
     if (format == ProjectFormat::kSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
@@ -58,7 +58,8 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
 }  // namespace
 
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
-                                const std::string& solutionDir, const ProjectSource& source) {
+                                const std::string& solutionDir, const ProjectSource& source,
+                                NestedReader readNested) {
     // By the file's own name: a path too long for the system still has
     // its kind, and is missing.
     std::vector<char> fileName(path.size() + 1);
@@ -80,15 +81,9 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     HeapBuffer text;
     std::size_t size = 0;
     ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
-    if (r == ReadOutcome::kOk) {
-        if (format == ProjectFormat::kVcproj) {
-            listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
-            r = ReadProjectText(listing, text.Data(), size, format);
-        } else {
-            MsbuildProject project = {index, path, solutionDir, format};
-            r = ReadMsbuildProject(listing, text.Data(), size, project, source);
-        }
-    }
+    if (r == ReadOutcome::kOk)
+        r = readNested(listing, text.Data(), size, NestedProject{index, path, solutionDir, format},
+                       source);
     if (r == ReadOutcome::kNoMemory) return r;
     if (r != ReadOutcome::kOk) {
         listing.Result().projects[index].status = ProjectStatus::kMissing;
@@ -98,9 +93,10 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
 }
 
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             ProjectFormat format, const ProjectSource& source) {
+                             ProjectFormat format, const ProjectSource& source,
+                             NestedReader readNested) {
     try {
-        return ReadDecoded(listing, text, size, format, source);
+        return ReadDecoded(listing, text, size, format, source, readNested);
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
     }

@@ -10,20 +10,23 @@
 #include <cstdint>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
-// Reads the solution text (size bytes and a NUL) in `format` (ProjectFormat::kSln
-// or ProjectFormat::kSlnx). A project that cannot be read is listed missing and the
-// rest are read; only exhausted memory ends the read early.
+// Reads the solution text (size bytes and a NUL) in `format` (kSln or
+// kSlnx), each project it names loaded through source and read by
+// readNested. A project that cannot be read is listed missing and the rest
+// are read; only exhausted memory ends the read early.
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             ProjectFormat format, const ProjectSource& source);
+                             ProjectFormat format, const ProjectSource& source,
+                             NestedReader readNested);
 
 // Reads one project that a solution names, as the chosen file's directory
 // sees it (path, in the system code page; complete false: the system cannot
 // spell it, and it is missing without a look), into a new ProjectEntry.
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
-                                const std::string& solutionDir, const ProjectSource& source);
+                                const std::string& solutionDir, const ProjectSource& source,
+                                NestedReader readNested);
 
 }  // namespace lm

@@ -7,7 +7,6 @@
 #include "engine/projects/grammars.h"
 #include "engine/projects/project_encoding.h"
 #include "engine/projects/project_names.h"
-#include "engine/projects/project_reader.h"
 #include "support/path.h"
 #include "support/text.h"
 
@@ -16,7 +15,8 @@ namespace {
 
 struct WorkspaceContext {
     Listing* listing;
-    const ProjectLoader* load;
+    const ProjectSource* source;
+    NestedReader readNested;
     TextForm form;
 };
 
@@ -26,14 +26,14 @@ struct WorkspaceContext {
 GrammarOutcome ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
     SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
-    return GoOnUnlessNoMemory(
-        ReadNamedProject(*c->listing, *c->load, name, name.complete, ProjectFormat::kDsp));
+    return GoOnUnlessNoMemory(ReadNamedProject(*c->listing, *c->source, c->readNested, name,
+                                               name.complete, ProjectFormat::kDsp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
-                        const ProjectLoader& load) {
+                        const ProjectSource& source, NestedReader readNested) {
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
-    WorkspaceContext context = {&listing, &load, decoded.form};
+    WorkspaceContext context = {&listing, &source, readNested, decoded.form};
     ValueSink sink = {ReadOneProject, &context};
     return ReadOutcomeOf(ScanWorkspace(decoded.text.c_str(), decoded.text.size(), sink));
 }
@@ -41,9 +41,9 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
 }  // namespace
 
 ReadOutcome ReadWorkspaceText(Listing& listing, const char* text, std::size_t size,
-                              const ProjectLoader& load) {
+                              const ProjectSource& source, NestedReader readNested) {
     try {
-        return ReadDecoded(listing, text, size, load);
+        return ReadDecoded(listing, text, size, source, readNested);
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
     }
