@@ -23,6 +23,11 @@ struct SolutionContext {
 GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
     if (value.empty()) return GrammarOutcome::kOk;
     SystemName name = SystemNameOf(value, c.form);
+    // A project that several entries name, however they write it, is read
+    // once: its files would all be listed already.
+    bool noMemory = false;
+    if (!c.listing->FirstTimeProject(name.text.c_str(), &noMemory))
+        return KeptOrNoMemory(!noMemory);
     // The solution is the chosen file: its directory is the one names are
     // seen from.
     return GoOnUnlessNoMemory(
