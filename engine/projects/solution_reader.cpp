@@ -18,7 +18,7 @@ struct SolutionContext {
     Listing* listing;
     const ProjectSource* source;
     TextForm form;
-    KindCode kind;                       // the solution's own
+    KindCode kind;                        // the solution's own
     std::uint32_t solution = kNoProject;  // its entry, made for its first item
 };
 
@@ -71,8 +71,7 @@ int OnSolutionItem(void* context, std::string_view value) {
     Listing& listing = *c->listing;
     if (c->solution == kNoProject) {
         c->solution = listing.ProjectCount();
-        if (!listing.AddProject(listing.Result().chosenName.c_str(), c->kind,
-                                ProjectStatus::kRead))
+        if (!listing.AddProject(listing.Result().chosenName.c_str(), c->kind, ProjectStatus::kRead))
             return 2;
     }
     listing.BeginProject(c->solution, "", kCountPerFile);

@@ -229,15 +229,15 @@ TEST(CountMode, ForAListedFileFollowsTheChosenKind) {
         const char* listed;
         CountMode mode;
     } cases[] = {
-        {"p.vbp", "a.c", kCountApostrophe},    {"p.vbp", "m.bas", kCountApostrophe},
-        {"p.dsp", "a.def", kCountCStyle},      {"p.dsw", "f.frm", kCountCStyle},
-        {"p.vcproj", "a.vb", kCountCStyle},    {"a.def", "a.def", kCountSemicolon},
-        {"p.vcxproj", "a.c", kCountCStyle},    {"p.vcxproj", "a.def", kCountSemicolon},
-        {"s.sln", "m.vb", kCountApostrophe},   {"s.slnx", "x.inl", kCountCStyle},
-        {"g.vbg", "m.BAS", kCountApostrophe},  {"p.vbproj", "a.txt", kCountNone},
-        {"i.vcxitems", "a.cxx", kCountCStyle},
-        {"p.csproj", "a.cs", kCountCStyle},    {"p.csproj", "m.vb", kCountApostrophe},
-        {"s.shproj", "a.CS", kCountCStyle},    {"s.projitems", "a.txt", kCountNone},
+        {"p.vbp", "a.c", kCountApostrophe},     {"p.vbp", "m.bas", kCountApostrophe},
+        {"p.dsp", "a.def", kCountCStyle},       {"p.dsw", "f.frm", kCountCStyle},
+        {"p.vcproj", "a.vb", kCountCStyle},     {"a.def", "a.def", kCountSemicolon},
+        {"p.vcxproj", "a.c", kCountCStyle},     {"p.vcxproj", "a.def", kCountSemicolon},
+        {"s.sln", "m.vb", kCountApostrophe},    {"s.slnx", "x.inl", kCountCStyle},
+        {"g.vbg", "m.BAS", kCountApostrophe},   {"p.vbproj", "a.txt", kCountNone},
+        {"i.vcxitems", "a.cxx", kCountCStyle},  {"p.csproj", "a.cs", kCountCStyle},
+        {"p.csproj", "m.vb", kCountApostrophe}, {"s.shproj", "a.CS", kCountCStyle},
+        {"s.projitems", "a.txt", kCountNone},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -382,8 +382,7 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
         {kCategoryUndefined,
          ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
          ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj"},
-        {kCategorySource,
-         ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs"},
+        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs"},
         {kCategoryProject,
          ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg .csproj"},
     };
@@ -417,8 +416,8 @@ TEST_F(ChosenSourceKinds, CountUnderTheirOwnRule) {
         std::int64_t withComments;
         std::int64_t withoutComments;
     } cases[] = {
-        {"m.vb", 5, 3},  {"a.cc", 5, 4},  {"a.cxx", 5, 4}, {"a.hh", 5, 4},
-        {"a.hxx", 5, 4}, {"a.INL", 5, 4}, {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+        {"m.vb", 5, 3},  {"a.cc", 5, 4},        {"a.cxx", 5, 4}, {"a.hh", 5, 4},
+        {"a.hxx", 5, 4}, {"a.INL", 5, 4},       {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
         {"a.cs", 5, 4},  {"\x95\x5C.CS", 5, 4},
     };
     CodePage932 codePage;

@@ -80,7 +80,8 @@ const std::vector<FixtureCase>& FixtureCases() {
          "app\\app.rc|lib\\core\\core.cpp|lib\\core\\core.h|vbclassic\\Module1.vb|"
          "vbclassic\\My "
          "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|"
-         "csharp\\Program.cs|csharp\\Helpers\\A.cs|csharp\\Helpers\\B.cs|docs\\notes.txt|README.txt|",
+         "csharp\\Program.cs|csharp\\Helpers\\A.cs|csharp\\Helpers\\B.cs|docs\\notes.txt|README."
+         "txt|",
          14,
          1167,
          83,
@@ -124,6 +125,36 @@ const std::vector<FixtureCase>& FixtureCases() {
          {}},
         {"vbsdk/vbsdk.vbproj", "Program.vb|Util\\Helper.vb|", 2, 208, 12, {}},
         {"csharp/csharp.csproj", "Program.cs|Helpers\\A.cs|Helpers\\B.cs|", 3, 268, 18, {}},
+        // C++, C#, VB, a C# shared project and a WiX setup, as one solution:
+        // the shared project's file comes first through cs, which imports
+        // it; the setup is not read; README.md is of no kind.
+        {"mixed/Mixed.sln",
+         "native\\native.cpp|native\\native.h|cs\\Models\\Item.cs|cs\\Program.cs|"
+         "cs\\..\\shared\\Shared.cs|vb\\Helper.vb|README.md|include\\version.h|",
+         7,
+         624,
+         40,
+         {{"native\\native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
+          {"cs\\cs.csproj", ProjectStatus::kRead, 3, 301, 19},
+          {"vb\\vb.vbproj", ProjectStatus::kRead, 1, 151, 7},
+          {"shared\\shared.shproj", ProjectStatus::kRead, 0, 0, 0},
+          {"setup\\setup.wixproj", ProjectStatus::kNotCounted, 0, 0, 0},
+          {"Mixed.sln", ProjectStatus::kRead, 1, 59, 4}}},
+        {"mixed/Mixed.slnx",
+         "include/version.h|README.md|cs\\Models\\Item.cs|cs\\Program.cs|"
+         "cs\\..\\shared\\Shared.cs|native\\native.cpp|native\\native.h|vb\\Helper.vb|",
+         7,
+         624,
+         40,
+         {{"Mixed.slnx", ProjectStatus::kRead, 1, 59, 4},
+          {"cs/cs.csproj", ProjectStatus::kRead, 3, 301, 19},
+          {"native/native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
+          {"setup/setup.wixproj", ProjectStatus::kNotCounted, 0, 0, 0},
+          {"shared/shared.shproj", ProjectStatus::kRead, 0, 0, 0},
+          {"vb/vb.vbproj", ProjectStatus::kRead, 1, 151, 7}}},
+        {"mixed/cs/cs.csproj", "Models\\Item.cs|Program.cs|..\\shared\\Shared.cs|", 3, 301, 19, {}},
+        {"mixed/shared/shared.shproj", "Shared.cs|", 1, 104, 6, {}},
+        {"mixed/shared/shared.projitems", "Shared.cs|", 1, 104, 6, {}},
         {"vs2008/app2008.sln",
          u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
          4,
@@ -170,6 +201,25 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
                 EXPECT_EQ(Describe(result.projects), Describe(c.projects));
             }
         }
+    }
+}
+
+// The report names the setup project, which is not read, after the
+// figures; with comment lines left out, the six comment lines of the
+// sources go (one in native.cpp, two in Program.cs, one each in Shared.cs,
+// Helper.vb and version.h).
+TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
+    for (const char* chosen : {"mixed/Mixed.sln", "mixed/Mixed.slnx"}) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, Fixture(chosen), EXCLUDE_COMMENTS), CountOutcome::kOk);
+        EXPECT_EQ(result.totalLines, 40 - 6) << chosen;
+        std::string setup = std::string(chosen).find("slnx") != std::string::npos
+                                ? "setup/setup.wixproj"
+                                : "setup\\setup.wixproj";
+        EXPECT_EQ(FormatShownText(result),
+                  FormatReport(result) + "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n\r\n" +
+                      setup + "\r\n")
+            << chosen;
     }
 }
 
