@@ -43,7 +43,7 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
 // Every extension the count reads, in the file chooser's order.
 const char kReadable[] =
     ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb";
+    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj";
 
 // Each refusal: the first line as before, the second why, naming the file
 // as given without its blanks and quotes.

@@ -257,7 +257,7 @@ TEST_F(Results, OpenWideEnoughForTheLongestLine) {
 }
 
 // A Visual Studio 2019 solution in the window: the figures worked out by
-// hand in tests/fixtures/vs/EXPECTED.md (shared items once, C# not counted).
+// hand in tests/fixtures/vs/EXPECTED.md (shared items once, C# counted).
 TEST_F(Results, ASolutionCountsItsProjectsFiles) {
     std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\Solution.sln";
     for (char& c : path) {
@@ -270,7 +270,7 @@ TEST_F(Results, ASolutionCountsItsProjectsFiles) {
         HWND results = CountAndWaitForResults();
         ASSERT_NE(results, nullptr) << name;
         EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
-                  Report(name, "Visual Studio ソリューション", "0x1", 11, 899, 65));
+                  Report(name, "Visual Studio ソリューション", "0x1", 14, 1167, 83));
         CloseResults(results);
     }
 }
