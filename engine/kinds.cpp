@@ -10,7 +10,7 @@ namespace {
 
 // The file chooser's pairs, in the dialog's order. Each names table rows by
 // extension, in the order its patterns list them; a group without
-// extensions offers every row and its label is the title alone.
+// extensions offers every offered row and its label is the title alone.
 struct ChooserGroup {
     const char* title;
     const char* extensions;  // separated by single spaces
@@ -28,6 +28,8 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic プロジェクト グループ", "vbg"},
     {"Visual Basic .NET プロジェクト", "vbproj"},
     {"Visual Basic ファイル", "frm bas cls vb"},
+    {"C# プロジェクト", "csproj"},
+    {"C# ファイル", "cs"},
 };
 
 constexpr std::size_t ConstLength(const char* text) {
@@ -40,7 +42,9 @@ constexpr std::size_t ConstLength(const char* text) {
 template <typename Visit>
 constexpr void ForEachExtension(const ChooserGroup& group, Visit visit) {
     if (group.extensions == nullptr) {
-        for (const KindRow& row : kKindRows) visit(row.extension, ConstLength(row.extension));
+        for (const KindRow& row : kKindRows) {
+            if (row.offered) visit(row.extension, ConstLength(row.extension));
+        }
         return;
     }
     const char* p = group.extensions;
@@ -113,18 +117,18 @@ constexpr bool RowsAreConsistent() {
 }
 static_assert(RowsAreConsistent());
 
-// Every extension a group names is a row's.
-constexpr bool GroupsNameRows() {
+// Every extension a group names is an offered row's.
+constexpr bool GroupsNameOfferedRows() {
     bool named = true;
     for (const ChooserGroup& group : kChooserGroups) {
         ForEachExtension(group, [&named](const char* extension, std::size_t length) {
             std::size_t row = ConstRowOf(extension, length);
-            if (length == 0 || row == kKindCount) named = false;
+            if (length == 0 || row == kKindCount || !kKindRows[row].offered) named = false;
         });
     }
     return named;
 }
-static_assert(GroupsNameRows());
+static_assert(GroupsNameOfferedRows());
 
 // Appends to a caller's buffer while it has room, and counts every byte
 // either way, so that the caller learns the size a text needs.
@@ -233,7 +237,8 @@ std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory cate
     auto compose = [category](TextSink& sink) {
         bool first = true;
         for (const KindRow& row : kKindRows) {
-            if (category != kCategoryUndefined && row.category != category) continue;
+            if (!row.offered || (category != kCategoryUndefined && row.category != category))
+                continue;
             sink.Put(first ? "." : " .");
             sink.Put(row.extension);
             first = false;

@@ -1,7 +1,7 @@
 // File kinds: one row per extension says everything the program knows about
-// it (its name, how it is read and counted, which option leaves it out).
-// The file chooser, the usage text and every lookup of a kind read these
-// rows.
+// it (its name, how it is read and counted, which option leaves it out,
+// whether the file chooser and the usage text offer it). The code tables the
+// rest of the program looks kinds up in are made from these rows.
 #pragma once
 
 #include <array>
@@ -32,6 +32,9 @@ enum class ProjectFormat : std::uint16_t {
     kVcxitems = 9,
     kVbproj = 10,
     kVbg = 11,
+    kCsproj = 12,
+    kShproj = 13,
+    kProjitems = 14,
 };
 
 enum KindCategory : std::uint8_t {
@@ -65,6 +68,7 @@ struct KindRow {
     ProjectFormat format;  // ProjectFormat::kNone for a source kind
     CountMode mode;        // the rule its lines count under
     ScanFlags exclusion;   // a listed file is left out when this shares a bit with the flags
+    bool offered;          // named by the file chooser and the usage text
 };
 
 // To add a kind: one row here, and for a project the reader of its format
@@ -72,32 +76,37 @@ struct KindRow {
 // ignored. The order is that of the file chooser's 全てのサポートファイル.
 // clang-format off
 inline constexpr KindRow kKindRows[] = {
-    // extension, name, category, format, mode, exclusion
-    {"c",        "Cソースファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
-    {"cpp",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
-    {"h",        "Cヘッダファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
-    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
-    {"rc",       "リソーススクリプト",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeResource},
-    {"def",      "リンカ定義ファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kSemicolon,  kExcludeDef},
-    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, ProjectFormat::kDsp,      CountMode::kCStyle,     kExcludedAlways},
-    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, ProjectFormat::kDsw,      CountMode::kCStyle,     kExcludedAlways},
-    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, ProjectFormat::kVcproj,   CountMode::kCStyle,     kExcludedAlways},
-    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, ProjectFormat::kVbp,      CountMode::kApostrophe, kExcludedAlways},
-    {"frm",      "VBフォームファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
-    {"cls",      "クラスモジュール",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
-    {"bas",      "標準モジュール",                     kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
-    {"cc",       "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
-    {"cxx",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0},
-    {"hh",       "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
-    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
-    {"inl",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader},
-    {"sln",      "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSln,      CountMode::kPerFile,    kExcludedAlways},
-    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSlnx,     CountMode::kPerFile,    kExcludedAlways},
-    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, ProjectFormat::kVcxproj,  CountMode::kPerFile,    kExcludedAlways},
-    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, ProjectFormat::kVcxitems, CountMode::kPerFile,    kExcludedAlways},
-    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, ProjectFormat::kVbproj,   CountMode::kPerFile,    kExcludedAlways},
-    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, ProjectFormat::kVbg,      CountMode::kPerFile,    kExcludedAlways},
-    {"vb",       "VB.NET ソースファイル",              kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0},
+    // extension, name, category, format, mode, exclusion, offered
+    {"c",        "Cソースファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"cpp",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"h",        "Cヘッダファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"rc",       "リソーススクリプト",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeResource, true},
+    {"def",      "リンカ定義ファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kSemicolon,  kExcludeDef,      true},
+    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, ProjectFormat::kDsp,      CountMode::kCStyle,     kExcludedAlways,  true},
+    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, ProjectFormat::kDsw,      CountMode::kCStyle,     kExcludedAlways,  true},
+    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, ProjectFormat::kVcproj,   CountMode::kCStyle,     kExcludedAlways,  true},
+    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, ProjectFormat::kVbp,      CountMode::kApostrophe, kExcludedAlways,  true},
+    {"frm",      "VBフォームファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cls",      "クラスモジュール",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"bas",      "標準モジュール",                     kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cc",       "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"cxx",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"hh",       "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"inl",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"sln",      "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSln,      CountMode::kPerFile,    kExcludedAlways,  true},
+    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSlnx,     CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, ProjectFormat::kVcxproj,  CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, ProjectFormat::kVcxitems, CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, ProjectFormat::kVbproj,   CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, ProjectFormat::kVbg,      CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vb",       "VB.NET ソースファイル",              kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cs",       "C# ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"csproj",   "C# プロジェクト",                    kCategoryProject, ProjectFormat::kCsproj,   CountMode::kPerFile,    kExcludedAlways,  true},
+    // Shared projects: read when chosen or named by a solution, not offered.
+    {"shproj",   "共有プロジェクト",                   kCategoryProject, ProjectFormat::kShproj,   CountMode::kPerFile,    kExcludedAlways,  false},
+    {"projitems", "共有プロジェクト項目",              kCategoryProject, ProjectFormat::kProjitems, CountMode::kPerFile,   kExcludedAlways,  false},
 };
 // clang-format on
 
@@ -167,7 +176,7 @@ CountMode CountModeFor(KindCode chosen, const char* path);
 [[nodiscard]] std::size_t ChooserFilter(char* out, std::size_t capacity);
 constexpr std::size_t kChooserFilterCapacity = 1024;
 
-// The extensions of the kinds, of `category` or (kCategoryUndefined)
+// The extensions of the offered kinds, of `category` or (kCategoryUndefined)
 // of every category, in row order, each with its dot and one space between:
 // ".c .cpp .h". Returns the text's length; writes the text and its NUL only
 // when capacity exceeds that length.

@@ -72,6 +72,20 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     }
 }
 
+bool IsMsbuildFormat(ProjectFormat format) {
+    switch (format) {
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj:
+        case ProjectFormat::kCsproj:
+        case ProjectFormat::kShproj:
+        case ProjectFormat::kProjitems:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
@@ -85,19 +99,13 @@ ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size
 
 ReadOutcome ReadNestedProject(Listing& listing, const char* text, std::size_t size,
                               const NestedProject& project, const ProjectSource& source) {
-    switch (project.format) {
-        case ProjectFormat::kVcxproj:
-        case ProjectFormat::kVcxitems:
-        case ProjectFormat::kVbproj: {
-            MsbuildProject msbuild = {project.index, project.path, project.solutionDir,
-                                      project.format};
-            return ReadMsbuildProject(listing, text, size, msbuild, source);
-        }
-        default:
-            listing.BeginProject(project.index, ProjectDirOf(project.path).c_str(),
-                                 CountModeOf(ProjectKindCode(project.format)));
-            return ReadProjectText(listing, text, size, project.format);
+    if (IsMsbuildFormat(project.format)) {
+        MsbuildProject msbuild = {project.index, project.path, project.solutionDir, project.format};
+        return ReadMsbuildProject(listing, text, size, msbuild, source);
     }
+    listing.BeginProject(project.index, ProjectDirOf(project.path).c_str(),
+                         CountModeOf(ProjectKindCode(project.format)));
+    return ReadProjectText(listing, text, size, project.format);
 }
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
@@ -115,14 +123,12 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
             return ReadGroupText(listing, text, size, source, ReadNestedProject);
-        case ProjectFormat::kVcxproj:
-        case ProjectFormat::kVcxitems:
-        case ProjectFormat::kVbproj: {
-            listing.ListEachFileOnce();
-            MsbuildProject project = {kNoProject, "", "", format};
-            return ReadMsbuildProject(listing, text, size, project, source);
-        }
         default:
+            if (IsMsbuildFormat(format)) {
+                listing.ListEachFileOnce();
+                MsbuildProject project = {kNoProject, "", "", format};
+                return ReadMsbuildProject(listing, text, size, project, source);
+            }
             listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
             return ReadProjectText(listing, text, size, format);
     }

@@ -18,7 +18,27 @@ struct SolutionContext {
     const ProjectSource* source;
     NestedReader readNested;
     TextForm form;
+    KindCode kind;                        // the solution's own
+    std::uint32_t solution = kNoProject;  // its entry, made for its first item
 };
+
+// The project kinds a solution's entries are read as; any other entry (a
+// setup, database, web or script project, a web site's folder) is listed
+// as not counted.
+bool IsSolutionMember(ProjectFormat format) {
+    switch (format) {
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj:
+        case ProjectFormat::kVcproj:
+        case ProjectFormat::kCsproj:
+        case ProjectFormat::kShproj:
+        case ProjectFormat::kProjitems:
+            return true;
+        default:
+            return false;
+    }
+}
 
 GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
     if (value.empty()) return GrammarOutcome::kOk;
@@ -43,18 +63,36 @@ GrammarOutcome OnSlnxProject(void* context, std::string_view path) {
     return ReadNamed(*static_cast<SolutionContext*>(context), path);
 }
 
+// A solution item is a file of the solution itself: it counts with the
+// solution as its project, under its own extension's rule, and a file of
+// another kind is listed as such. Names are the solution's, whose
+// directory is the chosen file's.
+GrammarOutcome OnSolutionItem(void* context, std::string_view value) {
+    auto* c = static_cast<SolutionContext*>(context);
+    if (value.empty()) return GrammarOutcome::kOk;
+    Listing& listing = *c->listing;
+    if (c->solution == kNoProject) {
+        c->solution = listing.ProjectCount();
+        if (!listing.AddProject(listing.Result().chosenName.c_str(), c->kind, ProjectStatus::kRead))
+            return GrammarOutcome::kNoMemory;
+    }
+    listing.BeginProject(c->solution, "", CountMode::kPerFile);
+    return KeptOrNoMemory(AddNamedFile(listing, value, c->form));
+}
+
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, ProjectFormat format,
                         const ProjectSource& source, NestedReader readNested) {
     ProjectSyntax syntax =
         format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing, &source, readNested, decoded.form};
+    SolutionContext context = {&listing, &source, readNested, decoded.form,
+                               ProjectKindCode(format)};
     GrammarOutcome r;
     if (format == ProjectFormat::kSlnx) {
-        SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
+        SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{OnSolutionItem, &context}};
         r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
     } else {
-        SlnSink sink = {OnSlnProject, nullptr, &context};
+        SlnSink sink = {OnSlnProject, OnSolutionItem, &context};
         r = ScanSln(decoded.text.c_str(), decoded.text.size(), sink);
     }
     return ReadOutcomeOf(r);
@@ -73,9 +111,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     (void)kind.ClassifyFile(fileName.data());
     if (path.size() > kMaxPathLength) complete = false;
     ProjectFormat format = ProjectFormatOf(kind.Code());
-    bool readable = KindCategoryOf(kind.Code()) == kCategoryProject &&
-                    (format == ProjectFormat::kVcxproj || format == ProjectFormat::kVcxitems ||
-                     format == ProjectFormat::kVbproj || format == ProjectFormat::kVcproj);
+    bool readable = KindCategoryOf(kind.Code()) == kCategoryProject && IsSolutionMember(format);
     std::uint32_t index = listing.ProjectCount();
     if (!readable) {
         bool added = listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kNotCounted);

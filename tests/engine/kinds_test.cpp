@@ -79,6 +79,10 @@ const KindCase kEveryKind[] = {
     {"hh", "C++ヘッダファイル"},
     {"hxx", "C++ヘッダファイル"},
     {"inl", "C++ヘッダファイル"},
+    {"cs", "C# ソースファイル"},
+    {"csproj", "C# プロジェクト"},
+    {"shproj", "共有プロジェクト"},
+    {"projitems", "共有プロジェクト項目"},
 };
 
 TEST(ClassifyFile, NamesEveryExtensionInAnyCaseUnderAnyName) {
@@ -188,6 +192,10 @@ TEST(KindCodeContract, JsonKindCodesNeverChange) {
         {"a.vcxitems", 0x000903, CountMode::kPerFile, ProjectFormat::kVcxitems, kCategoryProject},
         {"a.vbproj", 0x000A03, CountMode::kPerFile, ProjectFormat::kVbproj, kCategoryProject},
         {"a.vbg", 0x000B03, CountMode::kPerFile, ProjectFormat::kVbg, kCategoryProject},
+        {"a.cs", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.csproj", 0x000C03, CountMode::kPerFile, ProjectFormat::kCsproj, kCategoryProject},
+        {"a.shproj", 0x000D03, CountMode::kPerFile, ProjectFormat::kShproj, kCategoryProject},
+        {"a.projitems", 0x000E03, CountMode::kPerFile, ProjectFormat::kProjitems, kCategoryProject},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -223,13 +231,15 @@ TEST(CountMode, ForAListedFileFollowsTheChosenKind) {
         const char* listed;
         CountMode mode;
     } cases[] = {
-        {"p.vbp", "a.c", CountMode::kApostrophe},    {"p.vbp", "m.bas", CountMode::kApostrophe},
-        {"p.dsp", "a.def", CountMode::kCStyle},      {"p.dsw", "f.frm", CountMode::kCStyle},
-        {"p.vcproj", "a.vb", CountMode::kCStyle},    {"a.def", "a.def", CountMode::kSemicolon},
-        {"p.vcxproj", "a.c", CountMode::kCStyle},    {"p.vcxproj", "a.def", CountMode::kSemicolon},
-        {"s.sln", "m.vb", CountMode::kApostrophe},   {"s.slnx", "x.inl", CountMode::kCStyle},
-        {"g.vbg", "m.BAS", CountMode::kApostrophe},  {"p.vbproj", "a.txt", CountMode::kNone},
-        {"i.vcxitems", "a.cxx", CountMode::kCStyle},
+        {"p.vbp", "a.c", CountMode::kApostrophe},     {"p.vbp", "m.bas", CountMode::kApostrophe},
+        {"p.dsp", "a.def", CountMode::kCStyle},       {"p.dsw", "f.frm", CountMode::kCStyle},
+        {"p.vcproj", "a.vb", CountMode::kCStyle},     {"a.def", "a.def", CountMode::kSemicolon},
+        {"p.vcxproj", "a.c", CountMode::kCStyle},     {"p.vcxproj", "a.def", CountMode::kSemicolon},
+        {"s.sln", "m.vb", CountMode::kApostrophe},    {"s.slnx", "x.inl", CountMode::kCStyle},
+        {"g.vbg", "m.BAS", CountMode::kApostrophe},   {"p.vbproj", "a.txt", CountMode::kNone},
+        {"i.vcxitems", "a.cxx", CountMode::kCStyle},  {"p.csproj", "a.cs", CountMode::kCStyle},
+        {"p.csproj", "m.vb", CountMode::kApostrophe}, {"s.shproj", "a.CS", CountMode::kCStyle},
+        {"s.projitems", "a.txt", CountMode::kNone},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -261,6 +271,9 @@ TEST(ExclusionClass, ByExtension) {
         {"a.dsp", kUnknownExclusionClass},
         {"a.sln", kUnknownExclusionClass},
         {"a.vcxitems", kUnknownExclusionClass},
+        {"a.cs", 0},
+        {"a.csproj", kUnknownExclusionClass},
+        {"a.projitems", kUnknownExclusionClass},
         {"a.txt", kUnknownExclusionClass},
         {"", kUnknownExclusionClass},
     };
@@ -306,6 +319,9 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"s.sln", 0, false},
         {"p.vcxproj", 0, false},
         {"i.vcxitems", 0, false},
+        {"a.cs", 0xE2, true},
+        {"p.csproj", 0, false},
+        {"s.shproj", 0, false},
         {"\x95\x5C\\\x94\x5C.hh", kExcludeHeader, false},
         {"\x95\x5C\\\x83\x5C.cc", kExcludeHeader, true},
     };
@@ -321,7 +337,7 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
 const char kExpectedFilter[] =
     "全てのサポートファイル\0"
     "*.c;*.cpp;*.h;*.hpp;*.rc;*.def;*.dsp;*.dsw;*.vcproj;*.vbp;*.frm;*.cls;*.bas;*.cc;*.cxx;*.hh;"
-    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb\0"
+    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb;*.cs;*.csproj\0"
     "Visual Studio ソリューション(*.sln,*.slnx)\0*.sln;*.slnx\0"
     "Visual C++ プロジェクト(*.dsp)\0*.dsp\0"
     "Visual C++ ワークスペース(*.dsw)\0*.dsw\0"
@@ -332,11 +348,13 @@ const char kExpectedFilter[] =
     "Visual Basic プロジェクト(*.vbp)\0*.vbp\0"
     "Visual Basic プロジェクト グループ(*.vbg)\0*.vbg\0"
     "Visual Basic .NET プロジェクト(*.vbproj)\0*.vbproj\0"
-    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0";
+    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0"
+    "C# プロジェクト(*.csproj)\0*.csproj\0"
+    "C# ファイル(*.cs)\0*.cs\0";
 // The literal's own NUL is the filter's last.
 const std::string kFilterBytes(kExpectedFilter, sizeof kExpectedFilter);
 
-TEST(ChooserFilter, IsTheElevenPairsByteForByte) {
+TEST(ChooserFilter, IsTheThirteenPairsByteForByte) {
     char out[kChooserFilterCapacity];
     std::size_t size = ChooserFilter(out, sizeof out);
     ASSERT_LE(size, sizeof out);
@@ -365,9 +383,10 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
     } cases[] = {
         {kCategoryUndefined,
          ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb"},
-        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb"},
-        {kCategoryProject, ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg"},
+         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj"},
+        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs"},
+        {kCategoryProject,
+         ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg .csproj"},
     };
     for (const auto& c : cases) {
         char out[kExtensionListCapacity];
@@ -399,8 +418,9 @@ TEST_F(ChosenSourceKinds, CountUnderTheirOwnRule) {
         std::int64_t withComments;
         std::int64_t withoutComments;
     } cases[] = {
-        {"m.vb", 5, 3},  {"a.cc", 5, 4},  {"a.cxx", 5, 4}, {"a.hh", 5, 4},
-        {"a.hxx", 5, 4}, {"a.INL", 5, 4}, {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+        {"m.vb", 5, 3},  {"a.cc", 5, 4},        {"a.cxx", 5, 4}, {"a.hh", 5, 4},
+        {"a.hxx", 5, 4}, {"a.INL", 5, 4},       {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+        {"a.cs", 5, 4},  {"\x95\x5C.CS", 5, 4},
     };
     CodePage932 codePage;
     ASSERT_TRUE(codePage.Chosen());
