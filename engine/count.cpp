@@ -172,7 +172,7 @@ void Gather(CountResult& result) {
     }
 }
 
-CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathResolver& resolver) {
     const char* path = request.path != nullptr ? request.path : "";
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
@@ -188,7 +188,6 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
 
     // A directory that the system cannot spell (too long for it) holds no
     // file: a source there is missing, a project cannot be read.
-    PathResolver resolver;
     bool located = resolver.Init(path);
     Listing listing(result);
     if (KindCategoryOf(result.kind) == kCategorySource) {
@@ -220,6 +219,13 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         FileStatus admission = AdmissionOf(entry, result.flags);
         if (admission != FileStatus::kCounted) entry.status = admission;
     }
+    return CountOutcome::kOk;
+}
+
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    PathResolver resolver;
+    CountOutcome listed = ListFiles(request, result, resolver);
+    if (listed != CountOutcome::kOk) return listed;
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
@@ -246,6 +252,24 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
 }
 
 }  // namespace
+
+CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
+                            PathResolver& resolver) {
+    try {
+        return ListFiles(request, result, resolver);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
+
+CountOutcome GatherCountFigures(CountResult& result) {
+    try {
+        Gather(result);
+        return CountOutcome::kOk;
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
 
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
