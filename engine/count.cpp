@@ -7,9 +7,12 @@
 #include "engine/exclusions.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
+#include "engine/projects/folder_reader.h"
 #include "engine/projects/project_reader.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
+#include "support/dir_identity.h"
+#include "support/dir_list.h"
 #include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
@@ -172,15 +175,61 @@ void Gather(CountResult& result) {
     }
 }
 
+// The exclusions come first: only an admitted file can be missing.
+void ApplyExclusions(CountResult& result) {
+    for (FileEntry& entry : result.files) {
+        FileStatus admission = AdmissionOf(entry, result.flags);
+        if (admission != FileStatus::kCounted) entry.status = admission;
+    }
+}
+
+// True when path names a directory; folder is then path with one separator
+// at its end, as the resolver takes a directory.
+bool IsChosenFolder(const char* path, std::string& folder) {
+    PathResolver probe;
+    if (!probe.Init(path)) return false;
+    DirIdentity id;
+    if (!IdentifyDirectory(probe.Chosen(), &id)) return false;
+    folder = path;
+    if (!EndsInSeparator(folder.c_str()) && folder.back() != '/') folder += NativeSeparator();
+    return true;
+}
+
+CountOutcome ListFolder(const CountRequest& request, const char* path, const std::string& folder,
+                        CountResult& result, PathResolver& resolver) {
+    result.kindName = kFolderKind.name;
+    result.kind = kFolderKind.code;
+    // The folder's own name, without the separators after it.
+    std::string bare = path;
+    while (bare.size() > 1 && (EndsInSeparator(bare.c_str()) || bare.back() == '/'))
+        bare.pop_back();
+    std::vector<char> name(bare.size() + 1);
+    FileNameOf(name.data(), bare.c_str());
+    result.chosenName = name.data()[0] != '\0' ? name.data() : bare;
+    if (!resolver.Init(folder.c_str())) return CountOutcome::kCannotOpen;
+    std::string native;
+    resolver.Resolve("", native);
+    Listing listing(result);
+    ReadOutcome r = ReadFolderFiles(listing, native, request.allDirs);
+    if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+    if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
 CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathResolver& resolver) {
     const char* path = request.path != nullptr ? request.path : "";
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
+    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    // A folder is chosen by any name, an extension included.
+    std::string folder;
+    if (IsChosenFolder(path, folder)) return ListFolder(request, path, folder, result, resolver);
+
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
@@ -214,11 +263,7 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
     }
 
-    // The exclusions come first: only an admitted file can be missing.
-    for (FileEntry& entry : result.files) {
-        FileStatus admission = AdmissionOf(entry, result.flags);
-        if (admission != FileStatus::kCounted) entry.status = admission;
-    }
+    ApplyExclusions(result);
     return CountOutcome::kOk;
 }
 

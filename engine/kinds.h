@@ -42,6 +42,7 @@ enum ProjectFormat : std::uint16_t {
     kFormatVcxitems = 9,
     kFormatVbproj = 10,
     kFormatVbg = 11,
+    kFormatFolder = 12,  // a chosen folder: no extension, no row
 };
 
 enum KindCategory : std::uint8_t {
@@ -138,6 +139,11 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
     "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
+
+// A chosen folder, whatever its name: read for the files of a source kind
+// under it, each counted under its own extension's rule.
+constexpr KindEntry kFolderKind = {"", "フォルダ",
+                                   MakeKindCode(kCountPerFile, kFormatFolder, kCategoryProject)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {
