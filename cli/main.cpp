@@ -120,9 +120,11 @@ int RunDiffCount(const Options& options) {
     CountProgress progress;
     CountOutcome outcome;
     {
+        ClockPacer pacer;
         std::unique_ptr<ProgressLine> line;
         if (options.output == Output::kReport && ErrorIsTerminal())
-            line = std::make_unique<ProgressLine>(progress);
+            line = std::make_unique<ProgressLine>(progress, pacer, ProgramProgressTiming(),
+                                                  WriteToStandardError);
         outcome = RunDiff(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk)

@@ -233,16 +233,17 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
     result.flags = request.flags | SCAN_KNOWN_ONLY;
-    // A folder is chosen by any name, an extension included.
-    std::string folder;
-    if (IsChosenFolder(path, folder)) return ListFolder(request, path, folder, result, resolver);
-
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
+    // A name of no kind may be a folder's ("src", "v1.2"); one with a
+    // kind's extension is that kind, a directory of that name or not.
+    std::string folder;
+    if (KindCategoryOf(result.kind) == kCategoryUndefined && IsChosenFolder(path, folder))
+        return ListFolder(request, path, folder, result, resolver);
     if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
 
     // A directory that the system cannot spell (too long for it) holds no
