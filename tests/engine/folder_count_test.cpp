@@ -18,7 +18,12 @@ namespace {
 
 bool MakeDirLink(const std::string& link, const std::string& target) {
 #if defined(_WIN32)
-    return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+    // Vista's call, looked up: the build targets systems before it.
+    using CreateLink = BOOLEAN(WINAPI*)(const char*, const char*, DWORD);
+    auto create = reinterpret_cast<CreateLink>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    constexpr DWORD kDirectoryLink = 1;  // SYMBOLIC_LINK_FLAG_DIRECTORY
+    return create != nullptr && create(link.c_str(), target.c_str(), kDirectoryLink) != 0;
 #else
     return symlink(target.c_str(), link.c_str()) == 0;
 #endif
