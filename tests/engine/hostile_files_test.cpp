@@ -182,7 +182,9 @@ TEST_F(HostileFiles, NamesOver259BytesAreHeldWholeInEveryGrammar) {
     std::string other = absent + std::string(41, 'x');  // ".cxxx…": of no kind
     std::string source = LongRelativePath(300);         // a C source, too long to open
     ASSERT_EQ(exact.size(), 259u);
+#if !defined(_WIN32)
     ASSERT_TRUE(dir_.Write(exact, "x\r\n"));
+#endif
     const struct {
         const char* chosen;
         std::string text;
