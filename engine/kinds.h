@@ -35,6 +35,7 @@ enum class ProjectFormat : std::uint16_t {
     kCsproj = 12,
     kShproj = 13,
     kProjitems = 14,
+    kFolder = 15,  // a chosen folder: no extension, no row
 };
 
 enum KindCategory : std::uint8_t {
@@ -136,6 +137,11 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
     "", "<未定義>", MakeKindCode(CountMode::kNone, ProjectFormat::kUndefined, kCategoryUndefined)};
+
+// A chosen folder, whatever its name: read for the files of a source kind
+// under it, each counted under its own extension's rule.
+constexpr KindEntry kFolderKind = {
+    "", "フォルダ", MakeKindCode(CountMode::kPerFile, ProjectFormat::kFolder, kCategoryProject)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {

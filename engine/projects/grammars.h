@@ -9,12 +9,8 @@
 
 namespace lm {
 
-// Longest value a project grammar yields, and longest workspace project path.
-constexpr std::size_t kMaxValueLength = 259;
-constexpr std::size_t kMaxWorkspacePathLength = 255;
-
-// Receives every value in the order of the text. The first answer other
-// than kOk stops the scan, and the scan returns it.
+// Receives every value in the order of the text, whole, however long. The
+// first answer other than kOk stops the scan, and the scan returns it.
 struct ValueSink {
     GrammarOutcome (*yield)(void* context, const char* value);
     void* context;

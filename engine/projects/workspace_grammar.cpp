@@ -41,8 +41,7 @@ GrammarOutcome ScanWorkspace(const char* text, std::size_t size, const ValueSink
                 while (terminator < size && !scan::IsSpace(text[terminator])) ++terminator;
             }
             if (terminator > begin) {
-                GrammarOutcome r =
-                    scan::YieldRange(sink, text, begin, terminator, kMaxWorkspacePathLength);
+                GrammarOutcome r = scan::YieldRange(sink, text, begin, terminator);
                 if (r != GrammarOutcome::kOk) return r;
             }
             pos = terminator + 1;

@@ -25,9 +25,10 @@ struct WorkspaceContext {
 // without a look.
 GrammarOutcome ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
-    SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
+    SystemName name = SystemNameOf(value, c->form);
+    bool openable = name.complete && name.text.size() <= kMaxPathLength;
     return GoOnUnlessNoMemory(ReadNamedProject(*c->listing, *c->source, c->readNested, name,
-                                               name.complete, ProjectFormat::kDsp));
+                                               openable, ProjectFormat::kDsp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
