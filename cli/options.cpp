@@ -10,6 +10,8 @@ const char kUsage[] =
     "usage: linemeasure-cli [options] FILE\r\n"
     "  -c, --exclude-comments   leave comment lines out\r\n"
     "  -b, --exclude-blank      leave blank lines out\r\n"
+    "  -g, --exclude-generated  leave generated code out (designer headers,\r\n"
+    "                           files a tool wrote)\r\n"
     "  -r, --exclude-resource   leave resource scripts out\r\n"
     "  -H, --exclude-header     leave header files out\r\n"
     "  -d, --exclude-def        leave linker definition files out\r\n"
@@ -27,6 +29,7 @@ const char kUsage[] =
     "examples:\r\n"
     "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
     "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
+    "  linemeasure-cli -g --by-file app.vbp      without the designer's lines\r\n"
     "  linemeasure-cli -r -H -d sample.dsw       sources only\r\n"
     "  linemeasure-cli --by-file sample.dsw      and every file's figures\r\n"
     "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
@@ -44,6 +47,7 @@ struct Flag {
 
 constexpr Flag kFlags[] = {
     {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
+    {'g', "--exclude-generated", kExcludeGenerated},
     {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
     {'d', "--exclude-def", EXCLUDE_DEF},
 };

@@ -20,9 +20,17 @@
 // means unit: the line feed is the unit 0x000A, and so on; a unit outside
 // 0x0000-0x00FF is text, and so is an odd last byte. A UTF-8 mark (EF BB BF)
 // is skipped. The mark is no text. Every other text is read byte by byte.
+//
+// Generated lines: a file that its name or a marker in its first lines
+// gives away is generated in every line; otherwise, asked to look for it,
+// the designer's header (engine/scan/designer_header.h), whose lines the
+// rule takes for code are generated. Its comment and blank lines stay what
+// the rule makes them, so that the four classes never overlap there.
 #include "engine/scan/line_scan.h"
 
 #include "engine/scan/byte_search.h"
+#include "engine/scan/designer_header.h"
+#include "engine/scan/generated_markers.h"
 #include "engine/scan/line_scan_text.h"
 
 namespace lm {
@@ -64,16 +72,8 @@ std::uint64_t LineFeeds(const SearchVariant& search, const UnitText& text) {
     return search.countByte(text.data, text.units, '\n');
 }
 
-}  // namespace
-
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split) {
-    return CountLineFiguresWith(ChosenSearch(), data, size, mode, split);
-}
-
-LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode, LineSplit split) {
-    UnitText text = scan_text::ReadMark(data, size);
+LineFigures ScanText(const SearchVariant& search, const UnitText& text, std::uint8_t mode,
+                     LineSplit split) {
     bool blank = split == LineSplit::kFull;
     if (split == LineSplit::kLines || (mode > 2 && !blank)) {
         return {LineFeeds(search, text) + 1, 0, 0};
@@ -83,6 +83,47 @@ LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, 
     if (mode == 0) return scans.cStyle(search, text, blank);
     char commentByte = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
     return scans.leadingComments(search, text, commentByte, blank);
+}
+
+// The lines of the designer's header at the start of text that the rule
+// takes for code; 0 when it has none.
+std::uint64_t DesignerHeaderCode(const SearchVariant& search, const UnitText& text,
+                                 std::uint8_t mode) {
+    DesignerHeader header;
+    if (header.Feed(text.data, text.units, text.kind)) header.Finish();
+    if (header.Lines() == 0) return 0;
+    UnitText region = text;
+    if (header.EndsInLineFeed()) {
+        // Without its last line feed the region ends on the header's last
+        // line, which the rule classifies as in the whole text: a carriage
+        // return before no line feed is text, which only tells against a
+        // blank line, and that line starts with a keyword.
+        region.units = static_cast<std::size_t>(header.EndUnit() - 1);
+        region.positions = region.units;
+    }
+    LineFigures f = ScanText(search, region, mode, LineSplit::kFull);
+    return f.lines - f.comment - f.blank;
+}
+
+}  // namespace
+
+LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
+                             LineSplit split, GeneratedTest test) {
+    return CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
+}
+
+LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
+                                 std::uint8_t mode, LineSplit split, GeneratedTest test) {
+    UnitText text = scan_text::ReadMark(data, size);
+    LineFigures f = ScanText(search, text, mode, split);
+    if (test == GeneratedTest::kNone) return f;
+    if (test == GeneratedTest::kWholeByName ||
+        HasGeneratedMarker(text.data, text.units, text.kind)) {
+        f.generated = f.lines;
+    } else if (test == GeneratedTest::kDesigner) {
+        f.generated = DesignerHeaderCode(search, text, mode);
+    }
+    return f;
 }
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
