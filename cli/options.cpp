@@ -46,10 +46,9 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
-    {'g', "--exclude-generated", kExcludeGenerated},
-    {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
-    {'d', "--exclude-def", EXCLUDE_DEF},
+    {'c', "--exclude-comments", EXCLUDE_COMMENTS},   {'b', "--exclude-blank", EXCLUDE_BLANK},
+    {'g', "--exclude-generated", kExcludeGenerated}, {'r', "--exclude-resource", EXCLUDE_RESOURCE},
+    {'H', "--exclude-header", EXCLUDE_HEADER},       {'d', "--exclude-def", EXCLUDE_DEF},
 };
 
 struct OutputName {

@@ -139,8 +139,7 @@ void CountFiles(void* context, unsigned) {
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
-            GeneratedTest test =
-                w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+            GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
             if (!CountOneFile(native.c_str(), entry.mode, w->split, test, buffer, &entry))
                 entry.status = FileStatus::kMissing;
         }

@@ -45,8 +45,8 @@ std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8 after a byte
-// order mark, so that a spreadsheet reads Japanese names on any system.
+// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
+// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
 std::string FormatCsv(const CountResult& result);
 // TSV: the system's code page; a tab or line end inside a field becomes a
 // space. What the results window copies.

@@ -60,9 +60,9 @@ class DesignerHeader {
     // ASCII letters in lower case.
     char word_[kWordUnits] = {};
     std::size_t wordLength_ = 0;
-    bool leading_ = true;     // only blanks so far on this line
-    bool indented_ = false;   // it starts with a blank
-    bool lineEmpty_ = true;   // nothing at all so far on this line
+    bool leading_ = true;    // only blanks so far on this line
+    bool indented_ = false;  // it starts with a blank
+    bool lineEmpty_ = true;  // nothing at all so far on this line
 };
 
 }  // namespace lm

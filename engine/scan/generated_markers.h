@@ -25,7 +25,7 @@ class MarkerSearch {
     static std::size_t LongestMarker();
 
   private:
-    static constexpr std::size_t kKeep = 64;    // more than any marker
+    static constexpr std::size_t kKeep = 64;     // more than any marker
     static constexpr std::size_t kChunk = 2048;  // searched at once
     void Append(const char* data, std::size_t units, TextUnits kind);
     void Search();

@@ -107,8 +107,8 @@ std::uint64_t DesignerHeaderCode(const SearchVariant& search, const UnitText& te
 
 }  // namespace
 
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split, GeneratedTest test) {
+LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode, LineSplit split,
+                             GeneratedTest test) {
     return CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
 }
 
