@@ -115,6 +115,9 @@ bool DesignerHeader::Feed(const char* data, std::size_t units, TextUnits kind) {
             continue;
         }
         leading_ = false;
+        // A run of blanks is kept as one, so that any number of them may
+        // stand between Attribute and VB_.
+        if (IsBlank(c) && IsBlank(word_[wordLength_ - 1])) continue;
         if (wordLength_ < kWordUnits) word_[wordLength_++] = c;
     }
     return state_ != State::kDone;
