@@ -31,6 +31,7 @@
 #include "engine/scan/byte_search.h"
 #include "engine/scan/designer_header.h"
 #include "engine/scan/generated_markers.h"
+#include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan_text.h"
 
 namespace lm {
@@ -58,50 +59,25 @@ UnitText ReadMark(const char* data, std::size_t size) {
 
 namespace {
 
-using scan_text::UnitText;
-
-std::uint64_t LineFeeds(const SearchVariant& search, const UnitText& text) {
-    switch (text.kind) {
-        case TextUnits::kUtf16Le:
-            return search.countUnit16(text.data, text.units, 0x000A);
-        case TextUnits::kUtf16Be:
-            return search.countUnit16(text.data, text.units, 0x0A00);
-        case TextUnits::kBytes:
-            break;
-    }
-    return search.countByte(text.data, text.units, '\n');
-}
-
-LineFigures ScanText(const SearchVariant& search, const UnitText& text, std::uint8_t mode,
-                     LineSplit split) {
-    bool blank = split == LineSplit::kFull;
-    if (split == LineSplit::kLines || (mode > 2 && !blank)) {
-        return {LineFeeds(search, text) + 1, 0, 0};
-    }
-    const scan_text::RuleScans& scans =
-        search.popcnt ? scan_text::kPopcntRuleScans : scan_text::kPlainRuleScans;
-    if (mode == 0) return scans.cStyle(search, text, blank);
-    char commentByte = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
-    return scans.leadingComments(search, text, commentByte, blank);
-}
-
-// The lines of the designer's header at the start of text that the rule
+// The lines of the designer's header at the start of data that the rule
 // takes for code; 0 when it has none.
-std::uint64_t DesignerHeaderCode(const SearchVariant& search, const UnitText& text,
+std::uint64_t DesignerHeaderCode(const SearchVariant& search, const char* data, std::size_t size,
                                  std::uint8_t mode) {
+    scan_text::UnitText text = scan_text::ReadMark(data, size);
     DesignerHeader header;
     if (header.Feed(text.data, text.units, text.kind)) header.Finish();
     if (header.Lines() == 0) return 0;
-    UnitText region = text;
+    std::size_t region = size;
     if (header.EndsInLineFeed()) {
         // Without its last line feed the region ends on the header's last
         // line, which the rule classifies as in the whole text: a carriage
         // return before no line feed is text, which only tells against a
         // blank line, and that line starts with a keyword.
-        region.units = static_cast<std::size_t>(header.EndUnit() - 1);
-        region.positions = region.units;
+        region = static_cast<std::size_t>(text.data - data) +
+                 static_cast<std::size_t>(header.EndUnit() - 1) * UnitSize(text.kind);
     }
-    LineFigures f = ScanText(search, region, mode, LineSplit::kFull);
+    LineCounter counter(search, mode, LineSplit::kFull);
+    LineFigures f = counter.Finish(data, region);
     return f.lines - f.comment - f.blank;
 }
 
@@ -112,16 +88,18 @@ LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mo
     return CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
 }
 
+// A whole text is its own last piece: the counter takes it in place.
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
                                  std::uint8_t mode, LineSplit split, GeneratedTest test) {
-    UnitText text = scan_text::ReadMark(data, size);
-    LineFigures f = ScanText(search, text, mode, split);
+    LineCounter counter(search, mode, split);
+    LineFigures f = counter.Finish(data, size);
     if (test == GeneratedTest::kNone) return f;
+    scan_text::UnitText text = scan_text::ReadMark(data, size);
     if (test == GeneratedTest::kWholeByName ||
         HasGeneratedMarker(text.data, text.units, text.kind)) {
         f.generated = f.lines;
     } else if (test == GeneratedTest::kDesigner) {
-        f.generated = DesignerHeaderCode(search, text, mode);
+        f.generated = DesignerHeaderCode(search, data, size, mode);
     }
     return f;
 }

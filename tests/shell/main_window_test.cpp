@@ -117,11 +117,23 @@ TEST_F(MainWindow, SaysWhenMemoryRanOut) {
     CloseResults(results);
 }
 
-TEST_F(MainWindow, EnterStartsNothingAndEscapeCloses) {
-    SetItemText(main_, IDC_NAME, "Makefile");
-    PostKey(GetDlgItem(main_, IDC_NAME), VK_RETURN);
-    Sleep(500);
-    EXPECT_FALSE(AnyWindow([&](HWND w) { return OwnerOf(w) == main_; }));
+// 計測開始 is the default button: Enter counts wherever the focus is but on
+// another button, and Escape still ends the program.
+TEST_F(MainWindow, EnterCountsAndEscapeCloses) {
+    EXPECT_EQ(SendMessageA(main_, DM_GETDEFID, 0, 0), MAKELRESULT(IDC_START, DC_HASDEFID));
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\a.c\r\n"));
+    ASSERT_TRUE(dir.Write("a.c", "int a;\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
+    for (int focus : {IDC_NAME, IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_BLANK, IDC_NAME}) {
+        SCOPED_TRACE(focus);
+        HWND control = GetDlgItem(main_, focus);
+        SendMessageA(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        PostKey(control, VK_RETURN);
+        HWND results = WaitForDialog("検索結果", main_);
+        ASSERT_NE(results, nullptr);
+        CloseResults(results);
+    }
     PostKey(GetDlgItem(main_, IDC_NAME), VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(main_); }));
     app_.join();
