@@ -10,6 +10,7 @@
 #include "engine/projects/project_reader.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
+#include "support/file_exists.h"
 #include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
@@ -209,6 +210,12 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
             return LoadProjectText(native.c_str(), named, length);
         };
         resolver.Resolve("", source.nativeBase);
+        std::string probed;
+        source.exists = [&](const char* listed) {
+            resolver.Resolve(listed, probed);
+            return PathExists(probed.c_str());
+        };
+        source.configuration = request.configuration != nullptr ? request.configuration : "";
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;

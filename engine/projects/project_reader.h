@@ -26,6 +26,13 @@ struct ProjectSource {
     // separator: MSBuild's wildcards are listed from there (names as the
     // chosen file's directory sees them). Empty: a wildcard finds nothing.
     std::string nativeBase;
+    // True when a name (as the chosen file's directory sees it) is an
+    // existing file or directory: MSBuild's Exists() and the searches for
+    // files above a folder. Empty: nothing exists.
+    std::function<bool(const char* listedPath)> exists;
+    // The configuration to evaluate MSBuild projects in ("Release|x64"); for
+    // a solution, its configuration. Empty: each project's default.
+    std::string configuration;
 };
 
 // The chosen file's text (size bytes and a NUL) read in `format`; the

@@ -88,7 +88,8 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
             listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
             r = ReadProjectText(listing, text.Data(), size, format);
         } else {
-            MsbuildProject project = {index, path, solutionDir, format};
+            MsbuildProject project = {
+                index, path, solutionDir, format, listing.Result().chosenName, std::string()};
             r = ReadMsbuildProject(listing, text.Data(), size, project, source);
         }
     }
