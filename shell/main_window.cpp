@@ -20,6 +20,7 @@ namespace lm {
 
 const char kAppTitle[] = "ラインメジャー";
 const char kAboutVersion[] = "Version 1.3";
+const char kStopLabel[] = "中止";
 
 namespace {
 
@@ -40,17 +41,11 @@ constexpr struct {
     {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},
 };
 
-// What a count disables while it runs: everything but 終了.
+// What a count disables while it runs: everything but 終了 and 計測開始, which
+// reads 「中止」 meanwhile.
 constexpr int kInputs[] = {
-    IDC_NAME,
-    IDC_BROWSE,
-    IDC_START,
-    IDC_EXCLUDE_COMMENTS,
-    IDC_EXCLUDE_RESOURCE,
-    IDC_EXCLUDE_HEADER,
-    IDC_EXCLUDE_DEF,
-    IDC_EXCLUDE_BLANK,
-    IDC_ABOUT,
+    IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
+    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_ABOUT,
 };
 
 // The extensions that a count reads, for the message about a kind it does not.
@@ -122,6 +117,8 @@ class MainWindow {
     // Takes the keys the dialog manager would act on wrongly during a count;
     // true when the message was used.
     bool PreTranslate(const MSG& message);
+    // 計測開始 counts; during a count the same button, reading 「中止」, stops it.
+    void StartOrStop();
 
     INT_PTR OnInitDialog(HWND window);
     INT_PTR OnCommand(WORD id);
@@ -146,8 +143,9 @@ class MainWindow {
     HICON icon_ = nullptr;
     FileChooser chooser_;
     CountWorker worker_;
-    std::string counted_;  // the name being counted
-    std::string title_;    // the title shown last
+    std::string counted_;     // the name being counted
+    std::string title_;       // the title shown last
+    std::string startLabel_;  // 計測開始's own text, back after a count
     bool quitPending_ =
         false;  // 終了 or the close box acted while a count ran or a dialog was open
 };
@@ -219,6 +217,11 @@ INT_PTR MainWindow::OnInitDialog(HWND window) {
     main.CenterOn();
     main.SetIcon(ICON_SMALL, icon_);
     main.SetIcon(ICON_BIG, icon_);
+    ControlRef(main.Item(IDC_START)).Text(&startLabel_);
+    // Enter in the name box or on a check box counts. (Enter reaches the
+    // dialog as its default id; IDOK is taken the same way for the dialog
+    // managers that send it.)
+    SendMessageA(window, DM_SETDEFID, IDC_START, 0);
     // A file dropped anywhere on the window fills the name box.
     DragAcceptFiles(window, TRUE);
     return TRUE;
@@ -246,8 +249,9 @@ INT_PTR MainWindow::OnCommand(WORD id) {
             }
             EndIfQuitting();
             return TRUE;
+        case IDOK:
         case IDC_START:
-            StartCount();
+            StartOrStop();
             return TRUE;
         case IDC_ABOUT:
             DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_ABOUT), window_, AboutDialogProc, 0);
@@ -260,8 +264,12 @@ INT_PTR MainWindow::OnCommand(WORD id) {
 
 INT_PTR MainWindow::OnClose() {
     quitPending_ = true;
+    // During a count the program ends at once: the count is told to stop,
+    // and the worker's owner waits for its thread (one file at most) after
+    // the window has gone.
     if (worker_.Running()) {
         worker_.Cancel();
+        DestroyWindow(window_);
         return TRUE;
     }
     // A window of ours is open over this one (results, message, chooser,
@@ -283,8 +291,10 @@ INT_PTR MainWindow::OnTimer(UINT_PTR id) {
 
 INT_PTR MainWindow::OnSetCursor(HWND under) {
     // The wait cursor over the window while a count runs, but the arrow over
-    // 終了, which still acts.
-    if (!worker_.Running() || under == GetDlgItem(window_, IDCANCEL)) return FALSE;
+    // 終了 and 中止, which still act.
+    if (!worker_.Running() || under == GetDlgItem(window_, IDCANCEL) ||
+        under == GetDlgItem(window_, IDC_START))
+        return FALSE;
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     SetWindowLongPtrA(window_, DWLP_MSGRESULT, TRUE);
     return TRUE;
@@ -297,6 +307,14 @@ ScanFlags MainWindow::ReadFlags() {
         if (main.IsItemChecked(box.id)) flags |= box.bit;
     }
     return flags;
+}
+
+void MainWindow::StartOrStop() {
+    if (worker_.Running()) {
+        worker_.Cancel();
+        return;
+    }
+    StartCount();
 }
 
 void MainWindow::StartCount() {
@@ -324,13 +342,15 @@ void MainWindow::StartCount() {
 }
 
 void MainWindow::EnableInputs(bool enable) {
-    // The focus moves to 終了 before the others are disabled (a disabled
-    // control with the focus takes no keys), and back to 計測開始 once they
+    // The focus moves to 中止 before the others are disabled (a disabled
+    // control with the focus takes no keys, and Enter or Space there must
+    // stop the count, not end the program), and to the name box once they
     // are enabled again.
+    SetDlgItemTextA(window_, IDC_START, enable ? startLabel_.c_str() : kStopLabel);
     if (enable) {
         for (int id : kInputs) EnableWindow(GetDlgItem(window_, id), TRUE);
     }
-    int focus = enable ? IDC_START : IDCANCEL;
+    int focus = enable ? IDC_NAME : IDC_START;
     SendMessageA(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window_, focus)),
                  TRUE);
     if (!enable) {
@@ -355,8 +375,8 @@ INT_PTR MainWindow::OnCountDone() {
     EnableInputs(true);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     DiscardQueuedInput();
-    // A count stopped to quit says that it stopped, and shows nothing else.
-    if (!quitPending_ || outcome == CountOutcome::kCancelled) ShowOutcome(outcome);
+    // (終了 and the close box during a count end the program before this.)
+    ShowOutcome(outcome);
     EndIfQuitting();
     return TRUE;
 }

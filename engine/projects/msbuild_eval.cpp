@@ -624,7 +624,8 @@ class Evaluation {
         }
         ConvertedText include = Utf8ToSystem(JoinListed(dir, std::string("**\\*.") + extension));
         if (!include.complete || request_.nativeBase.empty()) return;
-        GlobResult found = ExpandItemPath(request_.nativeBase, include.out, excludes);
+        GlobResult found =
+            ExpandItemPath(request_.nativeBase, include.out, excludes, request_.names);
         for (std::string& path : found.paths) {
             EvaluatedItem item;
             item.element = "Compile";
@@ -736,7 +737,8 @@ class Evaluation {
             }
             // Without a directory to list, a wildcard finds nothing.
             if (request_.nativeBase.empty()) return;
-            GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes);
+            GlobResult found =
+                ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes, request_.names);
             for (std::string& path : found.paths) {
                 if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
                 EvaluatedItem each = item;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/projects/project_text.h"
+#include "support/resolve_path.h"
 #include "support/scoped_handle.h"
 
 namespace lm {
@@ -81,6 +82,9 @@ struct MsbuildRequest {
     // The chosen file's directory as the system spells it, ending in its
     // separator (wildcards are listed from there; empty: they find nothing).
     std::string nativeBase;
+    // The count's resolver, for wildcards whose folders are written in
+    // another letter case than the disk's; null: looked up as written.
+    const PathResolver* names = nullptr;
 };
 
 // Evaluates the project whose text (size bytes and a NUL) is given. Only

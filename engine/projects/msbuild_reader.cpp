@@ -28,6 +28,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         request.load = source.load;
         request.exists = source.exists;
         request.nativeBase = source.nativeBase;
+        request.names = source.names;
         MsbuildEvaluation evaluation;
         ReadOutcome r = EvaluateMsbuildProject(text, size, request, evaluation);
         if (r != ReadOutcome::kOk) return r;

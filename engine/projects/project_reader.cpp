@@ -111,7 +111,10 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
             return ReadGroupText(listing, text, size, source.load);
         case kFormatVcxproj:
         case kFormatVcxitems:
-        case kFormatVbproj: {
+        case kFormatVbproj:
+        case kFormatCsproj:
+        case kFormatShproj:
+        case kFormatProjitems: {
             listing.ListEachFileOnce();
             MsbuildProject project = {kNoProject, "", "", format, "", ""};
             return ReadMsbuildProject(listing, text, size, project, source);

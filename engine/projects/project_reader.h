@@ -9,6 +9,7 @@
 #include "engine/kinds.h"
 #include "engine/listing.h"
 #include "engine/projects/project_text.h"
+#include "support/resolve_path.h"
 #include "support/scoped_handle.h"
 
 namespace lm {
@@ -33,6 +34,10 @@ struct ProjectSource {
     // The configuration to evaluate MSBuild projects in ("Release|x64"); for
     // a solution, its configuration. Empty: each project's default.
     std::string configuration;
+    // The count's resolver: the disk's spelling of a native path written in
+    // another letter case (FindIgnoringCase), for what the readers look up
+    // on the disk themselves. Null: names are looked up as written.
+    const PathResolver* names = nullptr;
 };
 
 // The chosen file's text (size bytes and a NUL) read in `format`; the

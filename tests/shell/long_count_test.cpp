@@ -1,5 +1,6 @@
 // A count long enough to watch: the window keeps answering, the title shows
-// the progress, and Escape, 終了 or the close box stop it.
+// the progress, 中止 (by Enter, Space, a click or Escape) stops it, and 終了
+// or the close box end the program at once.
 #include <windows.h>
 
 #include <cstdlib>
@@ -88,23 +89,25 @@ class LongCount : public AppFixture {
     TempDir dir_;
 };
 
-TEST_F(LongCount, AnswersShowsProgressAndStopsOnEscape) {
+// What a count disables: everything but 終了 and 計測開始 (which reads 「中止」).
+constexpr int kInputs[] = {
+    IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
+    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_ABOUT};
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui)) return nullptr;
+    return gui.hwndFocus;
+}
+
+TEST_F(LongCount, AnswersAndShowsProgressWithTheStopButtonFocused) {
     ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
-    const int inputs[] = {IDC_NAME,
-                          IDC_BROWSE,
-                          IDC_START,
-                          IDC_EXCLUDE_COMMENTS,
-                          IDC_EXCLUDE_RESOURCE,
-                          IDC_EXCLUDE_HEADER,
-                          IDC_EXCLUDE_DEF,
-                          IDC_EXCLUDE_BLANK,
-                          IDC_ABOUT};
-    for (int id : inputs) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
+    for (int id : kInputs) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, IDCANCEL)));
-    GUITHREADINFO during = {};
-    during.cbSize = sizeof during;
-    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &during));
-    EXPECT_EQ(during.hwndFocus, GetDlgItem(main_, IDCANCEL));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, IDC_START)));
+    EXPECT_EQ(ItemText(main_, IDC_START), "中止");
+    EXPECT_EQ(FocusOf(main_), GetDlgItem(main_, IDC_START));
 
     unsigned first = 0;
     ASSERT_EQ(ReadProgress(&first), kListed);
@@ -117,45 +120,104 @@ TEST_F(LongCount, AnswersShowsProgressAndStopsOnEscape) {
         unsigned now = 0;
         return ReadProgress(&now) == kListed && now > first;
     })) << Text(main_);
-
-    PostKey(GetDlgItem(main_, IDCANCEL), VK_ESCAPE);
-    ExpectCancelledMessage();
-    // Escape stopped the count only: the window stays, with its title and
-    // its inputs back.
-    EXPECT_TRUE(IsWindow(main_));
-    EXPECT_EQ(Text(main_), "ラインメジャー");
-    for (int id : inputs) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
-    // The focus, on 終了 while the count ran, is back on 計測開始.
-    GUITHREADINFO gui = {};
-    gui.cbSize = sizeof gui;
-    EXPECT_TRUE(WaitUntil([&] {
-        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &gui) &&
-               gui.hwndFocus == GetDlgItem(main_, IDC_START);
-    }));
-
-    // A second count runs as the first did.
-    ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
-    PostKey(GetDlgItem(main_, IDCANCEL), VK_ESCAPE);
+    PostKey(GetDlgItem(main_, IDC_START), VK_ESCAPE);
     ExpectCancelledMessage();
 }
 
-// 終了 and the close box stop the count, say so, and then end the program.
-TEST_F(LongCount, QuitStopsTheCountThenEnds) {
+// Every way of stopping a count, one count after another in the same window:
+// each stops the count only, and leaves the window as it was before it.
+TEST_F(LongCount, EnterSpaceClickAndEscapeStopTheCountOnly) {
+    const struct {
+        const char* how;
+        void (*stop)(HWND main);
+    } ways[] = {
+        {"Enter on 中止", [](HWND main) { PostKey(GetDlgItem(main, IDC_START), VK_RETURN); }},
+        {"Space on 中止", [](HWND main) { PostKey(GetDlgItem(main, IDC_START), VK_SPACE); }},
+        {"a click on 中止", [](HWND main) { Press(main, IDC_START); }},
+        {"Escape", [](HWND main) { PostKey(GetDlgItem(main, IDC_START), VK_ESCAPE); }},
+        {"Enter, twice",
+         [](HWND main) {
+             PostKey(GetDlgItem(main, IDC_START), VK_RETURN);
+             PostKey(GetDlgItem(main, IDC_START), VK_RETURN);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
+        ASSERT_EQ(FocusOf(main_), GetDlgItem(main_, IDC_START));
+        way.stop(main_);
+        ExpectCancelledMessage();
+        // The program still runs, with its title, its button's own text and
+        // its inputs back, and the focus in the name box.
+        ASSERT_TRUE(IsWindow(main_));
+        EXPECT_EQ(Text(main_), "ラインメジャー");
+        EXPECT_EQ(ItemText(main_, IDC_START), "計測開始");
+        for (int id : kInputs) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, id))) << id;
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(main_) == GetDlgItem(main_, IDC_NAME); }));
+        EXPECT_FALSE(AnyWindow([&](HWND w) { return OwnerOf(w) == main_; }));
+    }
+}
+
+// 終了 and the close box during a count end the program at once: no message.
+void ExpectEndsWithoutAMessage(HWND main) {
+    bool boxSeen = false;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            boxSeen = boxSeen || AnyWindow([&](HWND w) { return OwnerOf(w) == main; });
+            return !IsWindow(main);
+        },
+        1000));
+    EXPECT_FALSE(boxSeen);
+}
+
+TEST_F(LongCount, QuitDuringACountEndsAtOnce) {
     ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
     Press(main_, IDCANCEL);
-    ExpectCancelledMessage();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(main_); }));
+    ExpectEndsWithoutAMessage(main_);
     app_.join();
     EXPECT_EQ(exitCode_, 1);
 }
 
-TEST_F(LongCount, TheCloseBoxStopsTheCountThenEnds) {
+TEST_F(LongCount, TheCloseBoxDuringACountEndsAtOnce) {
     ASSERT_TRUE(StartAndWaitForProgress()) << Text(main_);
     PostMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ExpectCancelledMessage();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(main_); }));
+    ExpectEndsWithoutAMessage(main_);
     app_.join();
     EXPECT_EQ(exitCode_, 1);
+}
+
+std::string ProgramBesideThisOne(const char* name) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string path = self;
+    return path.substr(0, path.find_last_of("\\/") + 1) + name;
+}
+
+// The program itself: the process has ended within a second of 終了.
+TEST_F(LongCount, TheProgramEndsWithinASecondOfQuit) {
+    std::string exe = ProgramBesideThisOne("LineMeasure.exe");
+    std::string commandLine = "\"" + exe + "\" \"" + dir_.Join("big.dsp") + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    HWND main = WaitForDialog("ラインメジャー", nullptr, process.dwProcessId);
+    EXPECT_NE(main, nullptr);
+    if (main != nullptr) {
+        Press(main, IDC_START);
+        EXPECT_TRUE(WaitUntil([&] {
+            return Text(main).find("計測中 ") != std::string::npos &&
+                   Text(main).find(" / " + std::to_string(kListed)) != std::string::npos;
+        })) << Text(main);
+        Press(main, IDCANCEL);
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 1000), WAIT_OBJECT_0);
+        EXPECT_FALSE(AnyWindow([&](HWND w) { return OwnerOf(w) == main; }, process.dwProcessId));
+    }
+    TerminateProcess(process.hProcess, 2);
+    WaitForSingleObject(process.hProcess, kWaitMs);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
 
 }  // namespace

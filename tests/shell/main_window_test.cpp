@@ -43,7 +43,7 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
 // Every extension the count reads, in the file chooser's order.
 const char kReadable[] =
     ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb";
+    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj";
 
 // Each refusal: the first line as before, the second why, naming the file
 // as given without its blanks and quotes.
@@ -117,11 +117,23 @@ TEST_F(MainWindow, SaysWhenMemoryRanOut) {
     CloseResults(results);
 }
 
-TEST_F(MainWindow, EnterStartsNothingAndEscapeCloses) {
-    SetItemText(main_, IDC_NAME, "Makefile");
-    PostKey(GetDlgItem(main_, IDC_NAME), VK_RETURN);
-    Sleep(500);
-    EXPECT_FALSE(AnyWindow([&](HWND w) { return OwnerOf(w) == main_; }));
+// 計測開始 is the default button: Enter counts wherever the focus is but on
+// another button, and Escape still ends the program.
+TEST_F(MainWindow, EnterCountsAndEscapeCloses) {
+    EXPECT_EQ(SendMessageA(main_, DM_GETDEFID, 0, 0), MAKELRESULT(IDC_START, DC_HASDEFID));
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\a.c\r\n"));
+    ASSERT_TRUE(dir.Write("a.c", "int a;\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
+    for (int focus : {IDC_NAME, IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_BLANK, IDC_NAME}) {
+        SCOPED_TRACE(focus);
+        HWND control = GetDlgItem(main_, focus);
+        SendMessageA(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        PostKey(control, VK_RETURN);
+        HWND results = WaitForDialog("検索結果", main_);
+        ASSERT_NE(results, nullptr);
+        CloseResults(results);
+    }
     PostKey(GetDlgItem(main_, IDC_NAME), VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(main_); }));
     app_.join();
@@ -153,10 +165,14 @@ TEST_F(MainWindow, TheBrowseButtonFillsTheNameBoxOnlyWhenConfirmed) {
     SendMessageA(filter, CB_GETLBTEXT, SendMessageA(filter, CB_GETCURSEL, 0, 0),
                  reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, "全てのサポートファイル");
-    // The eleven pairs of the kind table, the solutions' second.
-    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 11);
+    // The thirteen pairs of the kind table, the solutions' second, C#'s last.
+    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 13);
     SendMessageA(filter, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, "Visual Studio ソリューション(*.sln,*.slnx)");
+    SendMessageA(filter, CB_GETLBTEXT, 11, reinterpret_cast<LPARAM>(label));
+    EXPECT_STREQ(label, "C# プロジェクト(*.csproj)");
+    SendMessageA(filter, CB_GETLBTEXT, 12, reinterpret_cast<LPARAM>(label));
+    EXPECT_STREQ(label, "C# ファイル(*.cs)");
     Press(chooser, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
     EXPECT_EQ(ItemText(main_, IDC_NAME), "typed.c");

@@ -133,7 +133,7 @@ TEST(Resources, TheMainWindowTemplate) {
         {
             {IDC_NAME, "EDIT", "", 0x50810080, 6, 10, 224, 12},
             {IDC_BROWSE, "BUTTON", "...", 0x50010000, 235, 10, 20, 10},
-            {IDC_START, "BUTTON", "計測開始", 0x50010000, 5, 30, 115, 15},
+            {IDC_START, "BUTTON", "計測開始", 0x50010001, 5, 30, 115, 15},  // the default button
             {IDCANCEL, "BUTTON", "終了", 0x50010000, 5, 85, 115, 15},
             {-1, "BUTTON", "オプション", 0x50000007, 125, 25, 130, 90},
             {IDC_EXCLUDE_COMMENTS, "BUTTON", "コメントを除外", 0x50010003, 130, 40, 65, 10},
