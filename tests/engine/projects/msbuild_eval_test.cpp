@@ -423,6 +423,81 @@ TEST_F(MsbuildRules, EachCountStandsAlone) {
     EXPECT_EQ(first, rules[8].listed);
 }
 
+std::string SlnWithConfigurations() {
+    return "\xEF\xBB\xBF\r\nMicrosoft Visual Studio Solution File, Format Version 12.00\r\n"
+           "Project(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\") = \"p\", \"p\\p.vcxproj\", "
+           "\"{3F5A1C2E-6B7D-4E8F-9A0B-1C2D3E4F5A61}\"\r\nEndProject\r\n"
+           "Project(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\") = \"q\", \"q\\q.vcxproj\", "
+           "\"{7B2E4D6F-8A1C-4B3E-9D5F-2A4C6E8B0D12}\"\r\nEndProject\r\n"
+           "Global\r\n"
+           "\tGlobalSection(SolutionConfigurationPlatforms) = preSolution\r\n"
+           "\t\tRelease|x86 = Release|x86\r\n"
+           "\t\tDebug|x86 = Debug|x86\r\n"
+           "\tEndGlobalSection\r\n"
+           "\tGlobalSection(ProjectConfigurationPlatforms) = postSolution\r\n"
+           "\t\t{3F5A1C2E-6B7D-4E8F-9A0B-1C2D3E4F5A61}.Release|x86.ActiveCfg = Release|Win32\r\n"
+           "\t\t{3F5A1C2E-6B7D-4E8F-9A0B-1C2D3E4F5A61}.Release|x86.Build.0 = Release|Win32\r\n"
+           "\t\t{3f5a1c2e-6b7d-4e8f-9a0b-1c2d3e4f5a61}.Debug|x86.ActiveCfg = Debug|Win32\r\n"
+           "\t\t{7B2E4D6F-8A1C-4B3E-9D5F-2A4C6E8B0D12}.Release|x86.ActiveCfg = Debug|x64\r\n"
+           "\t\t{7B2E4D6F-8A1C-4B3E-9D5F-2A4C6E8B0D12}.Debug|x86.ActiveCfg = Release|Win32\r\n"
+           "\tEndGlobalSection\r\n"
+           "EndGlobal\r\n";
+}
+
+std::string Slnx() {
+    return "<Solution>\r\n"
+           "  <Configurations>\r\n"
+           "    <BuildType Name=\"Release\" />\r\n"
+           "    <BuildType Name=\"Debug\" />\r\n"
+           "    <Platform Name=\"x86\" />\r\n"
+           "  </Configurations>\r\n"
+           "  <Project Path=\"p/p.vcxproj\" />\r\n"
+           "  <Project Path=\"q/q.vcxproj\">\r\n"
+           "    <BuildType Solution=\"Release|*\" Project=\"Debug\" />\r\n"
+           "    <Platform Project=\"x64\" />\r\n"
+           "  </Project>\r\n"
+           "</Solution>\r\n";
+}
+
+// Each project of a solution is evaluated in the configuration that the
+// solution's first configuration (or the one asked for) maps it to.
+TEST_F(MsbuildRules, ASolutionChoosesEachProjectsConfiguration) {
+    // The file each configuration lets in.
+    const std::string body =
+        Project(kConfigurations +
+                Items(Compile("$(Configuration)-$(Platform).cpp",
+                              "'$(Configuration)|$(Platform)' != 'Debug|Win32'")) +
+                Items(Compile("dw.cpp", "'$(Configuration)|$(Platform)' == 'Debug|Win32'")));
+    const struct {
+        const char* solution;
+        const char* configuration;
+        const char* listed;
+        const char* configurations;
+    } cases[] = {
+        {"all.sln", "", "p\\Release-Win32.cpp|q\\Debug-x64.cpp|", "Release|Win32,Debug|x64,"},
+        {"all.sln", "Debug|x86", "p\\dw.cpp|q\\Release-Win32.cpp|", "Debug|Win32,Release|Win32,"},
+        {"all.slnx", "", "p\\Release-Win32.cpp|q\\Debug-x64.cpp|", "Release|Win32,Debug|x64,"},
+        {"all.slnx", "Debug", "p\\dw.cpp|q\\Debug-x64.cpp|", "Debug|Win32,Debug|x64,"},
+    };
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("all.sln", SlnWithConfigurations()));
+    ASSERT_TRUE(dir.Write("all.slnx", Slnx()));
+    ASSERT_TRUE(dir.Write("p/p.vcxproj", body));
+    ASSERT_TRUE(dir.Write("q/q.vcxproj", body));
+    for (const auto& c : cases) {
+        CountRequest request;
+        std::string chosen = dir.Join(c.solution);
+        request.path = chosen.c_str();
+        request.configuration = c.configuration;
+        CountResult result;
+        ASSERT_EQ(RunCount(request, result), CountOutcome::kOk) << c.solution;
+        EXPECT_EQ(test::Listed(result), c.listed) << c.solution << " " << c.configuration;
+        std::string configurations;
+        for (const ProjectEntry& p : result.projects) configurations += p.configuration + ",";
+        EXPECT_EQ(configurations, c.configurations) << c.solution << " " << c.configuration;
+    }
+}
+
 // Shared items importing shared items, 10 000 deep: every file of the chain
 // is read, in order, and the count does not depend on the stack's depth.
 TEST_F(MsbuildRules, ImportsAtAnyDepth) {
