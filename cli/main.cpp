@@ -151,6 +151,7 @@ int Run(int argc, char** argv) {
     request.path = options.file.c_str();
     request.flags = options.flags;
     request.threads = options.jobs;
+    request.configuration = options.configuration.c_str();
     request.split = options.byFile || options.output != Output::kReport;
     CountResult result;
     CountProgress progress;

@@ -93,9 +93,9 @@ class Json(unittest.TestCase):
             "missing": [".\\calc\\.\\history.c"],
             "projects": [
                 {"path": ".\\calc\\calc.dsp", "kind": dsp, "status": "read",
-                 "files": 6, "bytes": 1156, "lines": 63},
+                 "files": 6, "bytes": 1156, "lines": 63, "configuration": None},
                 {"path": ".\\util\\util.dsp", "kind": dsp, "status": "read",
-                 "files": 2, "bytes": 494, "lines": 21},
+                 "files": 2, "bytes": 494, "lines": 21, "configuration": None},
             ],
         })
 
@@ -357,7 +357,8 @@ class Errors(unittest.TestCase):
         for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"],
                      ["-j", "0", "a.c"], ["-j", "x", "a.c"], ["-j"], ["a.c", "-j"],
                      ["--jobs", "a.c"], ["--jobs=", "a.c"], ["-j", "-1", "a.c"], ["-j1x", "a.c"],
-                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"]):
+                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"],
+                     ["--config", "a.c"], ["--config=", "a.c"], ["a.c", "--config"]):
             with self.subTest(args=args):
                 code, out, err = run(*args)
                 self.assertEqual(code, 2)
