@@ -121,7 +121,10 @@ TEST(FormatShownText, ShowsControlCharactersOfNamesOnATerminal) {
     result.kindName = "Visual C++プロジェクト";
     result.flags = 1;
     result.missing = {"\x1B[2J.c", "h\r\ni.c", "t\tab\x7F\x01\x1F .c", "\x95\x5C\x83\x41.c"};
-    result.projects.push_back(ProjectEntry{"c\x07.csproj", 0, ProjectStatus::kNotCounted, 0, 0, 0});
+    ProjectEntry project;
+    project.path = "c\x07.csproj";
+    project.status = ProjectStatus::kNotCounted;
+    result.projects.push_back(project);
     const std::string heading =
         "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
     const std::string notCounted = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
