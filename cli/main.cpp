@@ -73,8 +73,10 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kReport:
             break;
     }
-    std::string text = FormatShownText(result);
-    if (options.byFile) text += "\r\n" + FormatByFile(result);
+    // A terminal would act on a name's control characters (ESC [ 2 J).
+    NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
+    std::string text = FormatShownText(result, names);
+    if (options.byFile) text += "\r\n" + FormatByFile(result, names);
     return WithLineEnds(text);
 }
 

@@ -476,6 +476,59 @@ class Faults(unittest.TestCase):
 
 
 @unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
+class TerminalNames(unittest.TestCase):
+    """A name that a project holds reaches a terminal with its control
+    characters shown as \\xNN (the report and the table); redirected, the
+    report keeps its bytes."""
+
+    def setUp(self):
+        if harness.ARGS.windows:
+            self.skipTest("Wine gives the program no console for a pseudo-terminal")
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.path = os.path.join(self.dir.name, "p.dsp")
+        with open(os.path.join(self.dir.name, "a.c"), "wb") as f:
+            f.write(b"a\n")
+        with open(self.path, "wb") as f:
+            f.write(b"SOURCE=.\\a.c\r\nSOURCE=\x1b[2J\x1b]0;x\x07.c\r\nSOURCE=\"t\tb\x7f.c\"\r\n")
+
+    def run_on_terminal(self, *args):
+        import pty
+        master, slave = pty.openpty()
+        try:
+            p = subprocess.Popen(command(*args), stdout=slave, stderr=subprocess.DEVNULL)
+            os.close(slave)
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # the program has closed the terminal
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            return p.wait(timeout=120), seen.replace(b"\r\n", b"\n")
+        finally:
+            os.close(master)
+
+    def test_control_characters_are_shown_on_a_terminal_only(self):
+        missing = HEADING + "\n\\x1B[2J\\x1B]0;x\\x07.c\nt\tb\\x7F.c\n"
+        code, seen = self.run_on_terminal(self.path)
+        self.assertEqual(code, 0)
+        self.assertEqual(seen, native(report("p.dsp", "Visual C++プロジェクト", "0x1", 3, 2, 2) + missing))
+        self.assertNotIn(b"\x1b", seen)
+        code, seen = self.run_on_terminal("--by-file", self.path)
+        self.assertEqual(code, 0)
+        self.assertNotIn(b"\x1b", seen)
+        self.assertNotIn(b"\x7f", seen)
+        self.assertIn(b"\\x1B[2J\\x1B]0;x\\x07.c", seen)
+        # Into a file, the bytes as the project holds them.
+        code, out, _ = run(self.path)
+        self.assertEqual(code, 0)
+        self.assertIn(b"\n\x1b[2J\x1b]0;x\x07.c\nt\tb\x7f.c\n", out)
+
+
+@unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
 class Progress(unittest.TestCase):
     """The progress line on a terminal: standard error on a pseudo-terminal,
     standard output on a pipe. LM_PROGRESS_FIRST_SHOW_MS=0 shows the line
