@@ -50,8 +50,8 @@ ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, Nest
     ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
     if (!listing.AddProject(path, kind, status)) return ReadOutcome::kNoMemory;
     if (r == ReadOutcome::kOk) {
-        r = readNested(listing, text.Data(), size, NestedProject{index, name.text, "", format},
-                       source);
+        r = readNested(listing, text.Data(), size,
+                       NestedProject{index, name.text, "", format, "", ""}, source);
         if (r == ReadOutcome::kNoMemory) return r;
     }
     if (r != ReadOutcome::kOk) {

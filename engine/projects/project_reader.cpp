@@ -100,7 +100,8 @@ ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size
 ReadOutcome ReadNestedProject(Listing& listing, const char* text, std::size_t size,
                               const NestedProject& project, const ProjectSource& source) {
     if (IsMsbuildFormat(project.format)) {
-        MsbuildProject msbuild = {project.index, project.path, project.solutionDir, project.format};
+        MsbuildProject msbuild = {project.index,  project.path,         project.solutionDir,
+                                  project.format, project.solutionFile, project.configuration};
         return ReadMsbuildProject(listing, text, size, msbuild, source);
     }
     listing.BeginProject(project.index, ProjectDirOf(project.path).c_str(),
@@ -126,7 +127,7 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
         default:
             if (IsMsbuildFormat(format)) {
                 listing.ListEachFileOnce();
-                MsbuildProject project = {kNoProject, "", "", format};
+                MsbuildProject project = {kNoProject, "", "", format, "", ""};
                 return ReadMsbuildProject(listing, text, size, project, source);
             }
             listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
@@ -136,7 +137,8 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
                              ProjectFormat format, const ProjectLoader& load) {
-    ProjectSource source = {load, std::string()};
+    ProjectSource source;
+    source.load = load;
     return ReadProjectFiles(listing, text, size, format, source);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/projects/project_names.h"
 #include "engine/projects/sln_grammar.h"
 #include "engine/projects/slnx_grammar.h"
+#include "engine/projects/solution_configurations.h"
 #include "support/path.h"
 
 namespace lm {
@@ -20,6 +21,7 @@ struct SolutionContext {
     TextForm form;
     KindCode kind;                        // the solution's own
     std::uint32_t solution = kNoProject;  // its entry, made for its first item
+    SolutionConfigurations configurations;
 };
 
 // The project kinds a solution's entries are read as; any other entry (a
@@ -40,7 +42,8 @@ bool IsSolutionMember(ProjectFormat format) {
     }
 }
 
-GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
+GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value,
+                         const std::string& configuration) {
     if (value.empty()) return GrammarOutcome::kOk;
     SystemName name = SystemNameOf(value, c.form);
     // A project that several entries name, however they write it, is read
@@ -50,17 +53,33 @@ GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value) {
         return KeptOrNoMemory(!noMemory);
     // The solution is the chosen file: its directory is the one names are
     // seen from.
-    return GoOnUnlessNoMemory(
-        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source, c.readNested));
+    return GoOnUnlessNoMemory(ReadSolutionProject(*c.listing, name.text, name.complete, "",
+                                                  *c.source, c.readNested, configuration));
 }
 
 GrammarOutcome OnSlnProject(void* context, const SlnProject& project) {
     if (project.solutionFolder) return GrammarOutcome::kOk;
-    return ReadNamed(*static_cast<SolutionContext*>(context), project.path);
+    auto* c = static_cast<SolutionContext*>(context);
+    return ReadNamed(*c, project.path, c->configurations.ForSlnProject(project.projectGuid));
+}
+
+// A C++ project's platforms are its own (Win32 for the solution's x86).
+bool IsCppProject(std::string_view path) {
+    auto endsWith = [&](std::string_view end) {
+        if (path.size() < end.size()) return false;
+        for (std::size_t i = 0; i < end.size(); ++i) {
+            char a = path[path.size() - end.size() + i];
+            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            if (a != end[i]) return false;
+        }
+        return true;
+    };
+    return endsWith(".vcxproj") || endsWith(".vcxitems");
 }
 
 GrammarOutcome OnSlnxProject(void* context, std::string_view path) {
-    return ReadNamed(*static_cast<SolutionContext*>(context), path);
+    auto* c = static_cast<SolutionContext*>(context);
+    return ReadNamed(*c, path, c->configurations.ForSlnxProject(path, IsCppProject(path)));
 }
 
 // A solution item is a file of the solution itself: it counts with the
@@ -85,8 +104,19 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
     ProjectSyntax syntax =
         format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing, &source, readNested, decoded.form,
-                               ProjectKindCode(format)};
+    SolutionContext context = {&listing,
+                               &source,
+                               readNested,
+                               decoded.form,
+                               ProjectKindCode(format),
+                               kNoProject,
+                               SolutionConfigurations()};
+    std::string_view whole(decoded.text);
+    if (format == ProjectFormat::kSlnx) {
+        context.configurations.ReadSlnx(whole, source.configuration);
+    } else {
+        context.configurations.ReadSln(whole, source.configuration);
+    }
     GrammarOutcome r;
     if (format == ProjectFormat::kSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{OnSolutionItem, &context}};
@@ -102,7 +132,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
 
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
                                 const std::string& solutionDir, const ProjectSource& source,
-                                NestedReader readNested) {
+                                NestedReader readNested, const std::string& configuration) {
     // By the file's own name: a path too long for the system still has
     // its kind, and is missing.
     std::vector<char> fileName(path.size() + 1);
@@ -122,9 +152,11 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     HeapBuffer text;
     std::size_t size = 0;
     ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
-    if (r == ReadOutcome::kOk)
-        r = readNested(listing, text.Data(), size, NestedProject{index, path, solutionDir, format},
-                       source);
+    if (r == ReadOutcome::kOk) {
+        NestedProject project = {
+            index, path, solutionDir, format, listing.Result().chosenName, configuration};
+        r = readNested(listing, text.Data(), size, project, source);
+    }
     if (r == ReadOutcome::kNoMemory) return r;
     if (r != ReadOutcome::kOk) {
         listing.Result().projects[index].status = ProjectStatus::kMissing;
