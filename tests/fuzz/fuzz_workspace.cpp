@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(text, workspace.data(), workspace.size() + 1);
     lm::CountResult result;
     lm::Listing listing(result);
-    lm::ProjectSource source = {LoadFromMemory, std::string()};
+    lm::ProjectSource source;
+    source.load = LoadFromMemory;
     FUZZ_CHECK(lm::ReadWorkspaceText(listing, text, workspace.size(), source,
                                      lm::ReadNestedProject) == lm::ReadOutcome::kOk);
     // Every name is a project's value (at most 259 bytes) joined to a
