@@ -112,7 +112,7 @@ int Run(int argc, char** argv) {
     if (outcome != CountOutcome::kOk) {
         bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
         Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                          FailureReason(outcome, options.file) + kLineEnd);
+                          FailureReason(outcome, options.file, result) + kLineEnd);
         return ExitStatusOf(outcome);
     }
     return WriteOrFail(OutputText(options, result));

@@ -23,7 +23,9 @@ enum class [[nodiscard]] CountOutcome : std::uint8_t{
     kUnknownKind,  // an extension that no reader takes
     kCannotOpen,   // the chosen project or workspace cannot be read
     kNoMemory,
-    kCancelled,  // stopped before the last file
+    kCancelled,      // stopped before the last file
+    kNoDescriptors,  // no descriptor or handle came free to open a listed file
+    kReadError,      // a listed file failed to open or read otherwise (a disk's error)
 };
 
 enum class FileStatus : std::uint8_t {
@@ -48,21 +50,24 @@ const char* ProjectStatusName(ProjectStatus status);
 
 constexpr std::uint32_t kNoProject = 0xFFFFFFFFu;
 
-// 48 bytes a file beside its name: lists of 300 000 files stay near 15 MB.
+// 56 bytes a file beside its name (48 in the 32-bit build): lists of
+// 300 000 files stay near 17 MB. The 64-bit figures come first, so that
+// no padding comes between them.
 struct FileEntry {
-    const char* path;       // as the project names it, joined to its project's directory
-    std::uint32_t length;   // of path
-    std::uint32_t project;  // index into CountResult::projects, or kNoProject
-    std::uint32_t bytes;    // as stored
-    FileStatus status;
-    std::uint8_t mode;      // the CountMode the file is counted under
+    std::uint64_t bytes;    // as read
     std::uint64_t lines;    // line feeds + 1
     std::uint64_t comment;  // comment lines (when the count split them)
     std::uint64_t blank;    // blank lines (when the count split them)
+    const char* path;       // as the project names it, joined to its project's directory
+    std::uint32_t length;   // of path
+    std::uint32_t project;  // index into CountResult::projects, or kNoProject
+    FileStatus status;
+    std::uint8_t mode;  // the CountMode the file is counted under
 
     std::uint64_t Code() const { return lines - comment - blank; }
 };
-static_assert(sizeof(FileEntry) <= 48, "a listed file's record stays within 48 bytes");
+static_assert(sizeof(FileEntry) <= 40 + 2 * sizeof(void*),
+              "a listed file's record stays within 56 bytes");
 
 struct ProjectEntry {
     std::string path;  // as the workspace, solution or group names it
@@ -109,6 +114,11 @@ struct CountResult {
     std::vector<std::string> missing;  // projects first, then files, in reading order
     std::vector<ProjectEntry> projects;
     PathStore names;
+
+    // With kNoDescriptors and kReadError: the file, as listed, and the
+    // system's reason (system code page).
+    std::string failedFile;
+    std::string systemReason;
 };
 
 }  // namespace lm
