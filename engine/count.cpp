@@ -8,9 +8,13 @@
 #include "engine/file_count.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
+#include "engine/projects/folder_reader.h"
 #include "engine/projects/project_reader.h"
+#include "engine/scan/generated_code.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
+#include "support/dir_identity.h"
+#include "support/dir_list.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
 #include "support/system_error.h"
@@ -85,6 +89,7 @@ struct CountWork {
     const PathResolver* resolver;
     CountProgress* progress;
     LineSplit split;
+    bool generated;  // look for generated code
     bool chosenSource;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
@@ -131,7 +136,8 @@ void CountFiles(void* context, unsigned worker) {
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
             std::uint64_t bytes = 0;
             LineFigures figures;
-            FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split,
+            GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+            FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
                                                      w->descriptors, &bytes, &figures);
             // A file that cannot be opened by the name its project wrote,
             // opened by the disk's spelling of that name where the file
@@ -139,8 +145,8 @@ void CountFiles(void* context, unsigned worker) {
             if (counted == FileCountOutcome::kMissing) {
                 try {
                     if (w->resolver->FindIgnoringCase(native, found))
-                        counted = counter.Count(found.c_str(), entry.mode, w->split, w->descriptors,
-                                                &bytes, &figures);
+                        counted = counter.Count(found.c_str(), entry.mode, w->split, test,
+                                                w->descriptors, &bytes, &figures);
                 } catch (const std::bad_alloc&) {
                     counted = FileCountOutcome::kNoMemory;
                 }
@@ -151,6 +157,7 @@ void CountFiles(void* context, unsigned worker) {
                     entry.lines = figures.lines;
                     entry.comment = figures.comment;
                     entry.blank = figures.blank;
+                    entry.generated = figures.generated;
                     break;
                 case FileCountOutcome::kMissing:
                     entry.status = FileStatus::kMissing;
@@ -172,9 +179,13 @@ void CountFiles(void* context, unsigned worker) {
 
 // Sums the entries in reading order: the totals, the per-project figures
 // and the missing list are those of one thread, whatever the thread count.
+// Without kExcludeGenerated a file's shown lines are what they were before
+// generated code had a class of its own: the rule's comment and blank lines
+// are left out, generated or not.
 void Gather(CountResult& result) {
     bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
@@ -185,13 +196,19 @@ void Gather(CountResult& result) {
             result.missing.emplace_back(entry.path, entry.length);
             continue;
         }
-        std::uint64_t shown =
-            entry.lines - (dropComments ? entry.comment : 0) - (dropBlanks ? entry.blank : 0);
+        std::uint64_t shown = entry.lines;
+        if (dropGenerated) {
+            shown -= entry.generated + (dropComments ? entry.Comment() : 0) +
+                     (dropBlanks ? entry.Blank() : 0);
+        } else {
+            shown -= (dropComments ? entry.comment : 0) + (dropBlanks ? entry.blank : 0);
+        }
         result.totalBytes += static_cast<std::int64_t>(entry.bytes);
         result.totalLines += static_cast<std::int64_t>(shown);
         result.lines += entry.lines;
-        result.comment += entry.comment;
-        result.blank += entry.blank;
+        result.comment += entry.Comment();
+        result.blank += entry.Blank();
+        result.generated += entry.generated;
         if (project != nullptr) {
             project->bytes += entry.bytes;
             project->lines += shown;
@@ -199,23 +216,69 @@ void Gather(CountResult& result) {
     }
 }
 
-CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+// The exclusions come first: only an admitted file can be missing.
+void ApplyExclusions(CountResult& result) {
+    for (FileEntry& entry : result.files) {
+        FileStatus admission = AdmissionOf(entry, result.flags);
+        if (admission != FileStatus::kCounted) entry.status = admission;
+    }
+}
+
+// True when path names a directory; folder is then path with one separator
+// at its end, as the resolver takes a directory.
+bool IsChosenFolder(const char* path, std::string& folder) {
+    PathResolver probe;
+    if (!probe.Init(path)) return false;
+    DirIdentity id;
+    if (!IdentifyDirectory(probe.Chosen(), &id)) return false;
+    folder = path;
+    if (!EndsInSeparator(folder.c_str()) && folder.back() != '/') folder += NativeSeparator();
+    return true;
+}
+
+CountOutcome ListFolder(const CountRequest& request, const char* path, const std::string& folder,
+                        CountResult& result, PathResolver& resolver) {
+    result.kindName = kFolderKind.name;
+    result.kind = kFolderKind.code;
+    // The folder's own name, without the separators after it.
+    std::string bare = path;
+    while (bare.size() > 1 && (EndsInSeparator(bare.c_str()) || bare.back() == '/'))
+        bare.pop_back();
+    std::vector<char> name(bare.size() + 1);
+    FileNameOf(name.data(), bare.c_str());
+    result.chosenName = name.data()[0] != '\0' ? name.data() : bare;
+    if (!resolver.Init(folder.c_str())) return CountOutcome::kCannotOpen;
+    std::string native;
+    resolver.Resolve("", native);
+    Listing listing(result);
+    ReadOutcome r = ReadFolderFiles(listing, native, request.allDirs);
+    if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+    if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathResolver& resolver) {
     const char* path = request.path != nullptr ? request.path : "";
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
+    result.flags = request.flags | SCAN_KNOWN_ONLY;
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
+    // A name of no kind may be a folder's ("src", "v1.2"); one with a
+    // kind's extension is that kind, a directory of that name or not.
+    std::string folder;
+    if (KindCategoryOf(result.kind) == kCategoryUndefined && IsChosenFolder(path, folder))
+        return ListFolder(request, path, folder, result, resolver);
     if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
 
     // A directory that the system cannot spell (too long for it) holds no
     // file: a source there is missing, a project cannot be read.
-    PathResolver resolver;
     bool located = resolver.Init(path);
     Listing listing(result, &resolver);
     if (KindCategoryOf(result.kind) == kCategorySource) {
@@ -248,11 +311,14 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
     }
 
-    // The exclusions come first: only an admitted file can be missing.
-    for (FileEntry& entry : result.files) {
-        FileStatus admission = AdmissionOf(entry, result.flags);
-        if (admission != FileStatus::kCounted) entry.status = admission;
-    }
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    PathResolver resolver;
+    CountOutcome listed = ListFiles(request, result, resolver);
+    if (listed != CountOutcome::kOk) return listed;
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
@@ -263,6 +329,8 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.resolver = &resolver;
     work.progress = progress;
     work.chosenSource = KindCategoryOf(result.kind) == kCategorySource;
+    // The split shows generated lines; otherwise only their exclusion needs them.
+    work.generated = split || (result.flags & kExcludeGenerated) != 0;
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
@@ -298,6 +366,24 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
 }
 
 }  // namespace
+
+CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
+                            PathResolver& resolver) {
+    try {
+        return ListFiles(request, result, resolver);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
+
+CountOutcome GatherCountFigures(CountResult& result) {
+    try {
+        Gather(result);
+        return CountOutcome::kOk;
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
 
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by

@@ -1,5 +1,8 @@
 #include "engine/file_count.h"
 
+#include "engine/scan/byte_search.h"
+#include "engine/scan/generated_markers.h"
+#include "engine/scan/line_scan_text.h"
 #include "support/threads.h"
 
 namespace lm {
@@ -43,12 +46,49 @@ class HeldDescriptor {
     DescriptorWatch& watch_;
 };
 
+constexpr std::uint64_t kAllLines = ~std::uint64_t{0};
+
 }  // namespace
 
+// A file of one piece is a text in memory, counted as CountLineFigures
+// counts one. A longer one is looked at for generated code in its first
+// piece: a marker there makes every line generated, and a designer's header
+// is taken as far as it goes in that piece (the headers the designer
+// writes take a few kilobytes).
+void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+                       LineSplit split, GeneratedTest test, LineFigures* figures) {
+    if (first && last) {
+        *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
+        return;
+    }
+    if (first) {
+        counter_.Start(mode, split);
+        generated_ = 0;
+        if (test == GeneratedTest::kWholeByName) {
+            generated_ = kAllLines;
+        } else if (test != GeneratedTest::kNone) {
+            scan_text::UnitText text = scan_text::ReadMark(data, size);
+            if (HasGeneratedMarker(text.data, text.units, text.kind)) {
+                generated_ = kAllLines;
+            } else if (test == GeneratedTest::kDesigner) {
+                generated_ = CountLineFiguresWith(ChosenSearch(), data, size, mode,
+                                                  LineSplit::kFull, GeneratedTest::kDesigner)
+                                 .generated;
+            }
+        }
+    }
+    if (!last) {
+        counter_.Feed(data, size);
+        return;
+    }
+    *figures = counter_.Finish(data, size);
+    figures->generated = generated_ == kAllLines ? figures->lines : generated_;
+}
+
 FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, LineSplit split,
-                                    DescriptorWatch& watch, std::uint64_t* bytes,
-                                    LineFigures* figures) {
-    if (piece_.Data() == nullptr && piece_.Allocate(kPieceBytes) != 0)
+                                    GeneratedTest test, DescriptorWatch& watch,
+                                    std::uint64_t* bytes, LineFigures* figures) {
+    if (piece_.Data() == nullptr && piece_.Allocate(pieceBytes_) != 0)
         return FileCountOutcome::kNoMemory;
     bool read = false;
     std::uint64_t total = 0;
@@ -69,15 +109,12 @@ FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, L
                 return FileCountOutcome::kReadError;
         }
         HeldDescriptor held(watch);
-        counter_.Start(mode, split);
-        read = ReadPieces(file, piece_.Data(), kPieceBytes,
-                          [this, &total, figures](const char* data, std::size_t size, bool last) {
+        bool first = true;
+        read = ReadPieces(file, piece_.Data(), pieceBytes_,
+                          [&](const char* data, std::size_t size, bool last) {
                               total += size;
-                              if (last) {
-                                  *figures = counter_.Finish(data, size);
-                              } else {
-                                  counter_.Feed(data, size);
-                              }
+                              Take(data, size, first, last, mode, split, test, figures);
+                              first = false;
                           });
         if (!read) error_ = file.SystemError();
         (void)file.Close();

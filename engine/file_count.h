@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/scan/generated_code.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
 #include "support/file_handle.h"
@@ -34,19 +35,29 @@ struct DescriptorWatch {
 // its line counter.
 class FileCounter {
   public:
-    FileCounter() : counter_(0, LineSplit::kLines) {}
+    // Pieces of pieceBytes (any size above 0; tests take smaller ones).
+    explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
+        : counter_(0, LineSplit::kLines), pieceBytes_(pieceBytes) {}
 
-    // Counts the file at nativePath under the rule of mode: *bytes as read
-    // (64-bit), *figures. On kNoDescriptors and kReadError, SystemError()
-    // tells the system's cause.
+    // Counts the file at nativePath under the rule of mode, its generated
+    // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
+    // and kReadError, SystemError() tells the system's cause.
     FileCountOutcome Count(const char* nativePath, std::uint8_t mode, LineSplit split,
-                           DescriptorWatch& watch, std::uint64_t* bytes, LineFigures* figures);
+                           GeneratedTest test, DescriptorWatch& watch, std::uint64_t* bytes,
+                           LineFigures* figures);
 
     std::uint32_t SystemError() const { return error_; }
 
   private:
+    // The figures of a file from its pieces, the first looked at for the
+    // signs of generated code.
+    void Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+              LineSplit split, GeneratedTest test, LineFigures* figures);
+
     HeapBuffer piece_;
     LineCounter counter_;
+    std::size_t pieceBytes_;
+    std::uint64_t generated_ = 0;  // of the first piece; kAllLines: every line
     std::uint32_t error_ = 0;
 };
 

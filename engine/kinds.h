@@ -42,6 +42,10 @@ enum ProjectFormat : std::uint16_t {
     kFormatVcxitems = 9,
     kFormatVbproj = 10,
     kFormatVbg = 11,
+    kFormatCsproj = 12,
+    kFormatShproj = 13,
+    kFormatProjitems = 14,
+    kFormatFolder = 15,  // a chosen folder: no extension, no row
 };
 
 enum KindCategory : std::uint8_t {
@@ -109,6 +113,11 @@ inline constexpr KindRow kKindRows[] = {
     {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, kFormatVbproj,   kCountPerFile,    kExcludedAlways,  true},
     {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, kFormatVbg,      kCountPerFile,    kExcludedAlways,  true},
     {"vb",       "VB.NET ソースファイル",              kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    {"cs",       "C# ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"csproj",   "C# プロジェクト",                    kCategoryProject, kFormatCsproj,   kCountPerFile,    kExcludedAlways,  true},
+    // Shared projects: read when chosen or named by a solution, not offered.
+    {"shproj",   "共有プロジェクト",                   kCategoryProject, kFormatShproj,   kCountPerFile,    kExcludedAlways,  false},
+    {"projitems", "共有プロジェクト項目",              kCategoryProject, kFormatProjitems, kCountPerFile,   kExcludedAlways,  false},
 };
 // clang-format on
 
@@ -138,6 +147,11 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
     "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
+
+// A chosen folder, whatever its name: read for the files of a source kind
+// under it, each counted under its own extension's rule.
+constexpr KindEntry kFolderKind = {"", "フォルダ",
+                                   MakeKindCode(kCountPerFile, kFormatFolder, kCategoryProject)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {

@@ -14,6 +14,9 @@ namespace lm {
 
 // Heading between the report and the missing files.
 extern const char kMissingHeading[];
+// Heading before the projects of a solution that are not read (other
+// languages, setup and web projects), after the files listed before it.
+extern const char kNotCountedHeading[];
 
 struct ReportFigures {
     const char* fileName;  // the chosen file's name without its directory
@@ -32,28 +35,33 @@ std::string FormatReport(const CountResult& result);
 // ("\r\na.c\r\nb.c\r\n"); the empty text when there is none.
 std::string FormatMissing(const CountResult& result);
 
+// The projects of status kNotCounted in reading order, as FormatMissing
+// lays its entries out; the empty text when there is none.
+std::string FormatNotCounted(const CountResult& result);
+
 // What the results window shows: the report, then, when files are missing,
-// the heading and the missing entries.
+// the heading and the missing entries, and, when projects were not read,
+// their heading and those projects.
 std::string FormatShownText(const CountResult& result);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),
-// code, comment, blank (the split totals), projects (one object per project
+// code, comment, blank, generated (the split totals), projects (one object per project
 // of a workspace, solution or group; empty otherwise) and, with byFile,
 // entries (one object per listed file, in reading order).
 std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8 after a byte
-// order mark, so that a spreadsheet reads Japanese names on any system.
+// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
+// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
 std::string FormatCsv(const CountResult& result);
 // TSV: the system's code page; a tab or line end inside a field becomes a
 // space. What the results window copies.
 std::string FormatTsv(const CountResult& result);
 
 // The table of every file that follows the report for --by-file: path, code,
-// comment, blank, lines, bytes and status, aligned on display columns, then
+// comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
 std::string FormatByFile(const CountResult& result);
 
