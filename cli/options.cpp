@@ -18,6 +18,8 @@ const char kUsage[] =
     "                           (with --by-file, one entry per file in it)\r\n"
     "      --csv                print one CSV row per file (UTF-8) instead\r\n"
     "      --tsv                print one tab-separated row per file instead\r\n"
+    "      --ja                 with --csv or --tsv, Japanese headers and status\r\n"
+    "                           words, as the results window copies them\r\n"
     "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
     "                           processor; at most 16)\r\n"
     "  -h, --help               usage\r\n"
@@ -32,6 +34,7 @@ const char kUsage[] =
     "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
     "  linemeasure-cli --csv sample.dsw > a.csv  for a spreadsheet\r\n"
     "  linemeasure-cli --tsv sample.dsw          to paste into one\r\n"
+    "  linemeasure-cli --tsv --ja sample.dsw     the same in Japanese\r\n"
     "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n";
 
 namespace {
@@ -104,7 +107,11 @@ class Parser {
             }
             if (!ok) return ParseOutcome::kUsageError;
         }
-        if (o_->help || o_->version || o_->hasFile) return ParseOutcome::kOk;
+        if (o_->help || o_->version) return ParseOutcome::kOk;
+        // Japanese words are for the tables only.
+        if (o_->japanese && o_->output != Output::kCsv && o_->output != Output::kTsv)
+            return ParseOutcome::kUsageError;
+        if (o_->hasFile) return ParseOutcome::kOk;
         return ParseOutcome::kUsageError;
     }
 
@@ -125,6 +132,8 @@ class Parser {
         }
         if (std::strcmp(arg, "--by-file") == 0) {
             o_->byFile = true;
+        } else if (std::strcmp(arg, "--ja") == 0) {
+            o_->japanese = true;
         } else if (std::strcmp(arg, "--jobs") == 0) {
             return Jobs(Next());
         } else if (std::strncmp(arg, "--jobs=", 7) == 0) {

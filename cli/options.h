@@ -19,7 +19,8 @@ struct Options {
     ScanFlags flags = 0;  // as the windows' check boxes would set them
     Output output = Output::kReport;
     bool byFile = false;
-    unsigned jobs = 0;  // threads; 0: one per processor
+    bool japanese = false;  // --ja: CSV and TSV in the window's words
+    unsigned jobs = 0;      // threads; 0: one per processor
     bool help = false;
     bool version = false;
     bool hasFile = false;
@@ -31,7 +32,8 @@ extern const char kUsage[];
 
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,
-    kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs
+    kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs,
+                  // --ja without --csv or --tsv
 };
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);
