@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/count.h"
+#include "linemeasure_version.h"
 
 namespace lm::cli {
 
@@ -23,7 +24,8 @@ const char kUsage[] =
     "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
     "                           processor; at most 16)\r\n"
     "  -h, --help               usage\r\n"
-    "  -V, --version            version\r\n"
+    "  -V, --version            version (" LM_VERSION_TEXT
+    ")\r\n"
     "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
     "(.dsp .vcproj .vbp) or a workspace (.dsw).\r\n"
     "examples:\r\n"
