@@ -102,9 +102,11 @@ int Run(int argc, char** argv) {
     CountOutcome outcome;
     {
         // Not over machine-readable output, nor into a file or a pipe.
+        ClockPacer pacer;
         std::unique_ptr<ProgressLine> line;
         if (options.output == Output::kReport && ErrorIsTerminal())
-            line = std::make_unique<ProgressLine>(progress);
+            line = std::make_unique<ProgressLine>(progress, pacer, ProgramProgressTiming(),
+                                                  WriteToStandardError);
         outcome = RunCount(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk) {

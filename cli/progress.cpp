@@ -1,43 +1,46 @@
 #include "cli/progress.h"
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/report/system_text.h"
 
 namespace lm::cli {
-namespace {
 
-constexpr auto kFirstShow = std::chrono::milliseconds(500);
-constexpr auto kInterval = std::chrono::milliseconds(100);
-
-void WriteError(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+bool ClockPacer::WaitFinished(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return wake_.wait_for(lock, wait, [this] { return finished_; });
 }
 
-}  // namespace
-
-ProgressLine::ProgressLine(const CountProgress& progress)
-    : progress_(progress), thread_(&ProgressLine::Watch, this) {}
-
-ProgressLine::~ProgressLine() {
+void ClockPacer::Finish() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = true;
     }
     wake_.notify_one();
+}
+
+ProgressLine::ProgressLine(const CountProgress& progress, ProgressPacer& pacer,
+                           ProgressTiming timing, Writer write)
+    : progress_(progress), pacer_(pacer), timing_(timing), write_(std::move(write)) {
+    // A first show of zero is on the line before the watch starts, so that it
+    // shows whatever the count's length.
+    if (timing_.firstShow.count() <= 0) Show();
+    thread_ = std::thread(&ProgressLine::Watch, this);
+}
+
+ProgressLine::~ProgressLine() {
+    pacer_.Finish();
     thread_.join();
+    if (shown_) Erase();
 }
 
 void ProgressLine::Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    auto finished = [this] { return finished_; };
-    if (wake_.wait_for(lock, kFirstShow, finished)) return;
-    do {
+    if (timing_.firstShow.count() > 0) {
+        if (pacer_.WaitFinished(timing_.firstShow)) return;
         Show();
-    } while (!wake_.wait_for(lock, kInterval, finished));
-    Erase();
+    }
+    while (!pacer_.WaitFinished(timing_.interval)) Show();
 }
 
 void ProgressLine::Show() {
@@ -47,11 +50,28 @@ void ProgressLine::Show() {
     // Blanks over what a longer line left.
     if (width < shownWidth_) line.append(shownWidth_ - width, ' ');
     if (width > shownWidth_) shownWidth_ = width;
-    WriteError("\r" + line);
+    shown_ = true;
+    write_("\r" + line);
 }
 
 void ProgressLine::Erase() {
-    WriteError("\r" + std::string(shownWidth_, ' ') + "\r");
+    write_("\r" + std::string(shownWidth_, ' ') + "\r");
+}
+
+ProgressTiming ProgramProgressTiming() {
+    ProgressTiming timing;
+    if (const char* ms = std::getenv("LM_PROGRESS_FIRST_SHOW_MS")) {
+        char* end = nullptr;
+        long value = std::strtol(ms, &end, 10);
+        if (end != ms && *end == '\0' && value >= 0 && value <= 60000)
+            timing.firstShow = std::chrono::milliseconds(value);
+    }
+    return timing;
+}
+
+void WriteToStandardError(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace lm::cli

@@ -97,6 +97,15 @@ bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, He
     return true;
 }
 
+// A file that cannot be opened by the name its project wrote, opened by the
+// disk's spelling of that name where the file system keeps letter case apart.
+bool CountInOtherCase(const PathResolver& resolver, const std::string& native, std::uint8_t mode,
+                      LineSplit split, HeapBuffer& buffer, FileEntry* entry) {
+    std::string found;
+    return resolver.FindIgnoringCase(native, found) &&
+           CountOneFile(found.c_str(), mode, split, buffer, entry);
+}
+
 struct CountWork {
     CountResult* result;
     const PathResolver* resolver;
@@ -136,7 +145,8 @@ void CountFiles(void* context, unsigned) {
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
-            if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry))
+            if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry) &&
+                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, buffer, &entry))
                 entry.status = FileStatus::kMissing;
         }
         if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
@@ -190,7 +200,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     // file: a source there is missing, a project cannot be read.
     PathResolver resolver;
     bool located = resolver.Init(path);
-    Listing listing(result);
+    Listing listing(result, &resolver);
     if (KindCategoryOf(result.kind) == kCategorySource) {
         listing.BeginProject(kNoProject, "", CountModeOf(result.kind));
         if (!listing.AddFile(result.chosenName.c_str())) return CountOutcome::kNoMemory;
@@ -199,15 +209,21 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (!located) return CountOutcome::kCannotOpen;
         HeapBuffer text;
         std::size_t size = 0;
+        // The chosen file's name was spelt as the disk has it by Init.
         ReadOutcome r = LoadProjectText(resolver.Chosen().c_str(), text, &size);
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
         std::string native;
+        std::string found;
         ProjectSource source;
         source.load = [&](const char* listed, HeapBuffer& named, std::size_t* length) {
             resolver.Resolve(listed, native);
-            return LoadProjectText(native.c_str(), named, length);
+            ReadOutcome loaded = LoadProjectText(native.c_str(), named, length);
+            if (loaded == ReadOutcome::kCannotOpen && resolver.FindIgnoringCase(native, found))
+                loaded = LoadProjectText(found.c_str(), named, length);
+            return loaded;
         };
+        source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();

@@ -25,6 +25,14 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     return copy;
 }
 
+Listing::Listing(CountResult& result, const PathResolver* names) : result_(result), names_(names) {
+    if (names_ != nullptr) {
+        names_->Resolve("", native_);
+        baseKey_ = PathKey(native_.c_str(), native_.size());
+        if (!baseKey_.empty() && baseKey_.back() != '\\') baseKey_ += '\\';
+    }
+}
+
 void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode) {
     project_ = index;
     mode_ = mode;
@@ -35,49 +43,51 @@ void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mo
 }
 
 std::string PathKey(const char* path, std::size_t length) {
-    // The names of the path, each folded; a leading separator or a drive
-    // stays as the first.
-    std::string key;
-    std::size_t rootLength = 0;
-    std::vector<std::size_t> starts;  // where each name of key begins
-    const char* end = path + length;
-    const char* p = path;
-    if (length >= 2 && path[1] == ':') {
-        key.push_back(AsciiUpper(path[0]));
-        key.push_back(':');
-        p += 2;
-    }
-    while (p < end && IsSeparator(*p)) {
-        key.push_back('\\');
-        ++p;
-    }
-    rootLength = key.size();
-    while (p < end) {
-        std::string folded;
-        while (p < end) {
-            const char* next = NextChar(p);
-            if (next == p || next > end) next = p + 1;
-            if (next - p == 1 && IsSeparator(*p)) break;
-            if (next - p == 1) {
-                folded.push_back(AsciiUpper(*p));
-            } else {
-                folded.append(p, static_cast<std::size_t>(next - p));
-            }
-            p = next;
-        }
-        if (p < end) ++p;  // the separator
-        if (folded.empty() || folded == ".") continue;
-        if (folded == ".." && !starts.empty() &&
-            key.compare(starts.back(), std::string::npos, "..") != 0) {
-            key.resize(starts.back() > rootLength ? starts.back() - 1 : rootLength);
-            starts.pop_back();
-            continue;
-        }
-        if (key.size() > rootLength) key.push_back('\\');
-        starts.push_back(key.size());
-        key += folded;
+    return NormalPath(std::string_view(path, length), '\\', true);
+}
+
+std::string Listing::KeyOf(const char* path, std::size_t length) {
+    std::string key = PathKey(path, length);
+    if (names_ == nullptr) return key;
+    // A name that leaves the chosen file's directory or is absolute may
+    // still name a file below it ("..\own\a.cpp", "C:\src\own\a.cpp").
+    bool outside = key.compare(0, 2, "..") == 0 || IsAbsolutePath(key.c_str());
+    if (!outside) return key;
+    std::string whole(path, length);
+    names_->Resolve(whole.c_str(), native_);
+    key = PathKey(native_.c_str(), native_.size());
+    if (!baseKey_.empty() && key.size() > baseKey_.size() &&
+        key.compare(0, baseKey_.size(), baseKey_) == 0) {
+        key.erase(0, baseKey_.size());
     }
     return key;
+}
+
+bool Listing::SameFile(const char* path, std::size_t length, std::uint32_t index) {
+    if (names_ == nullptr) return true;
+    const FileEntry& first = result_.files[index];
+    std::string a(path, length);
+    std::string b(first.path, first.length);
+    // Written alike but for "." and "..": one file without a look at the
+    // disk. Otherwise the spellings differ in case, which only the disk can
+    // settle where case is kept apart.
+    std::string nativeA;
+    std::string nativeB;
+    names_->Resolve(a.c_str(), nativeA);
+    names_->Resolve(b.c_str(), nativeB);
+    if (NormalPath(nativeA, '\\', false) == NormalPath(nativeB, '\\', false)) return true;
+    return names_->Identity(a.c_str()) == names_->Identity(b.c_str());
+}
+
+bool Listing::FirstTimeProject(const char* path, bool* noMemory) {
+    try {
+        std::string key =
+            names_ != nullptr ? names_->Identity(path) : PathKey(path, TextLength(path));
+        return projects_.insert(std::move(key)).second;
+    } catch (const std::bad_alloc&) {
+        *noMemory = true;
+        return false;
+    }
 }
 
 bool Listing::AddFile(const char* value) {
@@ -97,7 +107,21 @@ bool Listing::Add(const char* value, bool missing) {
             path = joined_.c_str();
             length = joined_.size();
         }
-        if (unique_ && !seen_.insert(PathKey(path, length)).second) return true;
+        if (unique_) {
+            auto index = static_cast<std::uint32_t>(result_.files.size());
+            std::string key = KeyOf(path, length);
+            auto taken = seen_.find(key);
+            if (taken == seen_.end()) {
+                seen_.emplace(std::move(key), index);
+            } else {
+                if (SameFile(path, length, taken->second)) return true;
+                auto others = others_.equal_range(key);
+                for (auto it = others.first; it != others.second; ++it) {
+                    if (SameFile(path, length, it->second)) return true;
+                }
+                others_.emplace(std::move(key), index);
+            }
+        }
         FileEntry entry = {};
         entry.path = result_.names.Add(path, length);
         entry.length = static_cast<std::uint32_t>(length);

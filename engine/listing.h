@@ -5,15 +5,20 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/count_result.h"
+#include "support/resolve_path.h"
 
 namespace lm {
 
 class Listing {
   public:
-    explicit Listing(CountResult& result) : result_(result) {}
+    // names: the count's resolver, which tells when two names are one
+    // file; without one, names that compare equal as Windows compares them
+    // are one file.
+    explicit Listing(CountResult& result, const PathResolver* names = nullptr);
 
     // The files added from now on belong to project `index` (kNoProject for
     // none), count under `mode`, and have their relative names joined to dir
@@ -29,11 +34,17 @@ class Listing {
     // memory.
     [[nodiscard]] bool AddMissingFile(const char* value);
 
-    // From now on a file whose joined name is already listed (compared as
-    // Windows compares names, "." and "x\.." steps taken out) is not listed
-    // again: the first project that names it owns it. Solutions and today's
-    // projects list each file once; the old workspaces list what they name.
+    // From now on a file that is already listed is not listed again,
+    // however it is written (relative or absolute, "." and "x\.." steps,
+    // another letter case): the first project that names it owns it.
+    // Solutions and today's projects list each file once; the old
+    // workspaces list what they name.
     void ListEachFileOnce() { unique_ = true; }
+
+    // True the first time a project file is named, false when it is one
+    // already named, however written. False without memory too (*noMemory
+    // set then).
+    bool FirstTimeProject(const char* path, bool* noMemory);
 
     // Adds a project entry; false without memory. Its index is the number of
     // projects before it.
@@ -49,6 +60,11 @@ class Listing {
 
   private:
     bool Add(const char* value, bool missing);
+    // The folded key of a joined name: relative to the chosen file's
+    // directory when it lies below it, so that the usual names stay short.
+    std::string KeyOf(const char* path, std::size_t length);
+    // True when path is the file listed at index (same key already).
+    bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
     CountResult& result_;
     std::uint32_t project_ = kNoProject;
@@ -56,12 +72,20 @@ class Listing {
     std::uint8_t mode_ = 0;
     std::string joined_;
     bool unique_ = false;
-    std::unordered_set<std::string> seen_;  // PathKey of every listed name, when unique_
+    const PathResolver* names_;
+    std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
+    std::string native_;
+    // The key of every listed name, when unique_, with the first file that
+    // has it; a name whose key is taken but that names another file (the
+    // disk holds both spellings) goes to others_.
+    std::unordered_map<std::string, std::uint32_t> seen_;
+    std::unordered_multimap<std::string, std::uint32_t> others_;
+    std::unordered_set<std::string> projects_;
 };
 
-// The form in which two names of one file compare equal: "/" as "\", ASCII
-// letters in upper case, "." names dropped and "x\.." cancelled, stepped by
-// whole characters of the system code page.
+// The form in which two names of one file compare equal on Windows: "/" as
+// "\", ASCII letters in upper case, "." names dropped and "x\.." cancelled,
+// stepped by whole characters of the system code page.
 std::string PathKey(const char* path, std::size_t length);
 
 }  // namespace lm

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace lm {
 
@@ -35,5 +37,13 @@ bool EndsInSeparator(const char* text);
 
 // "C:\...", "\\server\..." or a name that starts with a separator.
 bool IsAbsolutePath(const char* path);
+
+// path with its "." names dropped and each "x\.." cancelled, as Windows
+// takes a path apart: a drive ("C:") and the leading separators stay, a ".."
+// at the root is dropped, one that has nothing left to cancel in a relative
+// path stays. Every separator becomes `separator`; with `fold`, ASCII letters
+// become upper case (the form in which two names of one file compare equal
+// on Windows). Stepped by whole characters of the system code page.
+std::string NormalPath(std::string_view path, char separator, bool fold);
 
 }  // namespace lm

@@ -46,6 +46,8 @@ bool PathResolver::Init(const char* chosen) {
         if (chosen_.empty() || chosen_.back() != '/') chosen_ += '/';
     }
     chosen_ += chosen;
+    std::string found;
+    if (case_.Find(chosen_, found)) chosen_ = std::move(found);
     // "/" is never the second byte of a two-byte character, so a byte search
     // finds the last separator.
     dir_ = chosen_.substr(0, chosen_.rfind('/') + 1);
@@ -56,6 +58,12 @@ void PathResolver::Resolve(const char* listed, std::string& out) const {
     out.clear();
     if (listed[0] != '/' && listed[0] != '\\') out = dir_;
     AppendNative(out, listed);
+}
+
+std::string PathResolver::Identity(const char* listed) const {
+    std::string native;
+    Resolve(listed, native);
+    return case_.Identity(native);
 }
 
 }  // namespace lm

@@ -69,4 +69,10 @@ void PathResolver::Resolve(const char* listed, std::string& out) const {
     }
 }
 
+std::string PathResolver::Identity(const char* listed) const {
+    std::string native;
+    Resolve(listed, native);
+    return case_.Identity(native);
+}
+
 }  // namespace lm

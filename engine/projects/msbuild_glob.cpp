@@ -370,7 +370,7 @@ bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
 }
 
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
-                          const std::vector<std::string>& excludes) {
+                          const std::vector<std::string>& excludes, const PathResolver* names) {
     GlobResult result{GlobOutcome::kExpanded, {}};
     std::vector<Segment> segments = ParseItemPath(itemPath);
     if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
@@ -407,6 +407,9 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         }
         // A relative item path without a base would be looked up in the current
         // directory, which nothing here depends on.
+        std::string found;
+        if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, found))
+            native = std::move(found);
         if (!native.empty()) Walk(pattern, result.paths).From(native, written, 0);
     }
     if (!excludes.empty()) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/resolve_path.h"
+
 namespace lm {
 
 // Splits an Include, Exclude or Remove value at every ";", takes blanks
@@ -52,9 +54,13 @@ struct GlobResult {
 // native path (never the current directory). Every exclude item path
 // (wildcards allowed) is matched against the results as paths, not looked
 // up. "**" does not descend into linked directories (no cycles); a
-// directory that cannot be listed adds nothing.
+// directory that cannot be listed adds nothing. With names, the directory
+// that the names before the first wildcard lead to is looked up in other
+// letter case when it is not there as written (names found keep the
+// spelling the item path gives them).
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
-                          const std::vector<std::string>& excludes);
+                          const std::vector<std::string>& excludes,
+                          const PathResolver* names = nullptr);
 
 // An item element's whole Include with its Exclude: the item paths in
 // order, each expanded, each path once (the first time it comes).

@@ -201,7 +201,7 @@ class MsbuildRead {
                      const std::vector<std::string>& excludes) {
         // Without a directory to list, a wildcard finds nothing.
         if (source_.nativeBase.empty() && HasWildcard(itemPath)) return;
-        GlobResult found = ExpandItemPath(source_.nativeBase, itemPath, excludes);
+        GlobResult found = ExpandItemPath(source_.nativeBase, itemPath, excludes, source_.names);
         for (std::string& path : found.paths) {
             if (!path.empty()) items_.push_back(Item{element, std::move(path), false});
         }

@@ -9,6 +9,7 @@
 #include "engine/kinds.h"
 #include "engine/listing.h"
 #include "engine/projects/project_text.h"
+#include "support/resolve_path.h"
 #include "support/scoped_handle.h"
 
 namespace lm {
@@ -26,6 +27,10 @@ struct ProjectSource {
     // separator: MSBuild's wildcards are listed from there (names as the
     // chosen file's directory sees them). Empty: a wildcard finds nothing.
     std::string nativeBase;
+    // The count's resolver: the disk's spelling of a native path written in
+    // another letter case (FindIgnoringCase), for what the readers look up
+    // on the disk themselves. Null: names are looked up as written.
+    const PathResolver* names = nullptr;
 };
 
 // The chosen file's text (size bytes and a NUL) read in `format`; the

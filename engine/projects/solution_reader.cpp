@@ -27,6 +27,10 @@ int FromOutcome(ReadOutcome r) {
 int ReadNamed(SolutionContext& c, std::string_view value) {
     if (value.empty()) return 0;
     SystemName name = SystemNameOf(value, c.form);
+    // A project that several entries name, however they write it, is read
+    // once: its files would all be listed already.
+    bool noMemory = false;
+    if (!c.listing->FirstTimeProject(name.text.c_str(), &noMemory)) return noMemory ? 2 : 0;
     // The solution is the chosen file: its directory is the one names are
     // seen from.
     return FromOutcome(ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));

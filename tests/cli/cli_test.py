@@ -473,36 +473,39 @@ class Faults(unittest.TestCase):
 @unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
 class Progress(unittest.TestCase):
     """The progress line on a terminal: standard error on a pseudo-terminal,
-    standard output on a pipe."""
+    standard output on a pipe. LM_PROGRESS_FIRST_SHOW_MS=0 shows the line
+    before the count starts, so that what is seen does not depend on how long
+    the count takes (when the line shows and how often is stepped with a fake
+    clock in progress_test.cpp)."""
+
+    COPIES = 50
+    AT_ONCE = {"LM_PROGRESS_FIRST_SHOW_MS": "0"}
 
     @classmethod
     def setUpClass(cls):
         if harness.ARGS.windows:
             raise unittest.SkipTest("Wine gives the program no console for a pseudo-terminal")
         cls.dir = tempfile.TemporaryDirectory()
-        cls.big = os.path.join(cls.dir.name, "big.c")
-        with open(cls.big, "wb") as f:
-            f.write(b"int x;\n" * (8 << 20))  # 56 MiB
+        with open(os.path.join(cls.dir.name, "big.c"), "wb") as f:
+            f.write(b"int x;\n" * (1 << 17))  # 896 KiB
         cls.small = os.path.join(cls.dir.name, "small.c")
         with open(cls.small, "wb") as f:
             f.write(b"x\n")
+        cls.path = os.path.join(cls.dir.name, "p.dsp")
+        with open(cls.path, "wb") as f:
+            f.write(b"SOURCE=.\\big.c\r\n" * cls.COPIES)
 
     @classmethod
     def tearDownClass(cls):
         cls.dir.cleanup()
 
-    def project(self, copies):
-        path = os.path.join(self.dir.name, f"p{copies}.dsp")
-        with open(path, "wb") as f:
-            f.write(b"SOURCE=.\\big.c\r\n" * copies)
-        return path
-
-    def run_on_terminal(self, *args):
+    def run_on_terminal(self, *args, env=None):
         import pty
         master, slave = pty.openpty()
         try:
             start = time.monotonic()
-            p = subprocess.Popen(command(*args), stdout=subprocess.PIPE, stderr=slave)
+            p = subprocess.Popen(command(*args), stdout=subprocess.PIPE, stderr=slave,
+                                 env=dict(os.environ, **(env or {})))
             os.close(slave)
             seen = b""
             while True:
@@ -520,56 +523,41 @@ class Progress(unittest.TestCase):
         finally:
             os.close(master)
 
-    slow = None
-
-    def slow_project(self):
-        """A project whose count takes at least 1.5 s here, on one thread."""
-        if Progress.slow is not None:
-            return Progress.slow
-        copies = 20
-        while True:
-            path = self.project(copies)
-            start = time.monotonic()
-            code, _, _ = run("-j", "1", path)
-            elapsed = time.monotonic() - start
-            self.assertEqual(code, 0)
-            if elapsed >= 1.5 or copies >= 20000:
-                Progress.slow = (path, copies)
-                return Progress.slow
-            copies = int(copies * max(2.0, 1.6 / max(elapsed, 0.01)))
-
-    def test_a_long_count_shows_its_progress_and_erases_it(self):
-        path, copies = self.slow_project()
-        code, out, seen, elapsed = self.run_on_terminal("-j", "1", path)
-        self.assertEqual(code, 0)
-        self.assertGreaterEqual(elapsed, 1.0)
-        # The report is untouched by it.
-        self.assertEqual(out, run("-j", "1", path)[1])
-        text = seen.decode("utf-8")
-        shown = re.findall(r"\rカウント中: (\d+) / (\d+) ファイル *", text)
-        self.assertTrue(shown, repr(text))
-        # At most 10 a second, after the first half second.
-        self.assertLessEqual(len(shown), int((elapsed - 0.5) * 10) + 2)
-        done = [int(d) for d, _ in shown]
-        self.assertEqual(done, sorted(done))
-        self.assertTrue(all(int(n) == copies for _, n in shown))
-        self.assertTrue(all(d <= copies for d in done))
-        # Erased at the end: blanks over the widest line, back to its start.
-        self.assertRegex(text, r"\r {20,}\r$")
+    def test_a_count_shows_its_progress_and_erases_it(self):
+        for run_number in (1, 2):
+            with self.subTest(run=run_number):
+                code, out, seen, elapsed = self.run_on_terminal("-j", "1", self.path,
+                                                                env=self.AT_ONCE)
+                self.assertEqual(code, 0)
+                # The report is untouched by it.
+                self.assertEqual(out, run("-j", "1", self.path)[1])
+                text = seen.decode("utf-8")
+                shown = re.findall(r"\rカウント中: (\d+) / (\d+) ファイル *", text)
+                self.assertTrue(shown, repr(text))
+                self.assertEqual(shown[0], ("0", "0"))
+                # One line at the start, then at most 10 a second.
+                self.assertLessEqual(len(shown), int(elapsed * 10) + 2)
+                done = [int(d) for d, _ in shown]
+                self.assertEqual(done, sorted(done))
+                self.assertTrue(all(int(n) in (0, self.COPIES) for _, n in shown))
+                self.assertTrue(all(d <= self.COPIES for d in done))
+                # Erased at the end: blanks over the widest line, back to its start.
+                self.assertRegex(text, r"\r {20,}\r$")
 
     def test_no_progress_for_a_short_count_or_machine_output(self):
-        path, _ = self.slow_project()
-        for args in (["--json", "-j", "1", path], ["--csv", "-j", "1", path],
-                     ["--tsv", "-j", "1", path], [self.small]):
+        cases = [(["--json", "-j", "1", self.path], self.AT_ONCE),
+                 (["--csv", "-j", "1", self.path], self.AT_ONCE),
+                 (["--tsv", "-j", "1", self.path], self.AT_ONCE),
+                 ([self.small], None)]  # over long before the first show
+        for args, env in cases:
             with self.subTest(args=args[0]):
-                code, out, seen, _ = self.run_on_terminal(*args)
+                code, out, seen, _ = self.run_on_terminal(*args, env=env)
                 self.assertEqual(code, 0)
                 self.assertEqual(seen, b"")
                 self.assertNotIn(b"\r\xe3\x82\xab", out)
 
     def test_no_progress_when_standard_error_is_redirected(self):
-        path, _ = self.slow_project()
-        code, _, err = run("-j", "1", path)
+        code, _, err = run("-j", "1", self.path, env=dict(os.environ, **self.AT_ONCE))
         self.assertEqual((code, err), (0, b""))
 
 

@@ -90,6 +90,27 @@ class MadeSolutions(unittest.TestCase):
                         "\nabsent\\absent.vcxproj\na\\gone.cpp\n")
             self.assertEqual(out, native(expected))
 
+    def test_names_in_another_case_and_one_file_named_many_ways(self):
+        # The disk's names differ from the projects' in case; one file is
+        # named relative, through its own folder, absolute and in upper case.
+        with tempfile.TemporaryDirectory() as d:
+            own = as_argument(os.path.join(d, "App")).replace("/", "\\")
+            write(os.path.join(d, "App", "App.vcxproj"),
+                  vcxproj([".\\iscsicli.c", "..\\App\\ISCSICLI.C", own + "\\iscsicli.c",
+                           "..\\Test\\x.c"]))
+            write(os.path.join(d, "all.sln"), sln(["app\\app.vcxproj", "APP\\App.vcxproj"]))
+            for name, text in [("App/ISCSICLI.C", "int a;\r\n"), ("test/x.c", "x\r\ny\r\n")]:
+                path = os.path.join(d, *name.split("/"))
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(text.encode())
+            code, out, err = run("--json", as_argument(os.path.join(d, "all.sln")))
+            self.assertEqual(code, 0, err)
+            obj = json.loads(out.decode("utf-8"))
+            self.assertEqual((obj["files"], obj["bytes"], obj["lines"], obj["missing"]),
+                             (2, 8 + 6, 2 + 3, []))
+            self.assertEqual([p["path"] for p in obj["projects"]], ["app\\app.vcxproj"])
+
     def test_an_empty_solution_cannot_be_counted(self):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "empty.sln")

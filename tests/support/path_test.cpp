@@ -121,5 +121,36 @@ TEST(IsAbsolutePath, KnowsDrivesRootsAndShares) {
         EXPECT_FALSE(IsAbsolutePath(p)) << p;
 }
 
+// "." dropped, "x\.." cancelled, the root kept, letters folded only as
+// whole one-byte characters: 表 (95 5C) holds no separator and ア (83 41)
+// no letter.
+TEST(NormalPath, TakesOutDotsAndFoldsWholeCharacters) {
+    ASSERT_EQ(UseAnsiCodePage(932), 0);
+    const struct {
+        const char* in;
+        const char* kept;    // separator "\", case kept
+        const char* folded;  // separator "/", folded
+    } cases[] = {
+        {"a\\b.c", "a\\b.c", "A/B.C"},
+        {".\\sub\\..\\a.c", "a.c", "A.C"},
+        {"..\\own\\.\\a.c", "..\\own\\a.c", "../OWN/A.C"},
+        {"a\\..\\..\\b", "..\\b", "../B"},
+        {"C:\\x\\..\\..\\y", "C:\\y", "C:/Y"},
+        {"c:/x//y/", "c:\\x\\y", "C:/X/Y"},
+        {"/w/own/../own/a.c", "\\w\\own\\a.c", "/W/OWN/A.C"},
+        {"\\\\srv\\share\\..\\a", "\\\\srv\\a", "//SRV/A"},
+        {"\x95\x5C\\..\\a", "a", "A"},
+        {"\x95\x5C\\a\\..\\b", "\x95\x5C\\b", "\x95\x5C/B"},
+        {"\x83\x41\x83\x61.c", "\x83\x41\x83\x61.c", "\x83\x41\x83\x61.C"},
+        {"", "", ""},
+        {".", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalPath(c.in, '\\', false), c.kept) << c.in;
+        EXPECT_EQ(NormalPath(c.in, '/', true), c.folded) << c.in;
+    }
+    UseAnsiCodePage(65001);
+}
+
 }  // namespace
 }  // namespace lm
