@@ -28,6 +28,8 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic プロジェクト グループ", "vbg"},
     {"Visual Basic .NET プロジェクト", "vbproj"},
     {"Visual Basic ファイル", "frm bas cls vb"},
+    {"C# プロジェクト", "csproj"},
+    {"C# ファイル", "cs"},
 };
 
 constexpr std::size_t ConstLength(const char* text) {

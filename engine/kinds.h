@@ -42,6 +42,9 @@ enum ProjectFormat : std::uint16_t {
     kFormatVcxitems = 9,
     kFormatVbproj = 10,
     kFormatVbg = 11,
+    kFormatCsproj = 12,
+    kFormatShproj = 13,
+    kFormatProjitems = 14,
 };
 
 enum KindCategory : std::uint8_t {
@@ -109,6 +112,11 @@ inline constexpr KindRow kKindRows[] = {
     {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, kFormatVbproj,   kCountPerFile,    kExcludedAlways,  true},
     {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, kFormatVbg,      kCountPerFile,    kExcludedAlways,  true},
     {"vb",       "VB.NET ソースファイル",              kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
+    {"cs",       "C# ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
+    {"csproj",   "C# プロジェクト",                    kCategoryProject, kFormatCsproj,   kCountPerFile,    kExcludedAlways,  true},
+    // Shared projects: read when chosen or named by a solution, not offered.
+    {"shproj",   "共有プロジェクト",                   kCategoryProject, kFormatShproj,   kCountPerFile,    kExcludedAlways,  false},
+    {"projitems", "共有プロジェクト項目",              kCategoryProject, kFormatProjitems, kCountPerFile,   kExcludedAlways,  false},
 };
 // clang-format on
 

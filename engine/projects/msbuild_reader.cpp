@@ -66,6 +66,24 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
            SameWordIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
+// Shared items (C++'s and those of a shared project) are part of every
+// project that imports them.
+bool IsSharedItems(std::string_view path) {
+    return EndsWithIgnoringCase(path, ".vcxitems") || EndsWithIgnoringCase(path, ".projitems");
+}
+
+// The Compile items an SDK-style project of `format` has by default.
+const char* DefaultCompileItems(std::uint16_t format) {
+    switch (format) {
+        case kFormatVbproj:
+            return "**\\*.vb";
+        case kFormatCsproj:
+            return "**\\*.cs";
+        default:
+            return nullptr;
+    }
+}
+
 // What one file's text says, in the order it says it.
 struct Event {
     bool import;
@@ -154,10 +172,7 @@ class MsbuildRead {
         MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, &scanned};
         if (ScanMsbuild(decoded.text.c_str(), decoded.text.size(), sink) != 0)
             return ReadOutcome::kCannotOpen;
-        if (depth == 0 && project_.format == kFormatVbproj && scanned.sdk &&
-            scanned.defaultCompileItems) {
-            AddDefaultCompileItems();
-        }
+        if (depth == 0 && scanned.sdk && scanned.defaultCompileItems) AddDefaultCompileItems();
         for (const Event& e : scanned.events) {
             ReadOutcome r = ReadOutcome::kOk;
             if (e.import) {
@@ -174,10 +189,15 @@ class MsbuildRead {
         return ReadOutcome::kOk;
     }
 
+    // The SDK's own Compile items, less its default excludes: the build's
+    // output folders and folders whose name starts with a dot (.vs, .git).
     void AddDefaultCompileItems() {
+        const char* sources = DefaultCompileItems(project_.format);
+        if (sources == nullptr) return;
         std::vector<std::string> excludes = {JoinListed(projectDir_, "bin\\**"),
-                                             JoinListed(projectDir_, "obj\\**")};
-        AddExpanded("Compile", JoinListed(projectDir_, "**\\*.vb"), excludes);
+                                             JoinListed(projectDir_, "obj\\**"),
+                                             JoinListed(projectDir_, "**\\.*\\**")};
+        AddExpanded("Compile", JoinListed(projectDir_, sources), excludes);
     }
 
     void AddItems(const Event& e, TextForm form, const std::string& fileDir) {
@@ -225,8 +245,7 @@ class MsbuildRead {
     ReadOutcome Import(const std::string& value, TextForm form, const std::string& fileDir,
                        int depth) {
         ResolvedItem s = Resolve(value, form, fileDir, fileDir);
-        if (!s.usable || HasWildcard(s.path) || !EndsWithIgnoringCase(s.path, ".vcxitems"))
-            return ReadOutcome::kOk;
+        if (!s.usable || HasWildcard(s.path) || !IsSharedItems(s.path)) return ReadOutcome::kOk;
         if (depth + 1 > kMaxImportDepth ||
             !imported_.insert(PathKey(s.path.c_str(), s.path.size())).second)
             return ReadOutcome::kOk;

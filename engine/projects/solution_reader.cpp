@@ -18,7 +18,27 @@ struct SolutionContext {
     Listing* listing;
     const ProjectSource* source;
     TextForm form;
+    KindCode kind;                        // the solution's own
+    std::uint32_t solution = kNoProject;  // its entry, made for its first item
 };
+
+// The project kinds a solution's entries are read as; any other entry (a
+// setup, database, web or script project, a web site's folder) is listed
+// as not counted.
+bool IsSolutionMember(std::uint16_t format) {
+    switch (format) {
+        case kFormatVcxproj:
+        case kFormatVcxitems:
+        case kFormatVbproj:
+        case kFormatVcproj:
+        case kFormatCsproj:
+        case kFormatShproj:
+        case kFormatProjitems:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int FromOutcome(ReadOutcome r) {
     return r == ReadOutcome::kNoMemory ? 2 : 0;
@@ -45,17 +65,34 @@ int OnSlnxProject(void* context, std::string_view path) {
     return ReadNamed(*static_cast<SolutionContext*>(context), path);
 }
 
+// A solution item is a file of the solution itself: it counts with the
+// solution as its project, under its own extension's rule, and a file of
+// another kind is listed as such. Names are the solution's, whose
+// directory is the chosen file's.
+int OnSolutionItem(void* context, std::string_view value) {
+    auto* c = static_cast<SolutionContext*>(context);
+    if (value.empty()) return 0;
+    Listing& listing = *c->listing;
+    if (c->solution == kNoProject) {
+        c->solution = listing.ProjectCount();
+        if (!listing.AddProject(listing.Result().chosenName.c_str(), c->kind, ProjectStatus::kRead))
+            return 2;
+    }
+    listing.BeginProject(c->solution, "", kCountPerFile);
+    return AddNamedFile(listing, value, c->form) ? 0 : 2;
+}
+
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, std::uint16_t format,
                         const ProjectSource& source) {
     ProjectSyntax syntax = format == kFormatSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing, &source, decoded.form};
+    SolutionContext context = {&listing, &source, decoded.form, ProjectKindCode(format)};
     int r;
     if (format == kFormatSlnx) {
-        SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{nullptr, nullptr}};
+        SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{OnSolutionItem, &context}};
         r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
     } else {
-        SlnSink sink = {OnSlnProject, nullptr, &context};
+        SlnSink sink = {OnSlnProject, OnSolutionItem, &context};
         r = ScanSln(decoded.text.c_str(), decoded.text.size(), sink);
     }
     if (r == 0) return ReadOutcome::kOk;
@@ -74,9 +111,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     (void)kind.ClassifyFile(fileName.data());
     if (path.size() > kMaxPathLength) complete = false;
     std::uint16_t format = ProjectFormatOf(kind.Code());
-    bool readable = KindCategoryOf(kind.Code()) == kCategoryProject &&
-                    (format == kFormatVcxproj || format == kFormatVcxitems ||
-                     format == kFormatVbproj || format == kFormatVcproj);
+    bool readable = KindCategoryOf(kind.Code()) == kCategoryProject && IsSolutionMember(format);
     std::uint32_t index = listing.ProjectCount();
     if (!readable) {
         bool added = listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kNotCounted);

@@ -4,6 +4,7 @@ namespace lm {
 
 const char kMissingHeading[] =
     "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+const char kNotCountedHeading[] = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
 
 namespace {
 
@@ -45,9 +46,20 @@ std::string FormatMissing(const CountResult& result) {
     return out;
 }
 
+std::string FormatNotCounted(const CountResult& result) {
+    std::string out;
+    for (const ProjectEntry& project : result.projects) {
+        if (project.status == ProjectStatus::kNotCounted) out += "\r\n" + project.path;
+    }
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
 std::string FormatShownText(const CountResult& result) {
     std::string out = FormatReport(result);
     if (!result.missing.empty()) out += kMissingHeading + FormatMissing(result);
+    std::string notCounted = FormatNotCounted(result);
+    if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
     return out;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/scan/line_scan.h"
 
 #include "engine/scan/byte_search.h"
+#include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan_text.h"
 
 namespace lm {
@@ -48,41 +49,16 @@ UnitText ReadMark(const char* data, std::size_t size) {
 
 }  // namespace scan_text
 
-namespace {
-
-using scan_text::UnitText;
-
-std::uint64_t LineFeeds(const SearchVariant& search, const UnitText& text) {
-    switch (text.kind) {
-        case TextUnits::kUtf16Le:
-            return search.countUnit16(text.data, text.units, 0x000A);
-        case TextUnits::kUtf16Be:
-            return search.countUnit16(text.data, text.units, 0x0A00);
-        case TextUnits::kBytes:
-            break;
-    }
-    return search.countByte(text.data, text.units, '\n');
-}
-
-}  // namespace
-
 LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
                              LineSplit split) {
     return CountLineFiguresWith(ChosenSearch(), data, size, mode, split);
 }
 
+// A whole text is its own last piece: the counter takes it in place.
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
                                  std::uint8_t mode, LineSplit split) {
-    UnitText text = scan_text::ReadMark(data, size);
-    bool blank = split == LineSplit::kFull;
-    if (split == LineSplit::kLines || (mode > 2 && !blank)) {
-        return {LineFeeds(search, text) + 1, 0, 0};
-    }
-    const scan_text::RuleScans& scans =
-        search.popcnt ? scan_text::kPopcntRuleScans : scan_text::kPlainRuleScans;
-    if (mode == 0) return scans.cStyle(search, text, blank);
-    char commentByte = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
-    return scans.leadingComments(search, text, commentByte, blank);
+    LineCounter counter(search, mode, split);
+    return counter.Finish(data, size);
 }
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,

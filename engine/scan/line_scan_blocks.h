@@ -92,21 +92,23 @@ struct Tally {
 
 // Runs Scan::Blocks(state, tally, masks, n, valid) over the blocks of text
 // in order, in batches of n: valid has a bit for each position of a block
-// (all but the last blocks, each a batch of its own, are whole). The variant builds the masks of a
-// batch of blocks at once, for blocks with a unit after them to read; the last block or two go unit
-// by unit. The state is a local value, so that the compiler keeps it in registers. Returns the
-// counts of all blocks.
+// (all but the last blocks, each a batch of its own, are whole). The
+// variant builds the masks of a batch of blocks at once, for blocks with a
+// unit after them to read; with last set, the last block or two go unit by
+// unit, and without, they are left for the text's next stretch. The state
+// is a local value, so that the compiler keeps it in registers. Adds the
+// counts of the blocks onto *figures and returns the units taken.
 template <class Scan>
-LineFigures ForEachBlock(const SearchVariant& search, const UnitText& text, char ruleByte,
-                         typename Scan::State* state) {
+std::size_t ForEachBlock(const SearchVariant& search, const UnitText& text, char ruleByte,
+                         bool last, typename Scan::State* state, LineFigures* figures) {
     constexpr std::size_t kBatch = 32;
     BlockMasks masks[kBatch];
-    LineFigures figures{1, 0, 0};
+    LineFigures sum = *figures;
     typename Scan::State s = *state;
-    auto add = [&figures](const Tally& t) {
-        figures.lines += t.lines;
-        figures.comment += t.comment;
-        figures.blank += t.blank;
+    auto add = [&sum](const Tally& t) {
+        sum.lines += t.lines;
+        sum.comment += t.comment;
+        sum.blank += t.blank;
     };
     std::size_t at = 0;
     while (text.units - at > kBlockUnits) {
@@ -118,16 +120,20 @@ LineFigures ForEachBlock(const SearchVariant& search, const UnitText& text, char
         add(tally);
         at += n * kBlockUnits;
     }
-    for (; at < text.positions; at += kBlockUnits) {  // the odd byte included
-        std::size_t n = text.positions - at < kBlockUnits ? text.positions - at : kBlockUnits;
-        std::size_t whole = at + n <= text.units ? n : text.units - at;
-        ScanUnits(UnitAt(text, at), whole, text.units - at, text.kind, ruleByte, masks);
-        Tally tally;
-        Scan::Blocks(s, tally, masks, 1, Below(n));
-        add(tally);
+    if (last) {
+        for (; at < text.positions; at += kBlockUnits) {  // the odd byte included
+            std::size_t n = text.positions - at < kBlockUnits ? text.positions - at : kBlockUnits;
+            std::size_t whole = at + n <= text.units ? n : text.units - at;
+            ScanUnits(UnitAt(text, at), whole, text.units - at, text.kind, ruleByte, masks);
+            Tally tally;
+            Scan::Blocks(s, tally, masks, 1, Below(n));
+            add(tally);
+        }
+        at = text.units;
     }
     *state = s;
-    return figures;
+    *figures = sum;
+    return at;
 }
 
 }  // namespace

@@ -22,19 +22,7 @@ namespace lm::scan_text {
 namespace {
 
 struct CStyleScan {
-    struct State {
-        bool blank;
-        // Where the block starts: in a line comment, in a block comment
-        // (neither: in code), on the second unit of a token.
-        bool inLine = false;
-        bool inBlock = false;
-        bool skipFirst = false;
-        // Of the line the scan stands in: no text on it so far, no comment,
-        // and nothing but blanks.
-        bool noText = true;
-        bool noComment = true;
-        bool onlyBlanks = true;
-    };
+    using State = CStyleState;
 
     [[gnu::always_inline]] static void Blocks(State& s, Tally& t, BlockMasks* m, std::size_t n,
                                               BlockMask valid) {
@@ -189,13 +177,12 @@ struct CStyleScan {
     }
 };
 
-// The scan of the whole text.
-inline LineFigures CountCStyle(const SearchVariant& search, const UnitText& text, bool blank) {
-    CStyleScan::State s;
-    s.blank = blank;
-    LineFigures f = ForEachBlock<CStyleScan>(search, text, '*', &s);
-    CStyleScan::AddLastLine(s, &f);
-    return f;
+// The scan of a stretch of text (RuleScans::cStyle).
+inline std::size_t CountCStyle(const SearchVariant& search, const UnitText& text, bool last,
+                               CStyleState* state, LineFigures* figures) {
+    std::size_t taken = ForEachBlock<CStyleScan>(search, text, '*', last, state, figures);
+    if (last) CStyleScan::AddLastLine(*state, figures);
+    return taken;
 }
 
 }  // namespace

@@ -15,12 +15,7 @@ namespace lm::scan_text {
 namespace {
 
 struct LeadingCommentScan {
-    struct State {
-        bool comment;
-        bool blank;
-        bool blankSoFar = true;  // nothing but blanks so far on this line
-        bool onlyBlanks = true;  // nothing but blanks and a line-end CR so far
-    };
+    using State = LeadingState;
 
     [[gnu::always_inline]] static void Blocks(State& s, Tally& t, BlockMasks* m, std::size_t n,
                                               BlockMask valid) {
@@ -45,15 +40,15 @@ struct LeadingCommentScan {
     }
 };
 
-// The scan of the whole text.
-inline LineFigures CountLeadingComments(const SearchVariant& search, const UnitText& text,
-                                        char commentByte, bool blank) {
-    LeadingCommentScan::State s;
-    s.comment = commentByte != 0;
-    s.blank = blank;
-    LineFigures f = ForEachBlock<LeadingCommentScan>(search, text, commentByte, &s);
-    if (blank && s.onlyBlanks) ++f.blank;  // the last line, after the last line feed
-    return f;
+// The scan of a stretch of text (RuleScans::leadingComments).
+inline std::size_t CountLeadingComments(const SearchVariant& search, const UnitText& text,
+                                        char commentByte, bool last, LeadingState* state,
+                                        LineFigures* figures) {
+    std::size_t taken =
+        ForEachBlock<LeadingCommentScan>(search, text, commentByte, last, state, figures);
+    // The last line, after the last line feed.
+    if (last && state->blank && state->onlyBlanks) ++figures->blank;
+    return taken;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ from harness import windows_path as as_argument
 SOLUTION = "Visual Studio ソリューション"
 VCXPROJ = "Visual C++ プロジェクト (MSBuild)"
 HEADING = "\n\n以下のファイルは存在しないか、またはアクセスできませんでした。\n"
+NOT_READ = "\n\n以下のプロジェクトは計測の対象外です。\n"
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "vs")
 
 
 
@@ -69,6 +71,76 @@ class ExampleSolution(unittest.TestCase):
         obj = json.loads(out.decode("utf-8"))
         self.assertEqual((obj["files"], obj["bytes"], obj["lines"], obj["missing"]), (7, 7907, 207, []))
         self.assertEqual(obj["kind"], SOLUTION)
+
+
+def fixture(*parts):
+    return as_argument(os.path.normpath(os.path.join(FIXTURES, *parts)))
+
+
+class MixedSolution(unittest.TestCase):
+    """tests/fixtures/vs/mixed (see EXPECTED.md): C++ 2 files 113 bytes 10
+    lines, C# 3/301/19 (its shared project's file among them), VB 1/151/7,
+    the solution's own version.h 1/59/4; six comment lines; the WiX setup
+    is not read, README.md is of no kind."""
+
+    def test_the_report_names_the_setup_project(self):
+        cases = [
+            ("Mixed.sln", [], "0x1", 40, "setup\\setup.wixproj"),
+            ("Mixed.sln", ["-c"], "0x3", 34, "setup\\setup.wixproj"),
+            ("Mixed.slnx", [], "0x1", 40, "setup/setup.wixproj"),
+        ]
+        for name, options, flags, lines, setup in cases:
+            with self.subTest(name=name, options=options):
+                code, out, err = run(*options, fixture("mixed", name))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(out, native(report(name, SOLUTION, flags, 7, 624, lines) +
+                                             NOT_READ + "\n" + setup + "\n"))
+
+    def test_by_file_lists_the_solution_items_after_the_report(self):
+        code, out, err = run("--by-file", fixture("mixed", "Mixed.sln"))
+        self.assertEqual(code, 0, err)
+        text = harness.decoded(out)
+        head, table = text.split("\npath ", 1)
+        self.assertTrue(head.endswith(NOT_READ + "\nsetup\\setup.wixproj\n"), head)
+        rows = [line.split() for line in table.splitlines()[2:-2]]
+        self.assertEqual([(r[0], " ".join(r[6:])) for r in rows], [
+            ("native\\native.cpp", "counted"), ("native\\native.h", "counted"),
+            ("cs\\Models\\Item.cs", "counted"), ("cs\\Program.cs", "counted"),
+            ("cs\\..\\shared\\Shared.cs", "counted"), ("vb\\Helper.vb", "counted"),
+            ("README.md", "other kind"), ("include\\version.h", "counted")])
+        self.assertEqual(table.splitlines()[-1].split(), ["total", "24", "6", "10", "40", "624"])
+
+    def test_csv_and_json_give_the_solution_as_its_items_project(self):
+        code, out, err = run("--csv", fixture("mixed", "Mixed.slnx"))
+        self.assertEqual(code, 0, err)
+        rows = out.decode("utf-8-sig").split("\r\n")
+        self.assertEqual(rows[1:3], ["include/version.h,Mixed.slnx,counted,2,1,1,4,59",
+                                     "README.md,Mixed.slnx,other kind,0,0,0,0,0"])
+        self.assertEqual(rows[-2], "total,,,24,6,10,40,624")
+        code, out, err = run("--json", "--by-file", fixture("mixed", "Mixed.sln"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual([(p["path"], p["status"], p["files"], p["bytes"], p["lines"])
+                          for p in obj["projects"]], [
+            ("native\\native.vcxproj", "read", 2, 113, 10),
+            ("cs\\cs.csproj", "read", 3, 301, 19),
+            ("vb\\vb.vbproj", "read", 1, 151, 7),
+            ("shared\\shared.shproj", "read", 0, 0, 0),
+            ("setup\\setup.wixproj", "not counted", 0, 0, 0),
+            ("Mixed.sln", "read", 1, 59, 4)])
+        self.assertEqual(obj["projects"][1]["kind"], "C# プロジェクト")
+        self.assertEqual([(e["path"], e["project"], e["status"]) for e in obj["entries"]][-2:],
+                         [("README.md", "Mixed.sln", "other kind"),
+                          ("include\\version.h", "Mixed.sln", "counted")])
+
+    def test_a_csharp_project_and_file_alone(self):
+        cases = [(("mixed", "cs", "cs.csproj"), "cs.csproj", "C# プロジェクト", 3, 301, 19),
+                 (("mixed", "cs", "Program.cs"), "Program.cs", "C# ソースファイル", 1, 139, 9)]
+        for parts, name, kind, files, size, lines in cases:
+            with self.subTest(name=name):
+                code, out, err = run(fixture(*parts))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(out, native(report(name, kind, "0x1", files, size, lines)))
 
 
 class MadeSolutions(unittest.TestCase):

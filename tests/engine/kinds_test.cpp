@@ -79,6 +79,10 @@ const KindCase kEveryKind[] = {
     {"hh", "C++ヘッダファイル"},
     {"hxx", "C++ヘッダファイル"},
     {"inl", "C++ヘッダファイル"},
+    {"cs", "C# ソースファイル"},
+    {"csproj", "C# プロジェクト"},
+    {"shproj", "共有プロジェクト"},
+    {"projitems", "共有プロジェクト項目"},
 };
 
 TEST(ClassifyFile, NamesEveryExtensionInAnyCaseUnderAnyName) {
@@ -188,6 +192,10 @@ TEST(KindCodeContract, JsonKindCodesNeverChange) {
         {"a.vcxitems", 0x000903, kCountPerFile, kFormatVcxitems, kCategoryProject},
         {"a.vbproj", 0x000A03, kCountPerFile, kFormatVbproj, kCategoryProject},
         {"a.vbg", 0x000B03, kCountPerFile, kFormatVbg, kCategoryProject},
+        {"a.cs", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
+        {"a.csproj", 0x000C03, kCountPerFile, kFormatCsproj, kCategoryProject},
+        {"a.shproj", 0x000D03, kCountPerFile, kFormatShproj, kCategoryProject},
+        {"a.projitems", 0x000E03, kCountPerFile, kFormatProjitems, kCategoryProject},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -221,13 +229,15 @@ TEST(CountMode, ForAListedFileFollowsTheChosenKind) {
         const char* listed;
         CountMode mode;
     } cases[] = {
-        {"p.vbp", "a.c", kCountApostrophe},    {"p.vbp", "m.bas", kCountApostrophe},
-        {"p.dsp", "a.def", kCountCStyle},      {"p.dsw", "f.frm", kCountCStyle},
-        {"p.vcproj", "a.vb", kCountCStyle},    {"a.def", "a.def", kCountSemicolon},
-        {"p.vcxproj", "a.c", kCountCStyle},    {"p.vcxproj", "a.def", kCountSemicolon},
-        {"s.sln", "m.vb", kCountApostrophe},   {"s.slnx", "x.inl", kCountCStyle},
-        {"g.vbg", "m.BAS", kCountApostrophe},  {"p.vbproj", "a.txt", kCountNone},
-        {"i.vcxitems", "a.cxx", kCountCStyle},
+        {"p.vbp", "a.c", kCountApostrophe},     {"p.vbp", "m.bas", kCountApostrophe},
+        {"p.dsp", "a.def", kCountCStyle},       {"p.dsw", "f.frm", kCountCStyle},
+        {"p.vcproj", "a.vb", kCountCStyle},     {"a.def", "a.def", kCountSemicolon},
+        {"p.vcxproj", "a.c", kCountCStyle},     {"p.vcxproj", "a.def", kCountSemicolon},
+        {"s.sln", "m.vb", kCountApostrophe},    {"s.slnx", "x.inl", kCountCStyle},
+        {"g.vbg", "m.BAS", kCountApostrophe},   {"p.vbproj", "a.txt", kCountNone},
+        {"i.vcxitems", "a.cxx", kCountCStyle},  {"p.csproj", "a.cs", kCountCStyle},
+        {"p.csproj", "m.vb", kCountApostrophe}, {"s.shproj", "a.CS", kCountCStyle},
+        {"s.projitems", "a.txt", kCountNone},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -259,6 +269,9 @@ TEST(ExclusionClass, ByExtension) {
         {"a.dsp", kUnknownExclusionClass},
         {"a.sln", kUnknownExclusionClass},
         {"a.vcxitems", kUnknownExclusionClass},
+        {"a.cs", 0},
+        {"a.csproj", kUnknownExclusionClass},
+        {"a.projitems", kUnknownExclusionClass},
         {"a.txt", kUnknownExclusionClass},
         {"", kUnknownExclusionClass},
     };
@@ -304,6 +317,9 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"s.sln", 0, false},
         {"p.vcxproj", 0, false},
         {"i.vcxitems", 0, false},
+        {"a.cs", 0xE2, true},
+        {"p.csproj", 0, false},
+        {"s.shproj", 0, false},
         {"\x95\x5C\\\x94\x5C.hh", EXCLUDE_HEADER, false},
         {"\x95\x5C\\\x83\x5C.cc", EXCLUDE_HEADER, true},
     };
@@ -319,7 +335,7 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
 const char kExpectedFilter[] =
     "全てのサポートファイル\0"
     "*.c;*.cpp;*.h;*.hpp;*.rc;*.def;*.dsp;*.dsw;*.vcproj;*.vbp;*.frm;*.cls;*.bas;*.cc;*.cxx;*.hh;"
-    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb\0"
+    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb;*.cs;*.csproj\0"
     "Visual Studio ソリューション(*.sln,*.slnx)\0*.sln;*.slnx\0"
     "Visual C++ プロジェクト(*.dsp)\0*.dsp\0"
     "Visual C++ ワークスペース(*.dsw)\0*.dsw\0"
@@ -330,11 +346,13 @@ const char kExpectedFilter[] =
     "Visual Basic プロジェクト(*.vbp)\0*.vbp\0"
     "Visual Basic プロジェクト グループ(*.vbg)\0*.vbg\0"
     "Visual Basic .NET プロジェクト(*.vbproj)\0*.vbproj\0"
-    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0";
+    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0"
+    "C# プロジェクト(*.csproj)\0*.csproj\0"
+    "C# ファイル(*.cs)\0*.cs\0";
 // The literal's own NUL is the filter's last.
 const std::string kFilterBytes(kExpectedFilter, sizeof kExpectedFilter);
 
-TEST(ChooserFilter, IsTheElevenPairsByteForByte) {
+TEST(ChooserFilter, IsTheThirteenPairsByteForByte) {
     char out[kChooserFilterCapacity];
     std::size_t size = ChooserFilter(out, sizeof out);
     ASSERT_LE(size, sizeof out);
@@ -363,9 +381,10 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
     } cases[] = {
         {kCategoryUndefined,
          ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb"},
-        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb"},
-        {kCategoryProject, ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg"},
+         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj"},
+        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs"},
+        {kCategoryProject,
+         ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg .csproj"},
     };
     for (const auto& c : cases) {
         char out[kExtensionListCapacity];
@@ -397,8 +416,9 @@ TEST_F(ChosenSourceKinds, CountUnderTheirOwnRule) {
         std::int64_t withComments;
         std::int64_t withoutComments;
     } cases[] = {
-        {"m.vb", 5, 3},  {"a.cc", 5, 4},  {"a.cxx", 5, 4}, {"a.hh", 5, 4},
-        {"a.hxx", 5, 4}, {"a.INL", 5, 4}, {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+        {"m.vb", 5, 3},  {"a.cc", 5, 4},        {"a.cxx", 5, 4}, {"a.hh", 5, 4},
+        {"a.hxx", 5, 4}, {"a.INL", 5, 4},       {"a.def", 5, 5}, {"\x95\x5C.vb", 5, 3},
+        {"a.cs", 5, 4},  {"\x95\x5C.CS", 5, 4},
     };
     CodePage932 codePage;
     ASSERT_TRUE(codePage.Chosen());

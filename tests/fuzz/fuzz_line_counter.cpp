@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scan/byte_search.h"
+#include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
 #include "tests/common/reference_counter.h"
 #include "tests/common/window_scan.h"
@@ -63,6 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lm::LineFigures comments =
                 lm::CountLineFiguresWith(*v, p, n, modes[i], lm::LineSplit::kComments);
             FUZZ_CHECK(comments.lines == lines && comments.comment == comment);
+            // Fed in pieces whose sizes come from the text itself (1 to
+            // 2 blocks and a half), each copied into one reused buffer.
+            lm::LineCounter counter(*v, modes[i], lm::LineSplit::kFull);
+            std::vector<char> piece;
+            std::size_t at = 0;
+            for (std::size_t k = 0;; ++k) {
+                std::size_t step =
+                    1 + static_cast<unsigned char>(p[k % n]) % (5 * lm::kBlockUnits / 2);
+                if (n == 0 || step >= n - at) break;
+                piece.assign(p + at, p + at + step);
+                counter.Feed(piece.data(), step);
+                at += step;
+            }
+            piece.assign(p + at, p + n);
+            lm::LineFigures fed = counter.Finish(piece.data(), piece.size());
+            FUZZ_CHECK(fed.lines == lines && fed.comment == comment && fed.blank == blank);
         }
         FUZZ_CHECK(lm::CountLineFiguresWith(*v, p, n, 0, lm::LineSplit::kLines).lines ==
                    static_cast<std::uint64_t>(want[0].lines));

@@ -43,7 +43,7 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
 // Every extension the count reads, in the file chooser's order.
 const char kReadable[] =
     ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb";
+    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj";
 
 // Each refusal: the first line as before, the second why, naming the file
 // as given without its blanks and quotes.
@@ -165,10 +165,14 @@ TEST_F(MainWindow, TheBrowseButtonFillsTheNameBoxOnlyWhenConfirmed) {
     SendMessageA(filter, CB_GETLBTEXT, SendMessageA(filter, CB_GETCURSEL, 0, 0),
                  reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, "全てのサポートファイル");
-    // The eleven pairs of the kind table, the solutions' second.
-    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 11);
+    // The thirteen pairs of the kind table, the solutions' second, C#'s last.
+    EXPECT_EQ(SendMessageA(filter, CB_GETCOUNT, 0, 0), 13);
     SendMessageA(filter, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, "Visual Studio ソリューション(*.sln,*.slnx)");
+    SendMessageA(filter, CB_GETLBTEXT, 11, reinterpret_cast<LPARAM>(label));
+    EXPECT_STREQ(label, "C# プロジェクト(*.csproj)");
+    SendMessageA(filter, CB_GETLBTEXT, 12, reinterpret_cast<LPARAM>(label));
+    EXPECT_STREQ(label, "C# ファイル(*.cs)");
     Press(chooser, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser); }));
     EXPECT_EQ(ItemText(main_, IDC_NAME), "typed.c");

@@ -104,6 +104,23 @@ TEST_F(Results, ShowTheFlagsOfTheTickedBoxes) {
     }
 }
 
+// A solution of C++, C#, VB and a WiX setup (tests/fixtures/vs/mixed,
+// figures worked out in its EXPECTED.md): the window names the setup,
+// which is not read, after the figures.
+TEST_F(Results, NameTheProjectsThatAreNotRead) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\mixed\\Mixed.sln";
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    SetItemText(main_, IDC_NAME, path);
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
+              Report("Mixed.sln", "Visual Studio ソリューション", "0x1", 7, 624, 40) +
+                  "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n\r\nsetup\\setup.wixproj\r\n");
+    CloseResults(results);
+}
+
 // The box's flag reaches the count, which makes the code / comment / blank
 // split: the report is the engine's for the same request.
 TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
@@ -249,7 +266,7 @@ TEST_F(Results, OpenWideEnoughForTheLongestLine) {
 }
 
 // A Visual Studio 2019 solution in the window: the figures worked out by
-// hand in tests/fixtures/vs/EXPECTED.md (shared items once, C# not counted).
+// hand in tests/fixtures/vs/EXPECTED.md (shared items once, C# counted).
 TEST_F(Results, ASolutionCountsItsProjectsFiles) {
     std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\Solution.sln";
     for (char& c : path) {
@@ -262,7 +279,7 @@ TEST_F(Results, ASolutionCountsItsProjectsFiles) {
         HWND results = CountAndWaitForResults();
         ASSERT_NE(results, nullptr) << name;
         EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
-                  Report(name, "Visual Studio ソリューション", "0x1", 11, 899, 65));
+                  Report(name, "Visual Studio ソリューション", "0x1", 14, 1167, 83));
         CloseResults(results);
     }
 }

@@ -71,33 +71,40 @@ struct FixtureCase {
 
 // Every figure is EXPECTED.md's. The shared items come where app imports
 // them, before its own; the solution counts them once, under app, which
-// names them first. C# is not counted; App.config is listed, of no kind.
+// names them first. App.config is listed, of no kind; so are the solution's
+// own items (two texts), with the solution as their project.
 const std::vector<FixtureCase>& FixtureCases() {
     static const std::vector<FixtureCase> cases = {
         {"Solution.sln",
          "app\\..\\shared\\shared.cpp|app\\..\\shared\\shared.h|app\\main.cpp|app\\app.h|"
          "app\\app.rc|lib\\core\\core.cpp|lib\\core\\core.h|vbclassic\\Module1.vb|"
          "vbclassic\\My "
-         "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|",
-         11,
-         899,
-         65,
+         "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|"
+         "csharp\\Program.cs|csharp\\Helpers\\A.cs|csharp\\Helpers\\B.cs|docs\\notes.txt|README."
+         "txt|",
+         14,
+         1167,
+         83,
          {{"app\\app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
           {"lib\\core\\core.vcxproj", ProjectStatus::kRead, 2, 125, 12},
           {"shared\\shared.vcxitems", ProjectStatus::kRead, 0, 0, 0},
           {"vbclassic\\vbclassic.vbproj", ProjectStatus::kRead, 2, 192, 13},
           {"vbsdk\\vbsdk.vbproj", ProjectStatus::kRead, 2, 208, 12},
-          {"csharp\\csharp.csproj", ProjectStatus::kNotCounted, 0, 0, 0}}},
+          {"csharp\\csharp.csproj", ProjectStatus::kRead, 3, 268, 18},
+          {"Solution.sln", ProjectStatus::kRead, 0, 0, 0}}},
         {"Solution.slnx",
+         "docs/notes.txt|README.txt|"
          "app\\..\\shared\\shared.cpp|app\\..\\shared\\shared.h|app\\main.cpp|app\\app.h|"
-         "app\\app.rc|lib/core\\core.cpp|lib/core\\core.h|vbclassic\\Module1.vb|"
+         "app\\app.rc|csharp\\Program.cs|csharp\\Helpers\\A.cs|csharp\\Helpers\\B.cs|"
+         "lib/core\\core.cpp|lib/core\\core.h|vbclassic\\Module1.vb|"
          "vbclassic\\My "
          "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|",
-         11,
-         899,
-         65,
-         {{"app/app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
-          {"csharp/csharp.csproj", ProjectStatus::kNotCounted, 0, 0, 0},
+         14,
+         1167,
+         83,
+         {{"Solution.slnx", ProjectStatus::kRead, 0, 0, 0},
+          {"app/app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
+          {"csharp/csharp.csproj", ProjectStatus::kRead, 3, 268, 18},
           {"lib/core/core.vcxproj", ProjectStatus::kRead, 2, 125, 12},
           {"shared/shared.vcxitems", ProjectStatus::kRead, 0, 0, 0},
           {"vbclassic/vbclassic.vbproj", ProjectStatus::kRead, 2, 192, 13},
@@ -117,6 +124,37 @@ const std::vector<FixtureCase>& FixtureCases() {
          13,
          {}},
         {"vbsdk/vbsdk.vbproj", "Program.vb|Util\\Helper.vb|", 2, 208, 12, {}},
+        {"csharp/csharp.csproj", "Program.cs|Helpers\\A.cs|Helpers\\B.cs|", 3, 268, 18, {}},
+        // C++, C#, VB, a C# shared project and a WiX setup, as one solution:
+        // the shared project's file comes first through cs, which imports
+        // it; the setup is not read; README.md is of no kind.
+        {"mixed/Mixed.sln",
+         "native\\native.cpp|native\\native.h|cs\\Models\\Item.cs|cs\\Program.cs|"
+         "cs\\..\\shared\\Shared.cs|vb\\Helper.vb|README.md|include\\version.h|",
+         7,
+         624,
+         40,
+         {{"native\\native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
+          {"cs\\cs.csproj", ProjectStatus::kRead, 3, 301, 19},
+          {"vb\\vb.vbproj", ProjectStatus::kRead, 1, 151, 7},
+          {"shared\\shared.shproj", ProjectStatus::kRead, 0, 0, 0},
+          {"setup\\setup.wixproj", ProjectStatus::kNotCounted, 0, 0, 0},
+          {"Mixed.sln", ProjectStatus::kRead, 1, 59, 4}}},
+        {"mixed/Mixed.slnx",
+         "include/version.h|README.md|cs\\Models\\Item.cs|cs\\Program.cs|"
+         "cs\\..\\shared\\Shared.cs|native\\native.cpp|native\\native.h|vb\\Helper.vb|",
+         7,
+         624,
+         40,
+         {{"Mixed.slnx", ProjectStatus::kRead, 1, 59, 4},
+          {"cs/cs.csproj", ProjectStatus::kRead, 3, 301, 19},
+          {"native/native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
+          {"setup/setup.wixproj", ProjectStatus::kNotCounted, 0, 0, 0},
+          {"shared/shared.shproj", ProjectStatus::kRead, 0, 0, 0},
+          {"vb/vb.vbproj", ProjectStatus::kRead, 1, 151, 7}}},
+        {"mixed/cs/cs.csproj", "Models\\Item.cs|Program.cs|..\\shared\\Shared.cs|", 3, 301, 19, {}},
+        {"mixed/shared/shared.shproj", "Shared.cs|", 1, 104, 6, {}},
+        {"mixed/shared/shared.projitems", "Shared.cs|", 1, 104, 6, {}},
         {"vs2008/app2008.sln",
          u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
          4,
@@ -166,19 +204,33 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
     }
 }
 
+// The report names the setup project, which is not read, after the
+// figures; with comment lines left out, the six comment lines of the
+// sources go (one in native.cpp, two in Program.cs, one each in Shared.cs,
+// Helper.vb and version.h).
+TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
+    for (const char* chosen : {"mixed/Mixed.sln", "mixed/Mixed.slnx"}) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, Fixture(chosen), EXCLUDE_COMMENTS), CountOutcome::kOk);
+        EXPECT_EQ(result.totalLines, 40 - 6) << chosen;
+        std::string setup = std::string(chosen).find("slnx") != std::string::npos
+                                ? "setup/setup.wixproj"
+                                : "setup\\setup.wixproj";
+        EXPECT_EQ(FormatShownText(result),
+                  FormatReport(result) + "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n\r\n" +
+                      setup + "\r\n")
+            << chosen;
+    }
+}
+
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
     ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
               CountOutcome::kOk);
     // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
-    EXPECT_EQ(result.fileCount, 11 - 4);
-    EXPECT_EQ(result.totalBytes, 899 - 40 - 61 - 31 - 31);
-    EXPECT_EQ(result.totalLines, 65 - 4 - 7 - 4 - 4);
-}
-
-TEST(VsReaders, ACSharpProjectAloneIsNoKind) {
-    CountResult result;
-    EXPECT_EQ(test::CountAs(result, Fixture("csharp/csharp.csproj")), CountOutcome::kUnknownKind);
+    EXPECT_EQ(result.fileCount, 14 - 4);
+    EXPECT_EQ(result.totalBytes, 1167 - 40 - 61 - 31 - 31);
+    EXPECT_EQ(result.totalLines, 83 - 4 - 7 - 4 - 4);
 }
 
 // Each allocation of the read fails in turn until the read needs no more
@@ -202,7 +254,7 @@ TEST(VsReaders, RunningOutOfMemoryFailsTheWholeSolution) {
         EXPECT_EQ(r, CountOutcome::kNoMemory) << successes;
         ASSERT_LT(successes, 5000);
     }
-    EXPECT_GE(successes, 6);  // the solution and its five projects
+    EXPECT_GE(successes, 7);  // the solution and its six projects
 }
 
 std::string Vcxproj(const std::string& body) {
@@ -423,7 +475,7 @@ TEST_F(VsReadersTest, SolutionsCountSharedFilesOnceAndGoOnPastMissingProjects) {
               Describe(std::vector<ProjectFigures>{
                   {"p1\\p1.vcxproj", ProjectStatus::kRead, 2, 9, 5},
                   {"gone\\gone.vcxproj", ProjectStatus::kMissing, 0, 0, 0},
-                  {"cs\\cs.csproj", ProjectStatus::kNotCounted, 0, 0, 0},
+                  {"cs\\cs.csproj", ProjectStatus::kRead, 0, 0, 0},
                   {"http://localhost/site", ProjectStatus::kNotCounted, 0, 0, 0},
                   {"p2\\p2.vcxproj", ProjectStatus::kRead, 2, 3, 2}}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/report/formatters.h"
 
@@ -60,6 +62,53 @@ TEST(FormatShownText, AddsTheHeadingOnlyForMissingFiles) {
                   "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
                   "\r\na.c\r\nh\r\ni.c\r\n");
     EXPECT_EQ(result.missing.size(), 2u);
+}
+
+// Each section of the shown text comes only when it has entries, in the
+// order missing files, then projects that were not read; projects read or
+// missing are never named as not read.
+TEST(FormatShownText, NamesTheProjectsNotReadUnderTheirOwnHeading) {
+    const std::string missingHeading =
+        "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+    const std::string notReadHeading = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
+    const struct {
+        std::vector<std::string> missing;
+        std::vector<std::pair<std::string, ProjectStatus>> projects;
+        std::string sections;  // what follows the report
+    } cases[] = {
+        {{}, {}, ""},
+        {{}, {{"a\\a.vcxproj", ProjectStatus::kRead}, {"b.vcxproj", ProjectStatus::kMissing}}, ""},
+        {{},
+         {{"a\\a.vcxproj", ProjectStatus::kRead},
+          {"setup\\setup.wixproj", ProjectStatus::kNotCounted}},
+         notReadHeading + "\r\nsetup\\setup.wixproj\r\n"},
+        {{"gone.c"},
+         {{"db\\db.sqlproj", ProjectStatus::kNotCounted},
+          {"gone.vcxproj", ProjectStatus::kMissing},
+          {"http://localhost/site", ProjectStatus::kNotCounted},
+          {"\x95\x5C\\web\\", ProjectStatus::kNotCounted}},
+         missingHeading + "\r\ngone.c\r\n" + notReadHeading +
+             "\r\ndb\\db.sqlproj\r\nhttp://localhost/site\r\n\x95\x5C\\web\\\r\n"},
+    };
+    for (const auto& c : cases) {
+        CountResult result;
+        result.chosenName = "s.sln";
+        result.kindName = "Visual Studio ソリューション";
+        result.flags = 1;
+        result.missing = c.missing;
+        for (const auto& [path, status] : c.projects) {
+            ProjectEntry project;
+            project.path = path;
+            project.status = status;
+            result.projects.push_back(project);
+        }
+        EXPECT_EQ(FormatShownText(result), FormatReport(result) + c.sections) << c.sections;
+        std::string notRead =
+            c.sections.empty()
+                ? std::string()
+                : c.sections.substr(c.sections.find(notReadHeading) + notReadHeading.size());
+        EXPECT_EQ(FormatNotCounted(result), notRead);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "engine/scan/line_scan.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/scan/byte_search.h"
+#include "engine/scan/line_counter.h"
 #include "tests/common/reference_counter.h"
 #include "tests/common/test_texts.h"
 #include "tests/common/window_scan.h"
@@ -30,6 +32,80 @@ std::vector<const SearchVariant*> RunnableVariants() {
         if (RunsHere(v->isa)) all.push_back(v);
     }
     return all;
+}
+
+bool SameFigures(const LineFigures& a, const LineFigures& b) {
+    return a.lines == b.lines && a.comment == b.comment && a.blank == b.blank;
+}
+
+std::string Shown(const LineFigures& f) {
+    return std::to_string(f.lines) + "/" + std::to_string(f.comment) + "/" +
+           std::to_string(f.blank);
+}
+
+// Piece sizes to feed a text in: 1 byte (a mark, a CR LF, a UTF-16 unit and
+// a code page 932 character split everywhere), a unit of UTF-16, one less
+// than a block, a block and one more, the count's own piece; 0 stands for
+// sizes drawn at random from 0 to 200.
+constexpr std::size_t kRandomPieces = 0;
+const std::size_t kPieceSizes[] = {1,  2,  kBlockUnits - 1, kBlockUnits,  kBlockUnits + 1,
+                                   63, 65, kPieceBytes,     kRandomPieces};
+
+// text fed to counter in pieces of `piece` bytes, the last one to Finish.
+// Each piece is copied into one buffer, as a reader reuses its own, and the
+// buffer is overwritten once fed: the counter may keep nothing of a piece
+// but its own copy.
+LineFigures CountInPieces(LineCounter& counter, const std::string& text, std::size_t piece,
+                          std::uint8_t mode, LineSplit split) {
+    counter.Start(mode, split);
+    std::minstd_rand rng(static_cast<std::uint32_t>(text.size()) + 1);
+    std::vector<char> buffer;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t n = piece != kRandomPieces ? piece : rng() % 201;
+        if (n >= text.size() - at) break;
+        buffer.assign(text.begin() + static_cast<std::ptrdiff_t>(at),
+                      text.begin() + static_cast<std::ptrdiff_t>(at + n));
+        counter.Feed(buffer.data(), n);
+        std::fill(buffer.begin(), buffer.end(), '/');
+        at += n;
+    }
+    buffer.assign(text.begin() + static_cast<std::ptrdiff_t>(at), text.end());
+    return counter.Finish(buffer.data(), buffer.size());
+}
+
+// The figures of text fed in pieces equal those of the whole text, on every
+// variant, in every split, whatever the pieces' sizes. One counter counts
+// every feed, one text after another. Single bytes only up to `byteUpTo`
+// bytes of text (a feed a byte is slow on texts of megabytes); with
+// everyCut, also two pieces cut at every byte.
+void ExpectPiecesAgree(const std::string& text, std::uint8_t mode, const std::string& what,
+                       std::size_t byteUpTo, bool everyCut) {
+    for (const SearchVariant* v : RunnableVariants()) {
+        LineCounter counter(*v, mode, LineSplit::kFull);
+        for (LineSplit split : {LineSplit::kFull, LineSplit::kComments, LineSplit::kLines}) {
+            LineFigures whole = CountLineFiguresWith(*v, text.data(), text.size(), mode, split);
+            for (std::size_t piece : kPieceSizes) {
+                if (piece <= 2 && piece != kRandomPieces && text.size() > byteUpTo) continue;
+                LineFigures f = CountInPieces(counter, text, piece, mode, split);
+                ASSERT_TRUE(SameFigures(f, whole))
+                    << v->name << ", pieces of " << piece << ", split " << int(split) << ", mode "
+                    << int(mode) << ": " << Shown(f) << " against " << Shown(whole) << ", " << what;
+            }
+        }
+        // Two pieces, split at every byte of a short text.
+        if (!everyCut) continue;
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            counter.Start(mode, LineSplit::kFull);
+            counter.Feed(text.data(), cut);
+            LineFigures f = counter.Finish(text.data() + cut, text.size() - cut);
+            LineFigures whole =
+                CountLineFiguresWith(*v, text.data(), text.size(), mode, LineSplit::kFull);
+            ASSERT_TRUE(SameFigures(f, whole))
+                << v->name << ", cut at " << cut << ", mode " << int(mode) << ": " << Shown(f)
+                << " against " << Shown(whole) << ", " << what;
+        }
+    }
 }
 
 // The figures of text under mode: the entry points, every variant in every
@@ -62,6 +138,7 @@ void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t line
         EXPECT_EQ(only.comment, 0u) << where;
         EXPECT_EQ(only.blank, 0u) << where;
     }
+    ExpectPiecesAgree(text, mode, what, 2u << 20, text.size() <= 300);
     test::ReferenceFigures r = test::ReferenceFiguresOf(text, mode);
     EXPECT_EQ(r.lines, lines) << "reference, " << what;
     EXPECT_EQ(r.comment, comment) << "reference, " << what;
@@ -245,6 +322,7 @@ void ExpectAgreesWithReference(const std::string& text, const std::string& what)
                 CountLineFiguresWith(*v, text.data(), text.size(), mode, LineSplit::kComments);
             ASSERT_EQ(c.comment, f.comment) << v->name << ", mode " << int(mode) << ", " << what;
         }
+        ExpectPiecesAgree(text, mode, what, 4096, false);
     }
     ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << what;
     test::ReferenceFigures r = test::ReferenceFiguresOf(text, 0);
@@ -491,6 +569,50 @@ TEST(CountLineFigures, TokensAcrossBlockBorders) {
                     if (HasFatalFailure()) return;
                 }
             }
+        }
+    }
+}
+
+// A mark split across pieces is told once enough bytes came, or at the end;
+// the units it gives, and the figures, are those of the whole text.
+TEST(LineCounter, MarkAcrossPieces) {
+    const struct {
+        std::vector<std::string> pieces;  // the last one to Finish
+        bool knownBeforeLast;
+        TextUnits units;
+        LineFigures figures;  // C-style rule
+    } cases[] = {
+        {{"\xFF", "\xFE", std::string("/\0/\0\n\0", 6)}, false, TextUnits::kUtf16Le, {2, 1, 1}},
+        {{"\xFE", std::string("\xFF\0", 2), std::string("/\0/\0\n", 5)},
+         true,
+         TextUnits::kUtf16Be,
+         {2, 1, 1}},
+        {{"\xEF", "\xBB", "\xBF// x\n"}, false, TextUnits::kBytes, {2, 1, 1}},
+        {{"\xEF\xBB", "\xBF"}, false, TextUnits::kBytes, {1, 0, 1}},
+        {{"\xEF\xBB", ""}, false, TextUnits::kBytes, {1, 0, 0}},  // no mark: text
+        {{"\xFF", "\xFE"}, false, TextUnits::kUtf16Le, {1, 0, 1}},
+        {{"", "\xFE", ""}, false, TextUnits::kBytes, {1, 0, 0}},
+        {{"\x95", "\x5C // \x95", "\x5C\r", "\n"}, true, TextUnits::kBytes, {2, 0, 1}},
+    };
+    LineCounter counter(0, LineSplit::kFull);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            std::string whole;
+            for (const std::string& p : c.pieces) whole += p;
+            const std::string what = "case " + std::to_string(&c - cases);
+            counter.Start(0, LineSplit::kFull);
+            for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+                counter.Feed(c.pieces[i].data(), c.pieces[i].size());
+            }
+            EXPECT_EQ(counter.MarkKnown(), c.knownBeforeLast) << what;
+            LineFigures f = counter.Finish(c.pieces.back().data(), c.pieces.back().size());
+            EXPECT_TRUE(counter.MarkKnown()) << what;
+            EXPECT_EQ(counter.Units(), c.units) << what;
+            EXPECT_TRUE(SameFigures(f, c.figures)) << Shown(f) << ", " << what;
+            test::ReferenceFigures r = test::ReferenceFiguresOf(whole, 0);
+            EXPECT_EQ(static_cast<std::int64_t>(f.lines), r.lines) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << what;
         }
     }
 }
