@@ -9,6 +9,7 @@ namespace lm::cli {
 
 const char kUsage[] =
     "usage: linemeasure-cli [options] FILE\r\n"
+    "       linemeasure-cli [options] --diff OLD NEW\r\n"
     "  -c, --exclude-comments   leave comment lines out\r\n"
     "  -b, --exclude-blank      leave blank lines out\r\n"
     "  -r, --exclude-resource   leave resource scripts out\r\n"
@@ -21,13 +22,19 @@ const char kUsage[] =
     "      --tsv                print one tab-separated row per file instead\r\n"
     "      --ja                 with --csv or --tsv, Japanese headers and status\r\n"
     "                           words, as the results window copies them\r\n"
+    "      --diff OLD NEW       the lines added, changed and deleted from OLD\r\n"
+    "                           to NEW (each a file, project or folder)\r\n"
+    "  -w, --ignore-blanks      with --diff, compare lines without their\r\n"
+    "                           spaces and tabs\r\n"
+    "      --all-dirs           in a folder, count bin, obj, Debug, Release,\r\n"
+    "                           x64, ipch, .vs, .git, .svn and .hg too\r\n"
     "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
     "                           processor; at most 16)\r\n"
     "  -h, --help               usage\r\n"
     "  -V, --version            version (" LM_VERSION_TEXT
     ")\r\n"
     "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
-    "(.dsp .vcproj .vbp) or a workspace (.dsw).\r\n"
+    "(.dsp .vcproj .vbp), a workspace (.dsw) or a folder.\r\n"
     "examples:\r\n"
     "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
     "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
@@ -37,7 +44,8 @@ const char kUsage[] =
     "  linemeasure-cli --csv sample.dsw > a.csv  for a spreadsheet\r\n"
     "  linemeasure-cli --tsv sample.dsw          to paste into one\r\n"
     "  linemeasure-cli --tsv --ja sample.dsw     the same in Japanese\r\n"
-    "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n";
+    "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n"
+    "  linemeasure-cli --diff old.dsw new.sln    what changed between them\r\n";
 
 namespace {
 
@@ -101,7 +109,7 @@ class Parser {
                 ok = Long(arg);
             } else if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
                 ok = Short(arg);
-            } else if (o_->hasFile) {
+            } else if (o_->hasFile || o_->diff) {
                 ok = false;
             } else {
                 o_->hasFile = true;
@@ -120,6 +128,19 @@ class Parser {
   private:
     const char* Next() { return i_ + 1 < argc_ ? argv_[++i_] : nullptr; }
 
+    // --diff OLD NEW, once, and never beside a FILE.
+    bool Diff() {
+        if (o_->diff || o_->hasFile) return false;
+        const char* oldName = Next();
+        const char* newName = Next();
+        if (oldName == nullptr || newName == nullptr) return false;
+        o_->diff = true;
+        o_->hasFile = true;
+        o_->oldFile = TakeFileName(oldName);
+        o_->file = TakeFileName(newName);
+        return true;
+    }
+
     bool Jobs(const char* value) { return value != nullptr && ParseJobs(value, &o_->jobs); }
 
     bool Long(const char* arg) {
@@ -136,6 +157,12 @@ class Parser {
             o_->byFile = true;
         } else if (std::strcmp(arg, "--ja") == 0) {
             o_->japanese = true;
+        } else if (std::strcmp(arg, "--diff") == 0) {
+            return Diff();
+        } else if (std::strcmp(arg, "--ignore-blanks") == 0) {
+            o_->ignoreBlanks = true;
+        } else if (std::strcmp(arg, "--all-dirs") == 0) {
+            o_->allDirs = true;
         } else if (std::strcmp(arg, "--jobs") == 0) {
             return Jobs(Next());
         } else if (std::strncmp(arg, "--jobs=", 7) == 0) {
@@ -166,6 +193,8 @@ class Parser {
                 o_->help = known = true;
             } else if (*p == 'V') {
                 o_->version = known = true;
+            } else if (*p == 'w') {
+                o_->ignoreBlanks = known = true;
             }
             if (!known) return false;
         }

@@ -7,9 +7,12 @@
 #include "engine/exclusions.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
+#include "engine/projects/folder_reader.h"
 #include "engine/projects/project_reader.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
+#include "support/dir_identity.h"
+#include "support/dir_list.h"
 #include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
@@ -182,23 +185,69 @@ void Gather(CountResult& result) {
     }
 }
 
-CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+// The exclusions come first: only an admitted file can be missing.
+void ApplyExclusions(CountResult& result) {
+    for (FileEntry& entry : result.files) {
+        FileStatus admission = AdmissionOf(entry, result.flags);
+        if (admission != FileStatus::kCounted) entry.status = admission;
+    }
+}
+
+// True when path names a directory; folder is then path with one separator
+// at its end, as the resolver takes a directory.
+bool IsChosenFolder(const char* path, std::string& folder) {
+    PathResolver probe;
+    if (!probe.Init(path)) return false;
+    DirIdentity id;
+    if (!IdentifyDirectory(probe.Chosen(), &id)) return false;
+    folder = path;
+    if (!EndsInSeparator(folder.c_str()) && folder.back() != '/') folder += NativeSeparator();
+    return true;
+}
+
+CountOutcome ListFolder(const CountRequest& request, const char* path, const std::string& folder,
+                        CountResult& result, PathResolver& resolver) {
+    result.kindName = kFolderKind.name;
+    result.kind = kFolderKind.code;
+    // The folder's own name, without the separators after it.
+    std::string bare = path;
+    while (bare.size() > 1 && (EndsInSeparator(bare.c_str()) || bare.back() == '/'))
+        bare.pop_back();
+    std::vector<char> name(bare.size() + 1);
+    FileNameOf(name.data(), bare.c_str());
+    result.chosenName = name.data()[0] != '\0' ? name.data() : bare;
+    if (!resolver.Init(folder.c_str())) return CountOutcome::kCannotOpen;
+    std::string native;
+    resolver.Resolve("", native);
+    Listing listing(result);
+    ReadOutcome r = ReadFolderFiles(listing, native, request.allDirs);
+    if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+    if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathResolver& resolver) {
     const char* path = request.path != nullptr ? request.path : "";
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
+    result.flags = request.flags | SCAN_KNOWN_ONLY;
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
+    // A name of no kind may be a folder's ("src", "v1.2"); one with a
+    // kind's extension is that kind, a directory of that name or not.
+    std::string folder;
+    if (KindCategoryOf(result.kind) == kCategoryUndefined && IsChosenFolder(path, folder))
+        return ListFolder(request, path, folder, result, resolver);
     if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
 
     // A directory that the system cannot spell (too long for it) holds no
     // file: a source there is missing, a project cannot be read.
-    PathResolver resolver;
     bool located = resolver.Init(path);
     Listing listing(result, &resolver);
     if (KindCategoryOf(result.kind) == kCategorySource) {
@@ -231,11 +280,14 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
     }
 
-    // The exclusions come first: only an admitted file can be missing.
-    for (FileEntry& entry : result.files) {
-        FileStatus admission = AdmissionOf(entry, result.flags);
-        if (admission != FileStatus::kCounted) entry.status = admission;
-    }
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    PathResolver resolver;
+    CountOutcome listed = ListFiles(request, result, resolver);
+    if (listed != CountOutcome::kOk) return listed;
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
@@ -262,6 +314,24 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
 }
 
 }  // namespace
+
+CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
+                            PathResolver& resolver) {
+    try {
+        return ListFiles(request, result, resolver);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
+
+CountOutcome GatherCountFigures(CountResult& result) {
+    try {
+        Gather(result);
+        return CountOutcome::kOk;
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
 
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
