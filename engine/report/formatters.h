@@ -47,14 +47,14 @@ std::string FormatShownText(const CountResult& result);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),
-// code, comment, blank (the split totals), projects (one object per project
+// code, comment, blank, generated (the split totals), projects (one object per project
 // of a workspace, solution or group; empty otherwise) and, with byFile,
 // entries (one object per listed file, in reading order).
 std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, lines, bytes (the file table's), with English headers and status
+// blank, generated, lines, bytes (the file table's), with English headers and status
 // words unless told otherwise. CSV: RFC 4180 (fields quoted where needed, ""
 // inside), UTF-8 after a byte order mark, so that a spreadsheet reads
 // Japanese names on any system.
@@ -67,7 +67,7 @@ std::string FormatTsv(const CountResult& result, Wording wording = Wording::kEng
 const char* KindNameOf(KindCode code);
 
 // The table of every file that follows the report for --by-file: path, code,
-// comment, blank, lines, bytes and status, aligned on display columns, then
+// comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
 std::string FormatByFile(const CountResult& result);
 

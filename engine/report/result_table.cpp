@@ -24,17 +24,21 @@ enum FileColumn : std::size_t {
     kFileCode,
     kFileComment,
     kFileBlank,
+    kFileGenerated,
     kFileLines,
     kFileBytes,
     kFileColumns,
 };
 
-constexpr TableColumn kFileColumnRows[kFileColumns] = {
-    {"path", "ファイル", CellKind::kText},      {"project", "プロジェクト", CellKind::kText},
-    {"status", "状態", CellKind::kText},        {"code", "コード", CellKind::kNumber},
-    {"comment", "コメント", CellKind::kNumber}, {"blank", "空行", CellKind::kNumber},
-    {"lines", "行数", CellKind::kNumber},       {"bytes", "バイト", CellKind::kNumber},
+constexpr TableColumn kFileColumnRows[] = {
+    {"path", "ファイル", CellKind::kText},        {"project", "プロジェクト", CellKind::kText},
+    {"status", "状態", CellKind::kText},          {"code", "コード", CellKind::kNumber},
+    {"comment", "コメント", CellKind::kNumber},   {"blank", "空行", CellKind::kNumber},
+    {"generated", "自動生成", CellKind::kNumber}, {"lines", "行数", CellKind::kNumber},
+    {"bytes", "バイト", CellKind::kNumber},
 };
+static_assert(sizeof kFileColumnRows / sizeof kFileColumnRows[0] == kFileColumns,
+              "one row a column");
 
 enum ProjectColumn : std::size_t {
     kProjectPath,
@@ -44,18 +48,21 @@ enum ProjectColumn : std::size_t {
     kProjectCode,
     kProjectComment,
     kProjectBlank,
+    kProjectGenerated,
     kProjectLines,
     kProjectBytes,
     kProjectColumns,
 };
 
-constexpr TableColumn kProjectColumnRows[kProjectColumns] = {
+constexpr TableColumn kProjectColumnRows[] = {
     {"project", "プロジェクト", CellKind::kText}, {"kind", "種類", CellKind::kText},
     {"status", "状態", CellKind::kText},          {"files", "ファイル数", CellKind::kNumber},
     {"code", "コード", CellKind::kNumber},        {"comment", "コメント", CellKind::kNumber},
-    {"blank", "空行", CellKind::kNumber},         {"lines", "行数", CellKind::kNumber},
-    {"bytes", "バイト", CellKind::kNumber},
+    {"blank", "空行", CellKind::kNumber},         {"generated", "自動生成", CellKind::kNumber},
+    {"lines", "行数", CellKind::kNumber},         {"bytes", "バイト", CellKind::kNumber},
 };
+static_assert(sizeof kProjectColumnRows / sizeof kProjectColumnRows[0] == kProjectColumns,
+              "one row a column");
 
 // Files that the report counts (and the count of files includes).
 bool Admitted(const FileEntry& e) {
@@ -189,11 +196,13 @@ std::uint64_t FileTable::Number(std::uint32_t row, std::size_t column) const {
     if (row == kTotalRow) {
         switch (column) {
             case kFileCode:
-                return r_.lines - r_.comment - r_.blank;
+                return r_.Code();
             case kFileComment:
                 return r_.comment;
             case kFileBlank:
                 return r_.blank;
+            case kFileGenerated:
+                return r_.generated;
             case kFileLines:
                 return r_.lines;
             case kFileBytes:
@@ -207,9 +216,11 @@ std::uint64_t FileTable::Number(std::uint32_t row, std::size_t column) const {
         case kFileCode:
             return e.Code();
         case kFileComment:
-            return e.comment;
+            return e.Comment();
         case kFileBlank:
-            return e.blank;
+            return e.Blank();
+        case kFileGenerated:
+            return e.generated;
         case kFileLines:
             return e.lines;
         case kFileBytes:
@@ -220,22 +231,31 @@ std::uint64_t FileTable::Number(std::uint32_t row, std::size_t column) const {
 }
 
 ProjectTable::ProjectTable(const CountResult& result) : r_(result), sums_(result.projects.size()) {
-    bool dropComments = (r_.flags & EXCLUDE_COMMENTS) != 0;
-    bool dropBlanks = (r_.flags & EXCLUDE_BLANK) != 0;
     Sums chosen;
     for (const FileEntry& e : r_.files) {
         if (!Admitted(e)) continue;
         bool own = e.project < sums_.size();
-        Sums& s = own ? sums_[e.project] : chosen;
         if (!own) chosenRow_ = true;
-        ++s.files;
+        if (!own) ++chosen.files;
         if (e.status != FileStatus::kCounted) continue;
+        Sums& s = own ? sums_[e.project] : chosen;
         s.code += e.Code();
-        s.comment += e.comment;
-        s.blank += e.blank;
-        s.lines += e.lines - (dropComments ? e.comment : 0) - (dropBlanks ? e.blank : 0);
-        s.bytes += e.bytes;
+        s.comment += e.Comment();
+        s.blank += e.Blank();
+        s.generated += e.generated;
+        if (!own) chosen.bytes += e.bytes;
     }
+    // Files, bytes and lines (as the report counts them, after the flags)
+    // are the count's own for each project; the chosen file's row has the
+    // rest of the report's.
+    std::uint64_t projectLines = 0;
+    for (std::size_t p = 0; p < r_.projects.size(); ++p) {
+        sums_[p].files = r_.projects[p].files;
+        sums_[p].bytes = r_.projects[p].bytes;
+        sums_[p].lines = r_.projects[p].lines;
+        projectLines += r_.projects[p].lines;
+    }
+    chosen.lines = static_cast<std::uint64_t>(r_.totalLines) - projectLines;
     // A single project or file is a row of its own.
     if (r_.projects.empty()) chosenRow_ = true;
     if (chosenRow_) sums_.push_back(chosen);
@@ -296,11 +316,13 @@ std::uint64_t ProjectTable::Number(std::uint32_t row, std::size_t column) const 
             case kProjectFiles:
                 return static_cast<std::uint64_t>(r_.fileCount);
             case kProjectCode:
-                return r_.lines - r_.comment - r_.blank;
+                return r_.Code();
             case kProjectComment:
                 return r_.comment;
             case kProjectBlank:
                 return r_.blank;
+            case kProjectGenerated:
+                return r_.generated;
             case kProjectLines:
                 return static_cast<std::uint64_t>(r_.totalLines);
             case kProjectBytes:
@@ -319,6 +341,8 @@ std::uint64_t ProjectTable::Number(std::uint32_t row, std::size_t column) const 
             return s.comment;
         case kProjectBlank:
             return s.blank;
+        case kProjectGenerated:
+            return s.generated;
         case kProjectLines:
             return s.lines;
         case kProjectBytes:

@@ -49,7 +49,7 @@ class ResultTable {
 };
 
 // One row a listed file, in reading order: path, project, status, code,
-// comment, blank, lines, bytes; the total row sums the figures.
+// comment, blank, generated, lines, bytes; the total row sums the figures.
 class FileTable final : public ResultTable {
   public:
     explicit FileTable(const CountResult& result) : r_(result) {}
@@ -66,8 +66,8 @@ class FileTable final : public ResultTable {
 };
 
 // One row a project of the workspace, solution or group, in reading order:
-// path, kind, status, files, code, comment, blank, lines (as the report
-// counts them), bytes. Files that belong to no project (all of a single
+// path, kind, status, files, code, comment, blank, generated, lines (as the
+// report counts them), bytes. Files that belong to no project (all of a single
 // project's, or a single file's) make one row of the chosen file. The total
 // row holds the report's figures. Throws std::bad_alloc.
 class ProjectTable final : public ResultTable {
@@ -87,6 +87,7 @@ class ProjectTable final : public ResultTable {
         std::uint64_t code = 0;
         std::uint64_t comment = 0;
         std::uint64_t blank = 0;
+        std::uint64_t generated = 0;
         std::uint64_t lines = 0;
         std::uint64_t bytes = 0;
     };

@@ -146,7 +146,8 @@ struct ViewCase {
 
 const ViewCase kViews[] = {
     {"ファイル別",
-     {"ファイル", "プロジェクト", "状態", "コード", "コメント", "空行", "行数", "バイト"}},
+     {"ファイル", "プロジェクト", "状態", "コード", "コメント", "空行", "自動生成", "行数",
+      "バイト"}},
     {"プロジェクト別",
      {"プロジェクト", "種類", "状態", "ファイル数", "コード", "コメント", "空行", "行数",
       "バイト"}},
@@ -206,12 +207,12 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
         std::vector<std::string> total = ListRows(list).back();
         EXPECT_EQ(total[0], "合計");
         EXPECT_EQ(Ungrouped(total[3]), std::to_string(result_.fileCount));
-        EXPECT_EQ(Ungrouped(total[7]), std::to_string(result_.totalLines));
-        EXPECT_EQ(Ungrouped(total[8]), std::to_string(result_.totalBytes));
+        EXPECT_EQ(Ungrouped(total[8]), std::to_string(result_.totalLines));
+        EXPECT_EQ(Ungrouped(total[9]), std::to_string(result_.totalBytes));
         std::string report = ItemText(results, IDC_RESULT_TEXT);
         EXPECT_NE(report.find("ファイル数\t\t: " + Ungrouped(total[3]) + "\r\n"),
                   std::string::npos);
-        EXPECT_NE(report.find("総行数\t\t\t: " + Ungrouped(total[7]) + " 行"), std::string::npos);
+        EXPECT_NE(report.find("総行数\t\t\t: " + Ungrouped(total[8]) + " 行"), std::string::npos);
         CloseResults(results);
     }
 }

@@ -77,17 +77,18 @@ TEST(ResultTable, GroupsDigitsByThree) {
 TEST(ResultTable, FileRowsAndTheirTotal) {
     CountResult r = test::SampleWorkspace();
     FileTable t(r);
-    ASSERT_EQ(t.RowCount(), 5u);
-    EXPECT_EQ(Row(t, 0),
-              (std::vector<std::string>{"a\\表.c", "a\\a.dsp", "計測", "3", "1", "1", "5", "20"}));
-    EXPECT_EQ(Row(t, 3), (std::vector<std::string>{"a\\r.rc", "a\\a.dsp", "除外 (リソース)", "0",
-                                                   "0", "0", "0", "0"}));
-    EXPECT_EQ(Row(t, 4),
-              (std::vector<std::string>{"solo.txt", "", "対象外", "0", "0", "0", "0", "0"}));
-    EXPECT_EQ(Row(t, kTotalRow),
-              (std::vector<std::string>{"合計", "", "", "4", "1", "2", "7", "30"}));
+    ASSERT_EQ(t.RowCount(), 7u);
+    using Cells = std::vector<std::string>;
+    EXPECT_EQ(Row(t, 0), (Cells{"a\\表.c", "a\\a.dsp", "計測", "3", "1", "1", "0", "5", "20"}));
+    // Generated whole: its comment and blank lines are generated ones.
+    EXPECT_EQ(Row(t, 2), (Cells{"a\\x_i.c", "a\\a.dsp", "計測", "0", "0", "0", "3", "3", "12"}));
+    EXPECT_EQ(Row(t, 3), (Cells{"a\\f.frm", "a\\a.dsp", "計測", "1", "1", "1", "3", "6", "40"}));
+    EXPECT_EQ(Row(t, 5),
+              (Cells{"a\\r.rc", "a\\a.dsp", "除外 (リソース)", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Row(t, 6), (Cells{"solo.txt", "", "対象外", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(Row(t, kTotalRow), (Cells{"合計", "", "", "5", "2", "3", "6", "16", "82"}));
     EXPECT_EQ(Cell(t, kTotalRow, 0, Wording::kEnglish), "total");
-    EXPECT_EQ(Cell(t, 2, 2, Wording::kEnglish), "missing");
+    EXPECT_EQ(Cell(t, 4, 2, Wording::kEnglish), "missing");
 }
 
 TEST(ResultTable, ProjectRowsSumTheirFiles) {
@@ -97,13 +98,13 @@ TEST(ResultTable, ProjectRowsSumTheirFiles) {
     // chosen file.
     ASSERT_EQ(t.RowCount(), 3u);
     const std::vector<std::vector<std::string>> expected = {
-        {"a\\a.dsp", "Visual C++プロジェクト", "計測", "3", "4", "1", "2", "6", "30"},
-        {"b\\b.dsp", "Visual C++プロジェクト", "存在しない", "0", "0", "0", "0", "0", "0"},
-        {"c\\c.csproj", KindNameOf(0xFF05FF), "対象外", "0", "0", "0", "0", "0", "0"},
+        {"a\\a.dsp", "Visual C++プロジェクト", "計測", "5", "5", "2", "3", "6", "13", "82"},
+        {"b\\b.dsp", "Visual C++プロジェクト", "存在しない", "0", "0", "0", "0", "0", "0", "0"},
+        {"c\\c.csproj", KindNameOf(0xFF05FF), "対象外", "0", "0", "0", "0", "0", "0", "0"},
     };
     for (std::uint32_t row = 0; row < 3; ++row) EXPECT_EQ(Row(t, row), expected[row]) << row;
     EXPECT_EQ(Row(t, kTotalRow),
-              (std::vector<std::string>{"合計", "", "", "3", "4", "1", "2", "6", "30"}));
+              (std::vector<std::string>{"合計", "", "", "5", "5", "2", "3", "6", "13", "82"}));
 }
 
 TEST(ResultTable, ASingleProjectIsOneRowOfTheChosenFile) {
@@ -123,9 +124,9 @@ TEST(ResultTable, ASingleProjectIsOneRowOfTheChosenFile) {
     ProjectTable t(r);
     ASSERT_EQ(t.RowCount(), 1u);
     EXPECT_EQ(Row(t, 0), (std::vector<std::string>{"p.dsp", "Visual C++プロジェクト", "計測", "2",
-                                                   "2", "1", "1", "4", "10"}));
+                                                   "2", "1", "1", "0", "4", "10"}));
     EXPECT_EQ(Row(t, kTotalRow),
-              (std::vector<std::string>{"合計", "", "", "2", "2", "1", "1", "4", "10"}));
+              (std::vector<std::string>{"合計", "", "", "2", "2", "1", "1", "0", "4", "10"}));
 }
 
 // Real counts of a solution of every kind of project, under every flag
@@ -133,14 +134,14 @@ TEST(ResultTable, ASingleProjectIsOneRowOfTheChosenFile) {
 // report's, and the file rows sum to theirs.
 TEST(ResultTable, TotalsAreTheReportsOnRealCounts) {
     const std::string solution = std::string(LM_FIXTURES_DIR) + "/vs/Solution.sln";
-    for (ScanFlags flags : {0x0u, 0x2u, 0x4u, 0x6u, 0xE6u}) {
+    for (ScanFlags flags : {0x0u, 0x2u, 0x4u, 0x6u, 0x8u, 0xEu, 0xE6u, 0xEEu}) {
         SCOPED_TRACE(flags);
         CountResult r;
         ASSERT_EQ(test::CountAs(r, solution, static_cast<ScanFlags>(flags), 0, true),
                   CountOutcome::kOk);
         ASSERT_GT(r.projects.size(), 2u);
         ProjectTable projects(r);
-        constexpr std::size_t kFiles = 3, kLines = 7, kBytes = 8;
+        constexpr std::size_t kFiles = 3, kLines = 8, kBytes = 9;
         EXPECT_EQ(projects.Number(kTotalRow, kFiles), static_cast<std::uint64_t>(r.fileCount));
         EXPECT_EQ(projects.Number(kTotalRow, kLines), static_cast<std::uint64_t>(r.totalLines));
         EXPECT_EQ(projects.Number(kTotalRow, kBytes), static_cast<std::uint64_t>(r.totalBytes));
@@ -158,7 +159,7 @@ TEST(ResultTable, TotalsAreTheReportsOnRealCounts) {
         }
         FileTable files(r);
         // bytes: excluded and uncounted files weigh nothing in the total.
-        for (std::size_t c = 3; c < 7; ++c) {
+        for (std::size_t c = 3; c < 8; ++c) {
             std::uint64_t sum = 0;
             for (std::uint32_t row = 0; row < files.RowCount(); ++row) sum += files.Number(row, c);
             EXPECT_EQ(sum, files.Number(kTotalRow, c)) << files.Column(c).english;
@@ -238,18 +239,20 @@ TEST(ResultTable, TsvFollowsTheViewsOrderInEitherWording) {
     CountResult r = test::SampleWorkspace();
     FileTable t(r);
     std::vector<std::uint32_t> rows = ReadingOrder(t);
-    SortRows(t, 6, true, &rows);  // by lines, most first
-    EXPECT_EQ(rows, (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
-    SortRows(t, 0, true, &rows);  // by name, descending
-    EXPECT_EQ(rows, (std::vector<std::uint32_t>{4, 0, 1, 3, 2}));
+    SortRows(t, 7, true, &rows);  // by lines, most first
+    EXPECT_EQ(rows, (std::vector<std::uint32_t>{3, 0, 2, 1, 4, 5, 6}));
+    SortRows(t, 0, true, &rows);  // by name, descending: 表 after every ASCII name
+    EXPECT_EQ(rows, (std::vector<std::uint32_t>{6, 0, 2, 1, 5, 4, 3}));
     EXPECT_EQ(TableTsv(t, rows, Wording::kJapanese),
-              "ファイル\tプロジェクト\t状態\tコード\tコメント\t空行\t行数\tバイト\r\n"
-              "solo.txt\t\t対象外\t0\t0\t0\t0\t0\r\n"
-              "a\\表.c\ta\\a.dsp\t計測\t3\t1\t1\t5\t20\r\n"
-              "a\\x,\"y\".h\ta\\a.dsp\t計測\t1\t0\t1\t2\t10\r\n"
-              "a\\r.rc\ta\\a.dsp\t除外 (リソース)\t0\t0\t0\t0\t0\r\n"
-              "a\\h  i.c\ta\\a.dsp\t存在しない\t0\t0\t0\t0\t0\r\n"
-              "合計\t\t\t4\t1\t2\t7\t30\r\n");
+              "ファイル\tプロジェクト\t状態\tコード\tコメント\t空行\t自動生成\t行数\tバイト\r\n"
+              "solo.txt\t\t対象外\t0\t0\t0\t0\t0\t0\r\n"
+              "a\\表.c\ta\\a.dsp\t計測\t3\t1\t1\t0\t5\t20\r\n"
+              "a\\x_i.c\ta\\a.dsp\t計測\t0\t0\t0\t3\t3\t12\r\n"
+              "a\\x,\"y\".h\ta\\a.dsp\t計測\t1\t0\t1\t0\t2\t10\r\n"
+              "a\\r.rc\ta\\a.dsp\t除外 (リソース)\t0\t0\t0\t0\t0\t0\r\n"
+              "a\\h  i.c\ta\\a.dsp\t存在しない\t0\t0\t0\t0\t0\t0\r\n"
+              "a\\f.frm\ta\\a.dsp\t計測\t1\t1\t1\t3\t6\t40\r\n"
+              "合計\t\t\t5\t2\t3\t6\t16\t82\r\n");
     // The reading order in English is FormatTsv, as before.
     EXPECT_EQ(TableTsv(t, ReadingOrder(t), Wording::kEnglish), FormatTsv(r));
     EXPECT_EQ(FormatTsv(r, Wording::kJapanese).find("ファイル\tプロジェクト\t"), 0u);
