@@ -21,6 +21,8 @@ struct Options {
     bool byFile = false;
     bool japanese = false;  // --ja: CSV and TSV in the window's words
     unsigned jobs = 0;      // threads; 0: one per processor
+    // The MSBuild configuration ("Release|x64"); empty: each project's default.
+    std::string configuration;
     bool help = false;
     bool version = false;
     bool hasFile = false;
