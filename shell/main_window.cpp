@@ -386,7 +386,7 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     WindowRef main(window_);
     if (outcome == CountOutcome::kOk) {
         ResultsWindow results;
-        results.Run(instance_, window_, icon_, worker_.Result());
+        results.Run(instance_, window_, icon_, worker_.Result(), counted_);
         return;
     }
     if (outcome == CountOutcome::kCancelled) {

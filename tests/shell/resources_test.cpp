@@ -175,14 +175,18 @@ TEST(Resources, TheResultsWindowTemplate) {
     Dialog d;
     ASSERT_TRUE(ReadDialog(IDD_RESULTS, &d));
     EXPECT_EQ(d.style, 0x00CF0040u);
-    EXPECT_EQ(d.cx, 242);
-    EXPECT_EQ(d.cy, 167);
+    EXPECT_EQ(d.cx, 360);  // room for the list below the report
+    EXPECT_EQ(d.cy, 260);
     EXPECT_EQ(d.caption, "検索結果");
     ExpectItems(d, {
                        {IDCANCEL, "BUTTON", "閉じる", 0x50010001, 0, 0, 60, 15},
                        {IDC_RESULT_TEXT, "EDIT", "", 0x50B108C4, 0, 15, 105, 75},
                        {IDC_COPY, "BUTTON", "結果をコピー", 0x50010000, 60, 0, 60, 15},
                        {IDC_COPY_FILES, "BUTTON", "ファイル別にコピー", 0x50010000, 120, 0, 70, 15},
+                       // The views' tabs, and the list: report style, virtual (windres
+                       // spells the class names in capitals).
+                       {IDC_RESULT_VIEWS, "SYSTABCONTROL32", "", 0x50010000, 0, 90, 360, 14},
+                       {IDC_RESULT_LIST, "SYSLISTVIEW32", "", 0x50811009, 0, 104, 360, 156},
                    });
 }
 
