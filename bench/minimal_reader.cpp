@@ -13,9 +13,10 @@
 //   whole   each file read whole into a buffer grown to its size
 //   pieces  each file read through one buffer of BYTES (default 1 MiB) that
 //           stays in the cache, to the end of the file
-//   uring   a ring per thread with D files in flight (default 32): open, read
-//           and close linked, on direct descriptors; a file longer than one
-//           piece is read on in pieces from the ring
+//   uring   a ring per thread with D files in flight (default 32), each with
+//           a buffer of BYTES (default 64 KiB): open, read and close linked,
+//           on direct descriptors; a file longer than one piece is opened
+//           again where the last piece ended
 #include <emmintrin.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -96,7 +97,7 @@ enum class Mode { kWhole, kPieces, kUring };
 
 struct Settings {
     Mode mode = Mode::kWhole;
-    std::size_t piece = 1 << 20;
+    std::size_t piece = 0;  // 0: the mode's own
     unsigned depth = 32;
 };
 
@@ -317,6 +318,7 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
+    if (settings.piece == 0) settings.piece = settings.mode == Mode::kUring ? 64 << 10 : 1 << 20;
     if (settings.piece < 4096) settings.piece = 4096;
     if (settings.depth == 0) settings.depth = 1;
     if (threads == 0) threads = 1;
