@@ -14,9 +14,9 @@
 //   pieces  each file read through one buffer of BYTES (default 1 MiB) that
 //           stays in the cache, to the end of the file
 //   uring   a ring per thread with D files in flight (default 32), each with
-//           a buffer of BYTES (default 64 KiB): open, read and close linked,
-//           on direct descriptors; a file longer than one piece is opened
-//           again where the last piece ended
+//           a buffer of BYTES (default 64 KiB): open and the first read
+//           linked, on direct descriptors, then a read a piece to the end
+//           and the close
 #include <emmintrin.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -159,7 +159,7 @@ class UringReader {
 
     bool Run(Totals& totals) {
         unsigned depth = settings_.depth;
-        if (io_uring_queue_init(depth * 3, &ring_, 0) != 0) return false;
+        if (io_uring_queue_init(depth * 2, &ring_, 0) != 0) return false;
         std::vector<int> none(depth, -1);
         if (io_uring_register_files(&ring_, none.data(), depth) != 0) {
             io_uring_queue_exit(&ring_);
@@ -186,7 +186,6 @@ class UringReader {
         std::vector<char> buffer;
         const char* name = nullptr;
         std::uint64_t offset = 0;
-        bool full = false;  // the last read filled the piece: the file goes on
         bool failed = false;
     };
 
@@ -205,20 +204,28 @@ class UringReader {
         Queue(s);
     }
 
-    // The slot's file from its offset on: open, one piece, close. (A direct
-    // descriptor is never inherited: O_CLOEXEC is refused with it.)
+    // The slot's file: its open and first read linked, so one submission
+    // starts it. (A direct descriptor is never inherited: O_CLOEXEC is
+    // refused with it.)
     void Queue(unsigned s) {
         Slot& slot = slots_[s];
-        slot.full = false;
         io_uring_sqe* open = io_uring_get_sqe(&ring_);
         io_uring_prep_openat_direct(open, AT_FDCWD, slot.name, O_RDONLY, 0, s);
         open->flags |= IOSQE_IO_LINK;
         open->user_data = Tag(s, kOpen);
+        QueueRead(s);
+    }
+
+    void QueueRead(unsigned s) {
+        Slot& slot = slots_[s];
         io_uring_sqe* read = io_uring_get_sqe(&ring_);
         io_uring_prep_read(read, static_cast<int>(s), slot.buffer.data(),
                            static_cast<unsigned>(slot.buffer.size()), slot.offset);
-        read->flags |= IOSQE_FIXED_FILE | IOSQE_IO_LINK;
+        read->flags |= IOSQE_FIXED_FILE;
         read->user_data = Tag(s, kRead);
+    }
+
+    void QueueClose(unsigned s) {
         io_uring_sqe* close = io_uring_get_sqe(&ring_);
         io_uring_prep_close_direct(close, s);
         close->user_data = Tag(s, kClose);
@@ -229,34 +236,42 @@ class UringReader {
         Slot& slot = slots_[s];
         switch (static_cast<Step>(cqe->user_data & 3)) {
             case kOpen:
-                // A failed open cancels the linked read and close, whose
-                // completions still come (as -ECANCELED).
+                // A failed open cancels the linked read, whose completion
+                // still comes (as -ECANCELED) and ends the file.
                 if (cqe->res < 0) slot.failed = true;
                 break;
             case kRead:
                 if (cqe->res < 0) {
-                    if (cqe->res != -ECANCELED) slot.failed = true;
+                    if (slot.failed) {  // never opened: nothing to close
+                        Done(s, totals);
+                    } else {
+                        slot.failed = true;
+                        QueueClose(s);
+                    }
                     break;
                 }
                 totals.bytes += static_cast<std::uint64_t>(cqe->res);
                 totals.lines +=
                     CountLineFeeds(slot.buffer.data(), static_cast<std::size_t>(cqe->res));
                 slot.offset += static_cast<std::uint64_t>(cqe->res);
-                // A full piece: the file goes on past it. The linked close has
-                // run already, so it is opened again where it was left.
-                slot.full = static_cast<std::size_t>(cqe->res) == slot.buffer.size();
+                // A full piece: the file goes on past it.
+                if (static_cast<std::size_t>(cqe->res) == slot.buffer.size()) {
+                    QueueRead(s);
+                } else {
+                    QueueClose(s);
+                }
                 break;
             case kClose:
-                if (slot.full && !slot.failed) {
-                    Queue(s);
-                    break;
-                }
-                ++totals.files;
-                if (slot.failed) ++totals.unreadable;
-                --inFlight_;
-                Start(s);
+                Done(s, totals);
                 break;
         }
+    }
+
+    void Done(unsigned s, Totals& totals) {
+        ++totals.files;
+        if (slots_[s].failed) ++totals.unreadable;
+        --inFlight_;
+        Start(s);
     }
 
     Work& work_;

@@ -163,13 +163,16 @@ def figure(table, name, kind):
     return None
 
 
-def readers(listing, modes=("whole", "pieces", "uring")):
+def readers(listing, modes=("whole", "pieces", "uring"), piece=None):
+    """The minimal reader in each mode that this build has; piece: the
+    buffer of a read, when not the mode's own."""
     out = []
     for m in modes:
         if m == "uring" and subprocess.run([READER, "--mode", "uring", os.devnull],
                                            capture_output=True).returncode == 2:
             continue
-        out.append(("minimal_reader --mode " + m, [READER, "--mode", m, listing]))
+        extra = ["--piece", str(piece)] if piece else []
+        out.append(("minimal_reader --mode " + m, [READER, "--mode", m] + extra + [listing]))
     return out
 
 
@@ -211,10 +214,10 @@ def shape_big(base, args, cold):
     name_list(os.path.join(base, "eight"), base, names)
     one = [("linemeasure-cli", [CLI, "one.dsp"]), ("linemeasure-cli -c", [CLI, "-c", "one.dsp"]),
            ("cat", ["sh", "-c", "cat big0.c > /dev/null"])]
-    one += readers("one", ("pieces", "uring"))
+    one += readers("one", ("pieces", "uring"), piece=MIB)
     eight = [("linemeasure-cli", [CLI, "eight.dsp"]), ("linemeasure-cli -c", [CLI, "-c", "eight.dsp"]),
              ("8 x cat", ["sh", "-c", " & ".join("cat %s > /dev/null" % n for n in names) + "; wait"])]
-    eight += readers("eight", ("pieces", "uring"))
+    eight += readers("eight", ("pieces", "uring"), piece=MIB)
     return [measure("one file of 512 MB", one, base, args, cold),
             measure("eight files of 512 MB", eight, base, args, cold)]
 
