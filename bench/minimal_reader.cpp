@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,8 +166,7 @@ class UringReader {
             io_uring_queue_exit(&ring_);
             return false;
         }
-        slots_.assign(depth, Slot{});
-        for (Slot& slot : slots_) slot.buffer.resize(settings_.piece);
+        slots_ = std::vector<Slot>(depth);
         for (unsigned s = 0; s < depth; ++s) Start(s);
         io_uring_submit(&ring_);
         while (inFlight_ > 0) {
@@ -183,7 +183,7 @@ class UringReader {
   private:
     enum Step : std::uint64_t { kOpen, kRead, kClose };
     struct Slot {
-        std::vector<char> buffer;
+        std::unique_ptr<char[]> buffer;
         const char* name = nullptr;
         std::uint64_t offset = 0;
         bool failed = false;
@@ -198,6 +198,9 @@ class UringReader {
         if (i == work_.names.size()) return;
         Slot& slot = slots_[s];
         slot.name = work_.names[i];
+        // A slot's buffer is made when it first holds a file, and left
+        // unfilled: the kernel's copy is its first touch.
+        if (!slot.buffer) slot.buffer.reset(new char[settings_.piece]);
         slot.offset = 0;
         slot.failed = false;
         ++inFlight_;
@@ -219,8 +222,8 @@ class UringReader {
     void QueueRead(unsigned s) {
         Slot& slot = slots_[s];
         io_uring_sqe* read = io_uring_get_sqe(&ring_);
-        io_uring_prep_read(read, static_cast<int>(s), slot.buffer.data(),
-                           static_cast<unsigned>(slot.buffer.size()), slot.offset);
+        io_uring_prep_read(read, static_cast<int>(s), slot.buffer.get(),
+                           static_cast<unsigned>(settings_.piece), slot.offset);
         read->flags |= IOSQE_FIXED_FILE;
         read->user_data = Tag(s, kRead);
     }
@@ -252,10 +255,10 @@ class UringReader {
                 }
                 totals.bytes += static_cast<std::uint64_t>(cqe->res);
                 totals.lines +=
-                    CountLineFeeds(slot.buffer.data(), static_cast<std::size_t>(cqe->res));
+                    CountLineFeeds(slot.buffer.get(), static_cast<std::size_t>(cqe->res));
                 slot.offset += static_cast<std::uint64_t>(cqe->res);
                 // A full piece: the file goes on past it.
-                if (static_cast<std::size_t>(cqe->res) == slot.buffer.size()) {
+                if (static_cast<std::size_t>(cqe->res) == settings_.piece) {
                     QueueRead(s);
                 } else {
                     QueueClose(s);
