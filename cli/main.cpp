@@ -67,9 +67,9 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kJson:
             return FormatJson(result, options.byFile);
         case Output::kCsv:
-            return FormatCsv(result);
+            return FormatCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatTsv(result);
+            return FormatTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
