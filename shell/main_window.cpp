@@ -411,6 +411,12 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
             return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+        case CountOutcome::kNoDescriptors:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
+        case CountOutcome::kReadError:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }
