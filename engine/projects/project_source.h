@@ -40,6 +40,8 @@ struct ProjectSource {
     // another letter case (FindIgnoringCase), for what the readers look up
     // on the disk themselves. Null: names are looked up as written.
     const PathResolver* names = nullptr;
+    // The threads that may share a wildcard's directory walk (the count's).
+    unsigned walkThreads = 1;
 };
 
 // A project that a workspace, solution or group names, its ProjectEntry
