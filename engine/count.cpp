@@ -32,6 +32,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -147,7 +149,8 @@ void CountFiles(void* context, unsigned) {
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
             if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry) &&
                 !CountInOtherCase(*w->resolver, native, entry.mode, w->split, buffer, &entry))
-                entry.status = FileStatus::kMissing;
+                entry.status =
+                    entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
         }
         if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
     }
@@ -159,6 +162,10 @@ void Gather(CountResult& result) {
     bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -231,7 +238,8 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
     }
 
-    // The exclusions come first: only an admitted file can be missing.
+    // The exclusions come first: only an admitted file can be missing or
+    // a build output.
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
         if (admission != FileStatus::kCounted) entry.status = admission;

@@ -33,6 +33,7 @@ enum class FileStatus : std::uint8_t {
     kExcludedHeader,    // left out by EXCLUDE_HEADER
     kExcludedDef,       // left out by EXCLUDE_DEF
     kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
+    kBuildOutput,       // written by the project's build, not there to count
 };
 
 // A short English word for the status, for JSON, CSV and TSV.
@@ -55,7 +56,10 @@ struct FileEntry {
     std::uint32_t project;  // index into CountResult::projects, or kNoProject
     std::uint32_t bytes;    // as stored
     FileStatus status;
-    std::uint8_t mode;      // the CountMode the file is counted under
+    std::uint8_t mode;  // the CountMode the file is counted under
+    // The project's build writes the file: when it cannot be opened, it
+    // is a build output rather than missing.
+    bool builtByProject;
     std::uint64_t lines;    // line feeds + 1
     std::uint64_t comment;  // comment lines (when the count split them)
     std::uint64_t blank;    // blank lines (when the count split them)
@@ -106,7 +110,8 @@ struct CountResult {
 
     // Deques: appending never moves an entry, and costs no doubling copy.
     std::deque<FileEntry> files;
-    std::vector<std::string> missing;  // projects first, then files, in reading order
+    std::vector<std::string> missing;       // projects first, then files, in reading order
+    std::vector<std::string> buildOutputs;  // files of status kBuildOutput, in reading order
     std::vector<ProjectEntry> projects;
     PathStore names;
 };

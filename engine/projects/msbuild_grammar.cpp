@@ -80,8 +80,12 @@ class MsbuildScan {
                                     Attribute("Update", update_)};
                 r = sink_.item(sink_.context, item);
             }
+            itemDepth_ = path_.size();
         } else if (InReadGroup("PropertyGroup")) {
-            properties_.push_back(Property{path_.size(), name, std::string()});
+            properties_.push_back(Property{path_.size(), name, std::string(), false});
+        } else if (itemDepth_ != kNoItem && path_.size() == itemDepth_ + 1 &&
+                   sink_.metadatum != nullptr) {
+            properties_.push_back(Property{path_.size(), name, std::string(), true});
         }
         path_.push_back(name);
         return r;
@@ -94,14 +98,14 @@ class MsbuildScan {
         while (open > 0 && path_[open - 1] != reader_.Name()) --open;
         if (open == 0) return 0;
         path_.resize(open - 1);
+        if (itemDepth_ != kNoItem && path_.size() <= itemDepth_) itemDepth_ = kNoItem;
         // Every property that closes with it, the innermost first.
         while (!properties_.empty() && properties_.back().depth >= path_.size()) {
             Property p = std::move(properties_.back());
             properties_.pop_back();
-            if (sink_.property == nullptr) continue;
-            if (int r = sink_.property(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) {
-                return r;
-            }
+            auto yield = p.metadatum ? sink_.metadatum : sink_.property;
+            if (yield == nullptr) continue;
+            if (int r = yield(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) return r;
         }
         return 0;
     }
@@ -114,14 +118,18 @@ class MsbuildScan {
     xml::Reader reader_;
     const MsbuildSink& sink_;
     std::vector<std::string_view> path_;
-    // The properties open now; one may hold another only through a
-    // <Choose> inside it.
+    // The properties and metadata open now; a property may hold another
+    // only through a <Choose> inside it.
     struct Property {
         std::size_t depth;  // of its element
         std::string_view name;
         std::string value;
+        bool metadatum;  // a child of an item, not of a property group
     };
     std::vector<Property> properties_;
+    // The depth of the item element open now, whose children are its metadata.
+    static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+    std::size_t itemDepth_ = kNoItem;
     std::string include_, exclude_, remove_, update_;
 };
 

@@ -1,11 +1,13 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_glob.h"
 #include "engine/projects/msbuild_grammar.h"
 #include "engine/projects/project_encoding.h"
@@ -84,6 +86,14 @@ const char* DefaultCompileItems(std::uint16_t format) {
     }
 }
 
+// An item's metadata as written (UTF-8 or the system code page, as its
+// text is), with the directory of the file that writes it.
+struct ItemMetadata {
+    std::string fileDir;
+    TextForm form;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
 // What one file's text says, in the order it says it.
 struct Event {
     bool import;
@@ -91,6 +101,7 @@ struct Event {
     std::string include;  // an item's Include, or the import's Project
     std::string exclude;
     std::string remove;
+    std::shared_ptr<ItemMetadata> metadata;  // an item's, when it has any
 };
 
 struct Scanned {
@@ -102,14 +113,25 @@ struct Scanned {
 int OnItem(void* c, const MsbuildItem& item) {
     static_cast<Scanned*>(c)->events.push_back(
         Event{false, std::string(item.element), std::string(item.include),
-              std::string(item.exclude), std::string(item.remove)});
+              std::string(item.exclude), std::string(item.remove), nullptr});
+    return 0;
+}
+
+// Metadata follow their item.
+int OnMetadatum(void* c, std::string_view name, std::string_view value) {
+    auto* s = static_cast<Scanned*>(c);
+    if (s->events.empty() || s->events.back().import) return 0;
+    Event& item = s->events.back();
+    if (item.metadata == nullptr) item.metadata = std::make_shared<ItemMetadata>();
+    item.metadata->values.emplace_back(std::string(name), std::string(value));
     return 0;
 }
 
 int OnImport(void* c, std::string_view project, std::string_view sdk) {
     auto* s = static_cast<Scanned*>(c);
     if (!sdk.empty()) s->sdk = true;
-    if (!project.empty()) s->events.push_back(Event{true, {}, std::string(project), {}, {}});
+    if (!project.empty())
+        s->events.push_back(Event{true, {}, std::string(project), {}, {}, nullptr});
     return 0;
 }
 
@@ -138,6 +160,8 @@ struct Item {
     std::string element;
     std::string path;
     bool missing;
+    bool outputFolder;  // named in a build's output folder (NamesOutputFolder)
+    std::shared_ptr<const ItemMetadata> metadata;
 };
 
 class MsbuildRead {
@@ -153,10 +177,20 @@ class MsbuildRead {
             imported_.insert(PathKey(project_.path.c_str(), project_.path.size()));
         ReadOutcome r = ReadFile(text, size, projectDir_, 0);
         if (r != ReadOutcome::kOk) return r;
+        BuildOutputs outputs = DeclaredOutputs();
         listing_.BeginProject(project_.index, "", CountModeOf(ProjectKindCode(project_.format)));
         for (const Item& item : items_) {
-            bool added = item.missing ? listing_.AddMissingFile(item.path.c_str())
-                                      : listing_.AddFile(item.path.c_str());
+            const char* path = item.path.c_str();
+            bool added;
+            if (item.outputFolder) {
+                added = listing_.AddBuildOutput(path);
+            } else if (item.missing) {
+                added = listing_.AddMissingFile(path);
+            } else if (outputs.Writes(item.path)) {
+                added = listing_.AddBuiltFile(path);
+            } else {
+                added = listing_.AddFile(path);
+            }
             if (!added) return ReadOutcome::kNoMemory;
         }
         return ReadOutcome::kOk;
@@ -169,7 +203,7 @@ class MsbuildRead {
                          int depth) {
         ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
         Scanned scanned;
-        MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, &scanned};
+        MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, OnMetadatum, &scanned};
         if (ScanMsbuild(decoded.text.c_str(), decoded.text.size(), sink) != 0)
             return ReadOutcome::kCannotOpen;
         if (depth == 0 && scanned.sdk && scanned.defaultCompileItems) AddDefaultCompileItems();
@@ -200,30 +234,72 @@ class MsbuildRead {
         AddExpanded("Compile", JoinListed(projectDir_, sources), excludes);
     }
 
+    // What the project's items say that its build writes: their metadata's
+    // names resolved as item names are, from the directory of the file
+    // that writes them.
+    BuildOutputs DeclaredOutputs() const {
+        const std::string* fileDir = &projectDir_;
+        TextForm form = TextForm::kSystemCodePage;
+        BuildOutputs outputs(projectDir_, [&](const std::string& name, std::string* path) {
+            ResolvedItem s = Resolve(name, TextForm::kSystemCodePage, *fileDir, projectDir_);
+            if (!s.usable) return false;
+            *path = std::move(s.path);
+            return true;
+        });
+        std::string value;
+        for (const Item& item : items_) {
+            if (item.metadata == nullptr && !SameWordIgnoringCase(item.element, "Midl")) continue;
+            if (item.missing || item.outputFolder) continue;
+            outputs.BeginItem(item.element, item.path);
+            if (item.metadata != nullptr) {
+                fileDir = &item.metadata->fileDir;
+                form = item.metadata->form;
+                for (const auto& [name, text] : item.metadata->values) {
+                    SystemName system = SystemNameOf(text, form);
+                    if (system.complete) outputs.Metadatum(name, system.text);
+                }
+            }
+            outputs.EndItem();
+            fileDir = &projectDir_;
+        }
+        return outputs;
+    }
+
     void AddItems(const Event& e, TextForm form, const std::string& fileDir) {
         std::vector<std::string> excludes;
         for (const std::string& part : SplitItemPaths(e.exclude)) {
             ResolvedItem s = Resolve(part, form, fileDir, projectDir_);
             if (s.usable) excludes.push_back(std::move(s.path));
         }
+        if (e.metadata != nullptr) {
+            e.metadata->fileDir = fileDir;
+            e.metadata->form = form;
+        }
         for (const std::string& part : SplitItemPaths(e.include)) {
             ResolvedItem s = Resolve(part, form, fileDir, projectDir_);
             if (s.path.empty()) continue;
-            if (!s.usable) {
-                items_.push_back(Item{e.element, std::move(s.path), true});
+            // A build's output folder is not looked into, nor its wildcards.
+            if (NamesOutputFolder(part)) {
+                items_.push_back(Item{e.element, std::move(s.path), false, true, nullptr});
                 continue;
             }
-            AddExpanded(e.element, s.path, excludes);
+            if (!s.usable) {
+                items_.push_back(Item{e.element, std::move(s.path), true, false, nullptr});
+                continue;
+            }
+            AddExpanded(e.element, s.path, excludes, e.metadata);
         }
     }
 
     void AddExpanded(const std::string& element, const std::string& itemPath,
-                     const std::vector<std::string>& excludes) {
+                     const std::vector<std::string>& excludes,
+                     const std::shared_ptr<ItemMetadata>& metadata = nullptr) {
         // Without a directory to list, a wildcard finds nothing.
         if (source_.nativeBase.empty() && HasWildcard(itemPath)) return;
         GlobResult found = ExpandItemPath(source_.nativeBase, itemPath, excludes, source_.names);
         for (std::string& path : found.paths) {
-            if (!path.empty()) items_.push_back(Item{element, std::move(path), false});
+            if (!path.empty())
+                items_.push_back(Item{element, std::move(path), false, false, metadata});
         }
     }
 

@@ -4,6 +4,8 @@ namespace lm {
 
 const char kMissingHeading[] =
     "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+const char kBuildOutputHeading[] =
+    "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
 const char kNotCountedHeading[] = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
 
 namespace {
@@ -46,6 +48,13 @@ std::string FormatMissing(const CountResult& result) {
     return out;
 }
 
+std::string FormatBuildOutputs(const CountResult& result) {
+    std::string out;
+    for (const std::string& path : result.buildOutputs) out += "\r\n" + path;
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
 std::string FormatNotCounted(const CountResult& result) {
     std::string out;
     for (const ProjectEntry& project : result.projects) {
@@ -58,6 +67,7 @@ std::string FormatNotCounted(const CountResult& result) {
 std::string FormatShownText(const CountResult& result) {
     std::string out = FormatReport(result);
     if (!result.missing.empty()) out += kMissingHeading + FormatMissing(result);
+    if (!result.buildOutputs.empty()) out += kBuildOutputHeading + FormatBuildOutputs(result);
     std::string notCounted = FormatNotCounted(result);
     if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
     return out;
