@@ -12,9 +12,11 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "engine/count.h"
+#include "engine/diff/diff_count.h"
 #include "engine/kinds.h"
 #include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
+#include "engine/report/formatters_diff.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
 
@@ -82,6 +84,54 @@ int WriteOrFail(const std::string& text) {
     return 1;
 }
 
+// The failure of a count (or of listing a diff's side) on standard error.
+int Fail(CountOutcome outcome, const std::string& name) {
+    bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
+    Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
+                      FailureReason(outcome, name) + kLineEnd);
+    return ExitStatusOf(outcome);
+}
+
+std::string DiffOutputText(const Options& options, const DiffResult& result) {
+    switch (options.output) {
+        case Output::kJson:
+            return FormatDiffJson(result, options.byFile);
+        case Output::kCsv:
+            return FormatDiffCsv(result);
+        case Output::kTsv:
+            return FormatDiffTsv(result);
+        case Output::kReport:
+            break;
+    }
+    std::string text = FormatDiffShownText(result);
+    if (options.byFile) text += "\r\n" + FormatDiffByFile(result);
+    return WithLineEnds(text);
+}
+
+int RunDiffCount(const Options& options) {
+    DiffRequest request;
+    request.oldPath = options.oldFile.c_str();
+    request.newPath = options.file.c_str();
+    request.flags = options.flags;
+    request.ignoreBlanks = options.ignoreBlanks;
+    request.allDirs = options.allDirs;
+    request.threads = options.jobs;
+    DiffResult result;
+    CountProgress progress;
+    CountOutcome outcome;
+    {
+        ClockPacer pacer;
+        std::unique_ptr<ProgressLine> line;
+        if (options.output == Output::kReport && ErrorIsTerminal())
+            line = std::make_unique<ProgressLine>(progress, pacer, ProgramProgressTiming(),
+                                                  WriteToStandardError);
+        outcome = RunDiff(request, result, &progress);
+    }
+    if (outcome != CountOutcome::kOk)
+        return Fail(outcome, result.failedSide == DiffSide::kOld ? options.oldFile : options.file);
+    return WriteOrFail(DiffOutputText(options, result));
+}
+
 int Run(int argc, char** argv) {
     UseBinaryConsole();
     Options options;
@@ -92,7 +142,10 @@ int Run(int argc, char** argv) {
     if (options.help) return WriteOrFail(WithLineEnds(kUsage));
     if (options.version) return WriteOrFail(std::string("linemeasure-cli ") + kVersion + kLineEnd);
 
+    if (options.diff) return RunDiffCount(options);
+
     CountRequest request;
+    request.allDirs = options.allDirs;
     request.path = options.file.c_str();
     request.flags = options.flags;
     request.threads = options.jobs;
@@ -109,12 +162,7 @@ int Run(int argc, char** argv) {
                                                   WriteToStandardError);
         outcome = RunCount(request, result, &progress);
     }
-    if (outcome != CountOutcome::kOk) {
-        bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
-        Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                          FailureReason(outcome, options.file) + kLineEnd);
-        return ExitStatusOf(outcome);
-    }
+    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file);
     return WriteOrFail(OutputText(options, result));
 }
 

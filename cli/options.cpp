@@ -8,8 +8,11 @@ namespace lm::cli {
 
 const char kUsage[] =
     "usage: linemeasure-cli [options] FILE\r\n"
+    "       linemeasure-cli [options] --diff OLD NEW\r\n"
     "  -c, --exclude-comments   leave comment lines out\r\n"
     "  -b, --exclude-blank      leave blank lines out\r\n"
+    "  -g, --exclude-generated  leave generated code out (designer headers,\r\n"
+    "                           files a tool wrote)\r\n"
     "  -r, --exclude-resource   leave resource scripts out\r\n"
     "  -H, --exclude-header     leave header files out\r\n"
     "  -d, --exclude-def        leave linker definition files out\r\n"
@@ -18,21 +21,29 @@ const char kUsage[] =
     "                           (with --by-file, one entry per file in it)\r\n"
     "      --csv                print one CSV row per file (UTF-8) instead\r\n"
     "      --tsv                print one tab-separated row per file instead\r\n"
+    "      --diff OLD NEW       the lines added, changed and deleted from OLD\r\n"
+    "                           to NEW (each a file, project or folder)\r\n"
+    "  -w, --ignore-blanks      with --diff, compare lines without their\r\n"
+    "                           spaces and tabs\r\n"
+    "      --all-dirs           in a folder, count bin, obj, Debug, Release,\r\n"
+    "                           x64, ipch, .vs, .git, .svn and .hg too\r\n"
     "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
     "                           processor; at most 16)\r\n"
     "  -h, --help               usage\r\n"
     "  -V, --version            version\r\n"
     "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
-    "(.dsp .vcproj .vbp) or a workspace (.dsw).\r\n"
+    "(.dsp .vcproj .vbp), a workspace (.dsw) or a folder.\r\n"
     "examples:\r\n"
     "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
     "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
+    "  linemeasure-cli -g --by-file app.vbp      without the designer's lines\r\n"
     "  linemeasure-cli -r -H -d sample.dsw       sources only\r\n"
     "  linemeasure-cli --by-file sample.dsw      and every file's figures\r\n"
     "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
     "  linemeasure-cli --csv sample.dsw > a.csv  for a spreadsheet\r\n"
     "  linemeasure-cli --tsv sample.dsw          to paste into one\r\n"
-    "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n";
+    "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n"
+    "  linemeasure-cli --diff old.dsw new.sln    what changed between them\r\n";
 
 namespace {
 
@@ -43,9 +54,9 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
-    {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
-    {'d', "--exclude-def", EXCLUDE_DEF},
+    {'c', "--exclude-comments", EXCLUDE_COMMENTS},   {'b', "--exclude-blank", EXCLUDE_BLANK},
+    {'g', "--exclude-generated", kExcludeGenerated}, {'r', "--exclude-resource", EXCLUDE_RESOURCE},
+    {'H', "--exclude-header", EXCLUDE_HEADER},       {'d', "--exclude-def", EXCLUDE_DEF},
 };
 
 struct OutputName {
@@ -96,7 +107,7 @@ class Parser {
                 ok = Long(arg);
             } else if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
                 ok = Short(arg);
-            } else if (o_->hasFile) {
+            } else if (o_->hasFile || o_->diff) {
                 ok = false;
             } else {
                 o_->hasFile = true;
@@ -110,6 +121,19 @@ class Parser {
 
   private:
     const char* Next() { return i_ + 1 < argc_ ? argv_[++i_] : nullptr; }
+
+    // --diff OLD NEW, once, and never beside a FILE.
+    bool Diff() {
+        if (o_->diff || o_->hasFile) return false;
+        const char* oldName = Next();
+        const char* newName = Next();
+        if (oldName == nullptr || newName == nullptr) return false;
+        o_->diff = true;
+        o_->hasFile = true;
+        o_->oldFile = TakeFileName(oldName);
+        o_->file = TakeFileName(newName);
+        return true;
+    }
 
     bool Jobs(const char* value) { return value != nullptr && ParseJobs(value, &o_->jobs); }
 
@@ -125,6 +149,12 @@ class Parser {
         }
         if (std::strcmp(arg, "--by-file") == 0) {
             o_->byFile = true;
+        } else if (std::strcmp(arg, "--diff") == 0) {
+            return Diff();
+        } else if (std::strcmp(arg, "--ignore-blanks") == 0) {
+            o_->ignoreBlanks = true;
+        } else if (std::strcmp(arg, "--all-dirs") == 0) {
+            o_->allDirs = true;
         } else if (std::strcmp(arg, "--jobs") == 0) {
             return Jobs(Next());
         } else if (std::strncmp(arg, "--jobs=", 7) == 0) {
@@ -155,6 +185,8 @@ class Parser {
                 o_->help = known = true;
             } else if (*p == 'V') {
                 o_->version = known = true;
+            } else if (*p == 'w') {
+                o_->ignoreBlanks = known = true;
             }
             if (!known) return false;
         }

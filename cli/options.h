@@ -23,7 +23,11 @@ struct Options {
     bool help = false;
     bool version = false;
     bool hasFile = false;
-    std::string file;  // without the quotes around it and the blanks outside them
+    std::string file;   // without the quotes around it and the blanks outside them; NEW of a diff
+    bool diff = false;  // --diff OLD NEW: the diff count of oldFile against file
+    std::string oldFile;
+    bool ignoreBlanks = false;  // -w: a diff compares lines without their spaces and tabs
+    bool allDirs = false;       // a chosen folder keeps bin, obj, .git, ...
 };
 
 // Every line ends in "\r\n"; the caller writes the platform's line end.
@@ -31,7 +35,8 @@ extern const char kUsage[];
 
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,
-    kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs
+    kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs,
+                  // --diff without two names or with a FILE
 };
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);

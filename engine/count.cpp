@@ -7,9 +7,13 @@
 #include "engine/exclusions.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
+#include "engine/projects/folder_reader.h"
 #include "engine/projects/project_reader.h"
+#include "engine/scan/generated_code.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
+#include "support/dir_identity.h"
+#include "support/dir_list.h"
 #include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
@@ -77,8 +81,8 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
 // Reads the file at nativePath whole into buffer and counts it into entry.
 // False when it cannot be opened, read or held: a file of 4 GiB or more
 // cannot, and its size never wraps.
-bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, HeapBuffer& buffer,
-                  FileEntry* entry) {
+bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, GeneratedTest test,
+                  HeapBuffer& buffer, FileEntry* entry) {
     FileHandle file;
     if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
     std::uint64_t size = file.Size();
@@ -91,21 +95,22 @@ bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, He
     // A file that shrank while read counts what was delivered, nothing more.
     std::uint32_t got = file.BytesRead();
     file.Close();
-    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split);
+    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split, test);
     entry->bytes = got;
     entry->lines = figures.lines;
     entry->comment = figures.comment;
     entry->blank = figures.blank;
+    entry->generated = figures.generated;
     return true;
 }
 
 // A file that cannot be opened by the name its project wrote, opened by the
 // disk's spelling of that name where the file system keeps letter case apart.
 bool CountInOtherCase(const PathResolver& resolver, const std::string& native, std::uint8_t mode,
-                      LineSplit split, HeapBuffer& buffer, FileEntry* entry) {
+                      LineSplit split, GeneratedTest test, HeapBuffer& buffer, FileEntry* entry) {
     std::string found;
     return resolver.FindIgnoringCase(native, found) &&
-           CountOneFile(found.c_str(), mode, split, buffer, entry);
+           CountOneFile(found.c_str(), mode, split, test, buffer, entry);
 }
 
 struct CountWork {
@@ -113,6 +118,7 @@ struct CountWork {
     const PathResolver* resolver;
     CountProgress* progress;
     LineSplit split;
+    bool generated;  // look for generated code
     bool chosenSource;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> outOfMemory{false};
@@ -147,8 +153,9 @@ void CountFiles(void* context, unsigned) {
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
-            if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry) &&
-                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, buffer, &entry))
+            GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+            if (!CountOneFile(native.c_str(), entry.mode, w->split, test, buffer, &entry) &&
+                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, test, buffer, &entry))
                 entry.status =
                     entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
         }
@@ -158,9 +165,13 @@ void CountFiles(void* context, unsigned) {
 
 // Sums the entries in reading order: the totals, the per-project figures
 // and the missing list are those of one thread, whatever the thread count.
+// Without kExcludeGenerated a file's shown lines are what they were before
+// generated code had a class of its own: the rule's comment and blank lines
+// are left out, generated or not.
 void Gather(CountResult& result) {
     bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status == FileStatus::kBuildOutput) {
             result.buildOutputs.emplace_back(entry.path, entry.length);
@@ -175,13 +186,19 @@ void Gather(CountResult& result) {
             result.missing.emplace_back(entry.path, entry.length);
             continue;
         }
-        std::uint64_t shown =
-            entry.lines - (dropComments ? entry.comment : 0) - (dropBlanks ? entry.blank : 0);
+        std::uint64_t shown = entry.lines;
+        if (dropGenerated) {
+            shown -= entry.generated + (dropComments ? entry.Comment() : 0) +
+                     (dropBlanks ? entry.Blank() : 0);
+        } else {
+            shown -= (dropComments ? entry.comment : 0) + (dropBlanks ? entry.blank : 0);
+        }
         result.totalBytes += entry.bytes;
         result.totalLines += static_cast<std::int64_t>(shown);
         result.lines += entry.lines;
-        result.comment += entry.comment;
-        result.blank += entry.blank;
+        result.comment += entry.Comment();
+        result.blank += entry.Blank();
+        result.generated += entry.generated;
         if (project != nullptr) {
             project->bytes += entry.bytes;
             project->lines += shown;
@@ -189,23 +206,70 @@ void Gather(CountResult& result) {
     }
 }
 
-CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
+void ApplyExclusions(CountResult& result) {
+    for (FileEntry& entry : result.files) {
+        FileStatus admission = AdmissionOf(entry, result.flags);
+        if (admission != FileStatus::kCounted) entry.status = admission;
+    }
+}
+
+// True when path names a directory; folder is then path with one separator
+// at its end, as the resolver takes a directory.
+bool IsChosenFolder(const char* path, std::string& folder) {
+    PathResolver probe;
+    if (!probe.Init(path)) return false;
+    DirIdentity id;
+    if (!IdentifyDirectory(probe.Chosen(), &id)) return false;
+    folder = path;
+    if (!EndsInSeparator(folder.c_str()) && folder.back() != '/') folder += NativeSeparator();
+    return true;
+}
+
+CountOutcome ListFolder(const CountRequest& request, const char* path, const std::string& folder,
+                        CountResult& result, PathResolver& resolver) {
+    result.kindName = kFolderKind.name;
+    result.kind = kFolderKind.code;
+    // The folder's own name, without the separators after it.
+    std::string bare = path;
+    while (bare.size() > 1 && (EndsInSeparator(bare.c_str()) || bare.back() == '/'))
+        bare.pop_back();
+    std::vector<char> name(bare.size() + 1);
+    FileNameOf(name.data(), bare.c_str());
+    result.chosenName = name.data()[0] != '\0' ? name.data() : bare;
+    if (!resolver.Init(folder.c_str())) return CountOutcome::kCannotOpen;
+    std::string native;
+    resolver.Resolve("", native);
+    Listing listing(result);
+    ReadOutcome r = ReadFolderFiles(listing, native, request.allDirs);
+    if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
+    if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathResolver& resolver) {
     const char* path = request.path != nullptr ? request.path : "";
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
+    result.flags = request.flags | SCAN_KNOWN_ONLY;
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
     std::vector<char> name(TextLength(path) + 1);
     FileNameOf(name.data(), path);
     result.chosenName = name.data();
+    // A name of no kind may be a folder's ("src", "v1.2"); one with a
+    // kind's extension is that kind, a directory of that name or not.
+    std::string folder;
+    if (KindCategoryOf(result.kind) == kCategoryUndefined && IsChosenFolder(path, folder))
+        return ListFolder(request, path, folder, result, resolver);
     if (KindCategoryOf(result.kind) == kCategoryUndefined) return CountOutcome::kUnknownKind;
 
     // A directory that the system cannot spell (too long for it) holds no
     // file: a source there is missing, a project cannot be read.
-    PathResolver resolver;
     bool located = resolver.Init(path);
     Listing listing(result, &resolver);
     if (KindCategoryOf(result.kind) == kCategorySource) {
@@ -238,12 +302,14 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
         if (r != ReadOutcome::kOk) return CountOutcome::kCannotOpen;
     }
 
-    // The exclusions come first: only an admitted file can be missing or
-    // a build output.
-    for (FileEntry& entry : result.files) {
-        FileStatus admission = AdmissionOf(entry, result.flags);
-        if (admission != FileStatus::kCounted) entry.status = admission;
-    }
+    ApplyExclusions(result);
+    return CountOutcome::kOk;
+}
+
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    PathResolver resolver;
+    CountOutcome listed = ListFiles(request, result, resolver);
+    if (listed != CountOutcome::kOk) return listed;
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
@@ -254,6 +320,8 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.resolver = &resolver;
     work.progress = progress;
     work.chosenSource = KindCategoryOf(result.kind) == kCategorySource;
+    // The split shows generated lines; otherwise only their exclusion needs them.
+    work.generated = split || (result.flags & kExcludeGenerated) != 0;
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
@@ -270,6 +338,24 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
 }
 
 }  // namespace
+
+CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
+                            PathResolver& resolver) {
+    try {
+        return ListFiles(request, result, resolver);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
+
+CountOutcome GatherCountFigures(CountResult& result) {
+    try {
+        Gather(result);
+        return CountOutcome::kOk;
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
 
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by

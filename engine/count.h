@@ -8,6 +8,7 @@
 
 #include "engine/count_result.h"
 #include "engine/scan_flags.h"
+#include "support/resolve_path.h"
 
 namespace lm {
 
@@ -21,6 +22,7 @@ struct CountRequest {
     ScanFlags flags = 0;
     unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
     bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
+    bool allDirs = false;  // a chosen folder keeps the folders it would skip (bin, obj, .git, ...)
 };
 
 // Shared between the count and a thread that watches it.
@@ -34,6 +36,18 @@ struct CountProgress {
 // figure in place; any other outcome leaves result as far as it got.
 CountOutcome RunCount(const CountRequest& request, CountResult& result,
                       CountProgress* progress = nullptr);
+
+// The first half of a count: classifies request.path, reads its project and
+// applies the exclusions into result (fresh), counting no line; resolver is
+// fixed to the chosen file's directory for opening the listed files. kOk or
+// why the count cannot take place.
+CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
+                            PathResolver& resolver);
+
+// The last step of a count: the totals, the per-project figures and the
+// missing list, summed from the per-file records in reading order (kOk, or
+// kNoMemory).
+CountOutcome GatherCountFigures(CountResult& result);
 
 // The text of one outcome's cause, for the messages (system code page).
 const char* CountOutcomeName(CountOutcome outcome);

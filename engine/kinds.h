@@ -45,6 +45,7 @@ enum ProjectFormat : std::uint16_t {
     kFormatCsproj = 12,
     kFormatShproj = 13,
     kFormatProjitems = 14,
+    kFormatFolder = 15,  // a chosen folder: no extension, no row
 };
 
 enum KindCategory : std::uint8_t {
@@ -146,6 +147,11 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
     "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
+
+// A chosen folder, whatever its name: read for the files of a source kind
+// under it, each counted under its own extension's rule.
+constexpr KindEntry kFolderKind = {"", "フォルダ",
+                                   MakeKindCode(kCountPerFile, kFormatFolder, kCategoryProject)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "engine/projects/grammars.h"
 
@@ -32,16 +33,21 @@ inline bool StartsWith(const char* text, std::size_t at, std::size_t end, const 
     return end - at >= n && std::memcmp(text + at, word, n) == 0;
 }
 
-// Yields text[begin, end), cut to maxLength bytes (and at an embedded NUL,
-// as every stored path is a NUL-terminated text).
-inline int YieldRange(const ValueSink& sink, const char* text, std::size_t begin, std::size_t end,
-                      std::size_t maxLength = kMaxValueLength) {
-    char value[kMaxValueLength + 1];
+// Yields text[begin, end) whole (up to an embedded NUL, as every stored
+// path is a NUL-terminated text): a name cut short could be another file's.
+// Short values are copied on the stack; a longer one to the heap, which
+// throws std::bad_alloc when it has no room (the readers catch it).
+inline int YieldRange(const ValueSink& sink, const char* text, std::size_t begin, std::size_t end) {
+    constexpr std::size_t kShort = 260;
     std::size_t n = end - begin;
-    if (n > maxLength) n = maxLength;
-    std::memcpy(value, text + begin, n);
-    value[n] = '\0';
-    return sink.Yield(value);
+    if (n < kShort) {
+        char value[kShort];
+        std::memcpy(value, text + begin, n);
+        value[n] = '\0';
+        return sink.Yield(value);
+    }
+    std::string value(text + begin, n);
+    return sink.Yield(value.c_str());
 }
 
 }  // namespace lm::scan

@@ -7,11 +7,7 @@
 
 namespace lm {
 
-// Longest value a project grammar yields, and longest workspace project path.
-constexpr std::size_t kMaxValueLength = 259;
-constexpr std::size_t kMaxWorkspacePathLength = 255;
-
-// Receives every value in the order of the text. A non-zero result stops the
+// Receives every value in the order of the text, whole, however long. A non-zero result stops the
 // scan, and the scan returns it.
 struct ValueSink {
     int (*yield)(void* context, const char* value);

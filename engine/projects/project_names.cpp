@@ -6,18 +6,17 @@
 
 namespace lm {
 
-SystemName SystemNameOf(std::string_view value, TextForm form, std::size_t cutAt) {
+SystemName SystemNameOf(std::string_view value, TextForm form) {
     if (form == TextForm::kSystemCodePage) return SystemName{std::string(value), true};
     ConvertedText converted = Utf8ToSystem(value);
-    bool cut = cutAt != 0 && value.size() >= cutAt;
     // U+FFFD stands for bytes that were no character of the text's encoding:
     // the name as written is not known.
     bool replaced = value.find("\xEF\xBF\xBD") != std::string_view::npos;
-    return SystemName{std::move(converted.out), converted.complete && !cut && !replaced};
+    return SystemName{std::move(converted.out), converted.complete && !replaced};
 }
 
-bool AddNamedFile(Listing& listing, std::string_view value, TextForm form, std::size_t cutAt) {
-    SystemName name = SystemNameOf(value, form, cutAt);
+bool AddNamedFile(Listing& listing, std::string_view value, TextForm form) {
+    SystemName name = SystemNameOf(value, form);
     return name.complete ? listing.AddFile(name.text.c_str())
                          : listing.AddMissingFile(name.text.c_str());
 }

@@ -18,16 +18,13 @@ struct SystemName {
 };
 
 // value as the system spells it: a UTF-8 value is converted, a value of a
-// text in the system code page passes as written. A value of a decoded
-// text that reaches `cutAt` bytes may have been cut by its grammar and is
-// taken as incomplete: cut, it could name another file; so is one holding
-// U+FFFD, which stands for bytes that did not decode.
-SystemName SystemNameOf(std::string_view value, TextForm form, std::size_t cutAt = 0);
+// text in the system code page passes as written. A value holding U+FFFD,
+// which stands for bytes that did not decode, is taken as incomplete.
+SystemName SystemNameOf(std::string_view value, TextForm form);
 
 // Lists a file: one the system cannot spell is listed missing as far as it
 // converts, and never opened. False without memory.
-[[nodiscard]] bool AddNamedFile(Listing& listing, std::string_view value, TextForm form,
-                                std::size_t cutAt = 0);
+[[nodiscard]] bool AddNamedFile(Listing& listing, std::string_view value, TextForm form);
 
 // The directory part of a project path, or empty when its files are named as
 // written: a path without a separator, or one in ".".

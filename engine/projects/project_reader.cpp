@@ -21,10 +21,10 @@ struct NameContext {
 };
 
 // Every value the grammar yields goes to the listing; running out of memory
-// stops the scan. The old grammars cut values at kMaxValueLength bytes.
+// stops the scan.
 int AppendValue(void* context, const char* value) {
     auto* c = static_cast<NameContext*>(context);
-    return AddNamedFile(*c->listing, value, c->form, kMaxValueLength) ? 0 : 2;
+    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
 }
 
 int AppendText(void* context, std::string_view value) {

@@ -62,20 +62,19 @@ std::size_t ValueEnd(const char* text, std::size_t at, std::size_t size) {
     return at;
 }
 
-// Reads text[at, end), decoding references, cut to kMaxValueLength bytes.
-void ReadValue(const char* text, std::size_t at, std::size_t end, char* value) {
-    std::size_t n = 0;
-    while (at < end && n < kMaxValueLength) {
+// Reads text[at, end) whole, decoding references.
+void ReadValue(const char* text, std::size_t at, std::size_t end, std::string& value) {
+    value.clear();
+    while (at < end) {
         char decoded;
         std::size_t used = text[at] == '&' ? DecodeReference(text, at, end, &decoded) : 0;
         if (used != 0) {
-            value[n++] = decoded;
+            value += decoded;
             at += used;
         } else {
-            value[n++] = text[at++];
+            value += text[at++];
         }
     }
-    value[n] = '\0';
 }
 
 // text[at, end) of a UTF-8 text, every reference to an XML character decoded.
@@ -160,9 +159,9 @@ int Scan(const char* text, std::size_t size, YieldValue yieldValue) {
 int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
     return Scan(text, size, [&](std::size_t begin, std::size_t end) {
         if (begin == end) return 0;  // an empty value is passed over
-        char value[kMaxValueLength + 1];
+        std::string value;
         ReadValue(text, begin, end, value);
-        return sink.Yield(value);
+        return sink.Yield(value.c_str());
     });
 }
 

@@ -41,7 +41,7 @@ int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
                 while (terminator < size && !scan::IsSpace(text[terminator])) ++terminator;
             }
             if (terminator > begin) {
-                int r = scan::YieldRange(sink, text, begin, terminator, kMaxWorkspacePathLength);
+                int r = scan::YieldRange(sink, text, begin, terminator);
                 if (r != 0) return r;
             }
             pos = terminator + 1;

@@ -25,8 +25,9 @@ struct WorkspaceContext {
 // without a look.
 int ReadOneProject(void* context, const char* value) {
     auto* c = static_cast<WorkspaceContext*>(context);
-    SystemName name = SystemNameOf(value, c->form, kMaxWorkspacePathLength);
-    return ReadNamedProject(*c->listing, *c->load, name, name.complete, kFormatDsp) ==
+    SystemName name = SystemNameOf(value, c->form);
+    bool openable = name.complete && name.text.size() <= kMaxPathLength;
+    return ReadNamedProject(*c->listing, *c->load, name, openable, kFormatDsp) ==
                    ReadOutcome::kNoMemory
                ? 2
                : 0;

@@ -172,31 +172,54 @@ std::string LongRelativePath(std::size_t length) {
     return path;
 }
 
-TEST_F(HostileFiles, PathsOf259BytesCountAndLongerOnesAreCutAndMissing) {
+// A name longer than 259 bytes is held whole by every grammar: cut, it
+// would be another file's name (".cxxx…" cut to ".c"). Its kind is its own
+// extension's; an admitted one is listed missing as written, never opened.
+TEST_F(HostileFiles, NamesOver259BytesAreHeldWholeInEveryGrammar) {
     std::string exact = LongRelativePath(259);
     std::string absent = exact;
     absent[absent.size() - 3] = 'g';
-    std::string longer = absent + std::string(41, 'x');  // ends in ".cxxx…": cut, it ends in ".c"
+    std::string other = absent + std::string(41, 'x');  // ".cxxx…": of no kind
+    std::string source = LongRelativePath(300);         // a C source, too long to open
     ASSERT_EQ(exact.size(), 259u);
-#if defined(_WIN32)
-    // Windows opens no path past 259 bytes in all, and the temporary
-    // directory comes in front of this one: it is listed as missing.
-    ASSERT_EQ(CountProject({exact, longer}), CountOutcome::kOk);
-    EXPECT_EQ(Missing(), "\r\n" + exact + "\r\n" + absent + "\r\n");
-#else
+#if !defined(_WIN32)
     ASSERT_TRUE(dir_.Write(exact, "x\r\n"));
-    ASSERT_EQ(CountProject({exact, longer}), CountOutcome::kOk);
-    EXPECT_EQ(result_.totalBytes, 3);
-    // The longer one is cut to 259 bytes, names no file, and shows as missing.
-    EXPECT_EQ(Missing(), "\r\n" + absent + "\r\n");
 #endif
+    const struct {
+        const char* chosen;
+        std::string text;
+    } projects[] = {
+        {"p.dsp", "SOURCE=" + exact + "\r\nSOURCE=\"" + other + "\"\r\nSOURCE=" + source + "\r\n"},
+        {"p.vbp", "Type=Exe\r\nModule=A; " + exact + "\r\nClass=B; " + other +
+                      "\r\nForm=" + source + "\r\n"},
+        {"p.vcproj", "<VisualStudioProject><Files><File RelativePath=\"" + exact +
+                         "\"/><File RelativePath=\"" + other + "\"/><File RelativePath=\"" +
+                         source + "\"/></Files></VisualStudioProject>\r\n"},
+    };
+    for (const auto& p : projects) {
+        ASSERT_TRUE(dir_.Write(p.chosen, p.text));
+        ASSERT_EQ(CountChosen(dir_.Join(p.chosen)), CountOutcome::kOk) << p.chosen;
+        EXPECT_EQ(test::Listed(result_), exact + "|" + other + "|" + source + "|") << p.chosen;
+        ASSERT_EQ(result_.files.size(), 3u) << p.chosen;
+        EXPECT_EQ(result_.files[1].status, FileStatus::kOtherKind) << p.chosen;
+#if defined(_WIN32)
+        // Windows opens no path past 259 bytes in all, and the temporary
+        // directory comes in front of this one: it is listed as missing.
+        EXPECT_EQ(Missing(), "\r\n" + exact + "\r\n" + source + "\r\n") << p.chosen;
+        EXPECT_EQ(result_.totalBytes, 0) << p.chosen;
+#else
+        EXPECT_EQ(Missing(), "\r\n" + source + "\r\n") << p.chosen;
+        EXPECT_EQ(result_.totalBytes, 3) << p.chosen;
+#endif
+        EXPECT_EQ(result_.fileCount, 2) << p.chosen;
+    }
 }
 
-TEST_F(HostileFiles, LongWorkspacePathsAreCutTo255AndListed) {
+TEST_F(HostileFiles, LongWorkspacePathsAreHeldWholeAndListed) {
     std::string longer = std::string(300, 'w') + ".dsp";
     ASSERT_TRUE(dir_.Write("w.dsw", "Project: \"p\"=" + longer + " - x\r\n"));
     ASSERT_EQ(CountChosen(dir_.Join("w.dsw")), CountOutcome::kOk);
-    EXPECT_EQ(Missing(), "\r\n" + longer.substr(0, 255) + "\r\n");
+    EXPECT_EQ(Missing(), "\r\n" + longer + "\r\n");
 }
 
 TEST_F(HostileFiles, ChosenNamesOf259BytesAreTakenAndLongerRefused) {

@@ -2,6 +2,6 @@
 #include "tests/fuzz/grammar_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lm::fuzz::RunGrammar(lm::ScanVbp, data, size, lm::kMaxValueLength, true);
+    lm::fuzz::RunGrammar(lm::ScanVbp, data, size, true);
     return 0;
 }

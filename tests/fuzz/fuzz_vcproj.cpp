@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bool references = std::memchr(data, '&', size) != nullptr;
-    lm::fuzz::RunGrammar(lm::ScanVcproj, data, size, lm::kMaxValueLength, !references);
+    lm::fuzz::RunGrammar(lm::ScanVcproj, data, size, !references);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Runs a grammar on the fuzzer's bytes, copied into a heap block that ends
 // with the NUL and has no slack after it, so that AddressSanitizer sees any
-// read past the text. Every value is checked as it comes.
+// read past the text. Every value is checked as it comes: whole values are
+// never longer than the text.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +16,13 @@ namespace lm::fuzz {
 struct Input {
     const char* text;
     std::size_t size;
-    std::size_t maxValue;
     bool fromInput;  // values are runs of the input's bytes
 };
 
 inline int CheckValue(void* context, const char* value) {
     const auto* in = static_cast<const Input*>(context);
     std::size_t n = std::strlen(value);
-    FUZZ_CHECK(n <= in->maxValue);
+    FUZZ_CHECK(n <= in->size);
     if (in->fromInput && n > 0) {
         bool found = false;
         for (std::size_t i = 0; i + n <= in->size && !found; ++i) {
@@ -34,12 +34,11 @@ inline int CheckValue(void* context, const char* value) {
 }
 
 inline void RunGrammar(int (*scan)(const char*, std::size_t, const ValueSink&),
-                       const std::uint8_t* data, std::size_t size, std::size_t maxValue,
-                       bool fromInput) {
+                       const std::uint8_t* data, std::size_t size, bool fromInput) {
     char* text = new char[size + 1];
     std::memcpy(text, data, size);
     text[size] = '\0';
-    Input in = {text, size, maxValue, fromInput};
+    Input in = {text, size, fromInput};
     ValueSink sink = {CheckValue, &in};
     FUZZ_CHECK(scan(text, size, sink) == 0);
     delete[] text;

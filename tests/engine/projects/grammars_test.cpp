@@ -39,31 +39,31 @@ void CheckCases(Scan scan, const std::vector<GrammarCase>& cases) {
 
 TEST(ScanDsp, FindsEverySourceValue) {
     const std::string longName(300, 'n');
-    CheckCases(
-        ScanDsp,
-        {
-            {"", {}},
-            {"# Begin Source File\r\n\r\nSOURCE=.\\main.c\r\n# End Source File\r\n", {".\\main.c"}},
-            {"x SOURCE=a.c\r\nSOURCE=b.c\r\n", {"a.c", "b.c"}},
-            {"source=a.c\r\nSource=b.c\r\n", {}},
-            {"SOURCE= \t a.c\r\n", {"a.c"}},
-            {"SOURCE=\\a.c\r\n", {"\\a.c"}},
-            {"SOURCE=\"a b.c\"\r\n", {"a b.c"}},
-            {"SOURCE=\"a\r\nb.c\"\r\n", {"a\r\nb.c"}},
-            {"SOURCE=\r\n", {""}},
-            {"SOURCE=\"\"\r\n", {""}},
-            {"SOURCE=a b\t\"c\r\n", {"a b\t\"c"}},
-            // Line feeds alone end a value as carriage returns do.
-            {"SOURCE=a.c\nSOURCE=b.c\n", {"a.c", "b.c"}},
-            // Cut short by the end of the text.
-            {"SOURCE=a.c", {"a.c"}},
-            {"SOURCE=", {""}},
-            {"SOURCE=\"a.c", {}},
-            {"SOURCE", {}},
-            {"SOURCE=" + longName + "\r\nSOURCE=b.c\r\n", {std::string(259, 'n'), "b.c"}},
-            // A custom build section's SOURCE= counts like any other.
-            {"# Begin Custom Build\r\nSOURCE=$(InputPath)\r\n", {"$(InputPath)"}},
-        });
+    CheckCases(ScanDsp, {
+                            {"", {}},
+                            {"# Begin Source File\r\n\r\nSOURCE=.\\main.c\r\n# End Source File\r\n",
+                             {".\\main.c"}},
+                            {"x SOURCE=a.c\r\nSOURCE=b.c\r\n", {"a.c", "b.c"}},
+                            {"source=a.c\r\nSource=b.c\r\n", {}},
+                            {"SOURCE= \t a.c\r\n", {"a.c"}},
+                            {"SOURCE=\\a.c\r\n", {"\\a.c"}},
+                            {"SOURCE=\"a b.c\"\r\n", {"a b.c"}},
+                            {"SOURCE=\"a\r\nb.c\"\r\n", {"a\r\nb.c"}},
+                            {"SOURCE=\r\n", {""}},
+                            {"SOURCE=\"\"\r\n", {""}},
+                            {"SOURCE=a b\t\"c\r\n", {"a b\t\"c"}},
+                            // Line feeds alone end a value as carriage returns do.
+                            {"SOURCE=a.c\nSOURCE=b.c\n", {"a.c", "b.c"}},
+                            // Cut short by the end of the text.
+                            {"SOURCE=a.c", {"a.c"}},
+                            {"SOURCE=", {""}},
+                            {"SOURCE=\"a.c", {}},
+                            {"SOURCE", {}},
+                            // Held whole, however long.
+                            {"SOURCE=" + longName + "\r\nSOURCE=b.c\r\n", {longName, "b.c"}},
+                            // A custom build section's SOURCE= counts like any other.
+                            {"# Begin Custom Build\r\nSOURCE=$(InputPath)\r\n", {"$(InputPath)"}},
+                        });
 }
 
 TEST(ScanWorkspace, FindsEveryProjectEntry) {
@@ -104,7 +104,7 @@ TEST(ScanWorkspace, FindsEveryProjectEntry) {
                    // An empty path is passed over.
                    {"Project: \"a\"=\r\nProject: \"b\"=\"\" -\r\n", {}},
                    {"Project: \"a\"= - x\r\n", {"-"}},
-                   {"Project: \"a\"=" + std::string(300, 'p') + " -\r\n", {std::string(255, 'p')}},
+                   {"Project: \"a\"=" + std::string(300, 'p') + " -\r\n", {std::string(300, 'p')}},
                });
 }
 
@@ -134,7 +134,7 @@ TEST(ScanVbp, FindsFormsModulesAndClasses) {
                             // The semicolon must be on the entry's own line.
                             {"Class=C c.cls\r\nX=1;y\r\n", {}},
                             {"Form=" + std::string(300, 'f') + "\r\nForm=b.frm\r\n",
-                             {std::string(259, 'f'), "b.frm"}},
+                             {std::string(300, 'f'), "b.frm"}},
                         });
 }
 
@@ -173,7 +173,7 @@ TEST(ScanVcproj, FindsTheRelativePathOfEveryFileElement) {
             {"<Files><FileConfiguration RelativePath=\"x.c\"/></Files>", {}},
             {"<File RelativePath='a.c'/><X Name=\"b.c\"/>", {"b.c"}},
             {"<File RelativePath=\"" + std::string(300, 'v') + "\"/><File RelativePath=\"b.c\"/>",
-             {std::string(259, 'v'), "b.c"}},
+             {std::string(300, 'v'), "b.c"}},
             // Cut short by the end of the text.
             {"<File", {}},
             {"<File RelativePath", {}},
@@ -204,7 +204,7 @@ TEST(ScanVcproj, ReadsLongReferencesAndNamesWhole) {
 }
 
 // Random texts of the grammars' own tokens, cut at every length: no grammar
-// reads past the NUL, and every value fits its buffer.
+// reads past the NUL, and no value is longer than the text.
 TEST(Grammars, SurviveRandomAndTruncatedText) {
     const char* tokens[] = {
         "SOURCE=", "\"",           "\r\n",  "\n",     "\r", " ",
@@ -232,7 +232,7 @@ TEST(Grammars, SurviveRandomAndTruncatedText) {
             std::string piece = text.substr(0, cut);
             for (Scan scan : scans) {
                 for (const std::string& v : RunScan(scan, piece)) {
-                    EXPECT_LE(v.size(), kMaxValueLength);
+                    EXPECT_LE(v.size(), piece.size());
                 }
             }
         }

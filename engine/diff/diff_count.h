@@ -1,0 +1,27 @@
+// The diff count: lists both sides as a count lists them, pairs their files,
+// and compares each pair line by line under the count's rules. The windows,
+// the CLI and the tests all make a diff count through here.
+#pragma once
+
+#include "engine/count.h"
+#include "engine/diff/diff_result.h"
+
+namespace lm {
+
+struct DiffRequest {
+    const char* oldPath = "";  // 比較元, as typed
+    const char* newPath = "";
+    ScanFlags flags = 0;        // the count's flags, applied to both sides
+    bool ignoreBlanks = false;  // compare lines with every space and tab taken out
+    bool allDirs = false;       // a folder side keeps the folders a count skips
+    unsigned threads = 0;       // 0: the machine's processors, at most kMaxCountThreads
+};
+
+// Makes the diff count of request into result (which must be fresh). kOk
+// with every figure in place; otherwise result.failedSide names the side
+// that could not be listed (kNone for a cancelled or memoryless count).
+// progress counts pairs.
+CountOutcome RunDiff(const DiffRequest& request, DiffResult& result,
+                     CountProgress* progress = nullptr);
+
+}  // namespace lm
