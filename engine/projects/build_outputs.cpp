@@ -77,6 +77,10 @@ bool NamesOutputFolder(std::string_view written) {
     return false;
 }
 
+bool DeclaresOutputs(std::string_view element, bool hasMetadata) {
+    return hasMetadata || SameIgnoringCase(element, "Midl");
+}
+
 void BuildOutputs::BeginItem(std::string_view element, std::string_view path) {
     EndItem();
     open_ = true;

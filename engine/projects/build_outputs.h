@@ -27,6 +27,10 @@ namespace lm {
 // case).
 bool NamesOutputFolder(std::string_view written);
 
+// True when an item of that type (with metadata or none) can declare
+// outputs: any with metadata (Outputs), a Midl item always.
+bool DeclaresOutputs(std::string_view element, bool hasMetadata);
+
 class BuildOutputs {
   public:
     // Makes a name that an item's metadata gives (relative to the project's

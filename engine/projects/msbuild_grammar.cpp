@@ -81,12 +81,8 @@ class MsbuildScan {
                                     Attribute("Update", update_)};
                 r = sink_.item(sink_.context, item);
             }
-            itemDepth_ = path_.size();
         } else if (InReadGroup("PropertyGroup")) {
-            properties_.push_back(Property{path_.size(), name, std::string(), false});
-        } else if (itemDepth_ != kNoItem && path_.size() == itemDepth_ + 1 &&
-                   sink_.metadatum != nullptr) {
-            properties_.push_back(Property{path_.size(), name, std::string(), true});
+            properties_.push_back(Property{path_.size(), name, std::string()});
         }
         path_.push_back(name);
         ++openNames_[name];
@@ -106,14 +102,14 @@ class MsbuildScan {
             --openNames_[last];
             if (last == reader_.Name()) break;
         }
-        if (itemDepth_ != kNoItem && path_.size() <= itemDepth_) itemDepth_ = kNoItem;
         // Every property that closes with it, the innermost first.
         while (!properties_.empty() && properties_.back().depth >= path_.size()) {
             Property p = std::move(properties_.back());
             properties_.pop_back();
-            auto yield = p.metadatum ? sink_.metadatum : sink_.property;
-            if (yield == nullptr) continue;
-            if (int r = yield(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) return r;
+            if (sink_.property == nullptr) continue;
+            if (int r = sink_.property(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) {
+                return r;
+            }
         }
         return 0;
     }
@@ -127,18 +123,14 @@ class MsbuildScan {
     const MsbuildSink& sink_;
     std::vector<std::string_view> path_;
     std::unordered_map<std::string_view, std::size_t> openNames_;  // how many of path_ each
-    // The properties and metadata open now; a property may hold another
-    // only through a <Choose> inside it.
+    // The properties open now; one may hold another only through a
+    // <Choose> inside it.
     struct Property {
         std::size_t depth;  // of its element
         std::string_view name;
         std::string value;
-        bool metadatum;  // a child of an item, not of a property group
     };
     std::vector<Property> properties_;
-    // The depth of the item element open now, whose children are its metadata.
-    static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
-    std::size_t itemDepth_ = kNoItem;
     std::string include_, exclude_, remove_, update_;
 };
 

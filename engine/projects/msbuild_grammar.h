@@ -34,10 +34,6 @@ struct MsbuildSink {
     // and its own text and CDATA, decoded, white space kept
     // (EnableDefaultCompileItems, EnableDefaultItems, ...).
     int (*property)(void* context, std::string_view name, std::string_view value);
-    // A child of an item element that `item` yielded, after it: the
-    // metadatum's name and its own text and CDATA, decoded, white space kept
-    // (a custom build step's Outputs, a Midl item's HeaderFileName, ...).
-    int (*metadatum)(void* context, std::string_view name, std::string_view value);
     void* context;
 };
 

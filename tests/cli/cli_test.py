@@ -93,9 +93,9 @@ class Json(unittest.TestCase):
             "missing": [".\\calc\\.\\history.c"],
             "projects": [
                 {"path": ".\\calc\\calc.dsp", "kind": dsp, "status": "read",
-                 "files": 6, "bytes": 1156, "lines": 63},
+                 "files": 6, "bytes": 1156, "lines": 63, "configuration": None},
                 {"path": ".\\util\\util.dsp", "kind": dsp, "status": "read",
-                 "files": 2, "bytes": 494, "lines": 21},
+                 "files": 2, "bytes": 494, "lines": 21, "configuration": None},
             ],
         })
 
@@ -357,7 +357,8 @@ class Errors(unittest.TestCase):
         for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"],
                      ["-j", "0", "a.c"], ["-j", "x", "a.c"], ["-j"], ["a.c", "-j"],
                      ["--jobs", "a.c"], ["--jobs=", "a.c"], ["-j", "-1", "a.c"], ["-j1x", "a.c"],
-                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"]):
+                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"],
+                     ["--config", "a.c"], ["--config=", "a.c"], ["a.c", "--config"]):
             with self.subTest(args=args):
                 code, out, err = run(*args)
                 self.assertEqual(code, 2)
@@ -472,6 +473,59 @@ class Faults(unittest.TestCase):
             # the platform's as every other.
             code, out, _ = run(windows_path(project))
             self.assertTrue(out.endswith(native(HEADING + "\nh\ni.c\n.\\j.c\n")), out)
+
+
+@unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
+class TerminalNames(unittest.TestCase):
+    """A name that a project holds reaches a terminal with its control
+    characters shown as \\xNN (the report and the table); redirected, the
+    report keeps its bytes."""
+
+    def setUp(self):
+        if harness.ARGS.windows:
+            self.skipTest("Wine gives the program no console for a pseudo-terminal")
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.path = os.path.join(self.dir.name, "p.dsp")
+        with open(os.path.join(self.dir.name, "a.c"), "wb") as f:
+            f.write(b"a\n")
+        with open(self.path, "wb") as f:
+            f.write(b"SOURCE=.\\a.c\r\nSOURCE=\x1b[2J\x1b]0;x\x07.c\r\nSOURCE=\"t\tb\x7f.c\"\r\n")
+
+    def run_on_terminal(self, *args):
+        import pty
+        master, slave = pty.openpty()
+        try:
+            p = subprocess.Popen(command(*args), stdout=slave, stderr=subprocess.DEVNULL)
+            os.close(slave)
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # the program has closed the terminal
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            return p.wait(timeout=120), seen.replace(b"\r\n", b"\n")
+        finally:
+            os.close(master)
+
+    def test_control_characters_are_shown_on_a_terminal_only(self):
+        missing = HEADING + "\n\\x1B[2J\\x1B]0;x\\x07.c\nt\tb\\x7F.c\n"
+        code, seen = self.run_on_terminal(self.path)
+        self.assertEqual(code, 0)
+        self.assertEqual(seen, native(report("p.dsp", "Visual C++プロジェクト", "0x1", 3, 2, 2) + missing))
+        self.assertNotIn(b"\x1b", seen)
+        code, seen = self.run_on_terminal("--by-file", self.path)
+        self.assertEqual(code, 0)
+        self.assertNotIn(b"\x1b", seen)
+        self.assertNotIn(b"\x7f", seen)
+        self.assertIn(b"\\x1B[2J\\x1B]0;x\\x07.c", seen)
+        # Into a file, the bytes as the project holds them.
+        code, out, _ = run(self.path)
+        self.assertEqual(code, 0)
+        self.assertIn(b"\n\x1b[2J\x1b]0;x\x07.c\nt\tb\x7f.c\n", out)
 
 
 @unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")

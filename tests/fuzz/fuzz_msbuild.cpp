@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run first{&text, plain, {}};
     Run second{&text, plain, {}};
     for (Run* run : {&first, &second}) {
-        lm::MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, OnProperty, run};
+        lm::MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, run};
         FUZZ_CHECK(lm::ScanMsbuild(text.Data(), text.Size(), sink) == 0);
     }
     FUZZ_CHECK(first.events == second.events);

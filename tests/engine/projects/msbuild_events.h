@@ -3,7 +3,6 @@
 //   import:Project|Sdk
 //   sdk:Name
 //   property:Name=Value
-//   metadatum:Name=Value (when asked for)
 #pragma once
 
 #include <string>
@@ -14,7 +13,7 @@
 
 namespace lm::test {
 
-inline std::vector<std::string> MsbuildEvents(const std::string& text, bool withMetadata = false) {
+inline std::vector<std::string> MsbuildEvents(const std::string& text) {
     struct Sink {
         static std::vector<std::string>& Of(void* c) {
             return *static_cast<std::vector<std::string>*>(c);
@@ -37,18 +36,9 @@ inline std::vector<std::string> MsbuildEvents(const std::string& text, bool with
             Of(c).push_back("property:" + std::string(name) + "=" + std::string(value));
             return 0;
         }
-        static int Metadatum(void* c, std::string_view name, std::string_view value) {
-            Of(c).push_back("metadatum:" + std::string(name) + "=" + std::string(value));
-            return 0;
-        }
     };
     std::vector<std::string> events;
-    MsbuildSink sink = {Sink::Item,
-                        Sink::Import,
-                        Sink::Sdk,
-                        Sink::Property,
-                        withMetadata ? Sink::Metadatum : nullptr,
-                        &events};
+    MsbuildSink sink = {Sink::Item, Sink::Import, Sink::Sdk, Sink::Property, &events};
     int r =
         RunOnExactCopy(text, [&](const char* t, std::size_t n) { return ScanMsbuild(t, n, sink); });
     if (r != 0) events.push_back("result:" + std::to_string(r));

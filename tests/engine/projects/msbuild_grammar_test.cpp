@@ -129,53 +129,10 @@ TEST(ScanMsbuild, StopsWhenTheSinkSays) {
         "<Project><ItemGroup><A Include=\"1\"/><B Include=\"2\"/></ItemGroup></Project>";
     int calls = 0;
     MsbuildSink sink = {
-        [](void* c, const MsbuildItem&) { return ++*static_cast<int*>(c) == 1 ? 5 : 0; },
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        &calls};
+        [](void* c, const MsbuildItem&) { return ++*static_cast<int*>(c) == 1 ? 5 : 0; }, nullptr,
+        nullptr, nullptr, &calls};
     EXPECT_EQ(ScanMsbuild(text.data(), text.size(), sink), 5);
     EXPECT_EQ(calls, 1);
-}
-
-// An item's metadata are its child elements, after it, with their text
-// decoded; grandchildren, a property group's children and the children of
-// an item of a target are none.
-TEST(ScanMsbuild, YieldsTheMetadataOfEachItem) {
-    const struct {
-        std::string text;
-        Events events;
-    } cases[] = {
-        {"<Project><ItemGroup><CustomBuild Include=\"p.wsdl\"><Command>gen</Command>"
-         "<Outputs>p.wsdl.c; p.wsdl.h</Outputs></CustomBuild></ItemGroup></Project>",
-         {"item:CustomBuild|p.wsdl|||", "metadatum:Command=gen",
-          "metadatum:Outputs=p.wsdl.c; p.wsdl.h"}},
-        {"<Project><ItemGroup><Midl Include=\"a.idl\"><HeaderFileName>a&amp;b.h"
-         "</HeaderFileName></Midl><Midl Include=\"b.idl\" /><ClCompile Include=\"c.c\">"
-         "<X><Y>deep</Y></X></ClCompile></ItemGroup></Project>",
-         {"item:Midl|a.idl|||", "metadatum:HeaderFileName=a&b.h", "item:Midl|b.idl|||",
-          "item:ClCompile|c.c|||", "metadatum:X="}},
-        {"<Project><PropertyGroup><P>v</P></PropertyGroup><Target Name=\"T\"><ItemGroup>"
-         "<X Include=\"t\"><M>m</M></X></ItemGroup></Target></Project>",
-         {"property:P=v"}},
-        {"<Project><Choose><When Condition=\"true\"><ItemGroup><X Include=\"w\">"
-         "<Outputs><![CDATA[o;p]]></Outputs></X></ItemGroup></When></Choose></Project>",
-         {"item:X|w|||", "metadatum:Outputs=o;p"}},
-        // An item left open by a stray end tag still ends with its group.
-        {"<Project><ItemGroup><X Include=\"a\"><M>1</M></ItemGroup><ItemGroup><Y "
-         "Include=\"b\"/></ItemGroup></Project>",
-         {"item:X|a|||", "metadatum:M=1", "item:Y|b|||"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(test::MsbuildEvents(c.text, true), c.events) << c.text;
-        // Without a metadata sink, the same items and nothing else.
-        Events items;
-        for (const std::string& e : c.events) {
-            if (e.rfind("metadatum:", 0) != 0) items.push_back(e);
-        }
-        EXPECT_EQ(test::MsbuildEvents(c.text), items) << c.text;
-    }
 }
 
 }  // namespace
