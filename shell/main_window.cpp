@@ -38,14 +38,15 @@ constexpr struct {
 } kExclusionBoxes[] = {
     {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
     {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
-    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},
+    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
 };
 
 // What a count disables while it runs: everything but 終了 and 計測開始, which
 // reads 「中止」 meanwhile.
 constexpr int kInputs[] = {
     IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
-    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_ABOUT,
+    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_EXCLUDE_GENERATED,
+    IDC_ABOUT,
 };
 
 // The extensions that a count reads, for the message about a kind it does not.

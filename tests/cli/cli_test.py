@@ -619,5 +619,52 @@ class Progress(unittest.TestCase):
         self.assertEqual((code, err), (0, b""))
 
 
+class Generated(unittest.TestCase):
+    """The examples' designer header and resource.h, counted by hand: a form
+    of 64 lines whose header is 41, a module of 8, a resource.h of 19."""
+
+    def test_generated_lines_leave_the_total_only_with_g(self):
+        vbp = ["vb6", "Viewer.vbp"]
+        dsp = ["dialog", "dialog.dsp"]
+        cases = [
+            (vbp, [], "0x1", 72), (vbp, ["-g"], "0x9", 31), (vbp, ["--exclude-generated"], "0x9", 31),
+            (vbp, ["-c"], "0x3", 69), (vbp, ["-cg"], "0xB", 28), (vbp, ["-b", "-c"], "0x7", 63),
+            (vbp, ["-bcg"], "0xF", 22),
+            (dsp, [], "0x1", 53), (dsp, ["-g"], "0x9", 34), (dsp, ["-c"], "0x3", 43),
+            (dsp, ["-c", "-g"], "0xB", 30), (dsp, ["-b"], "0x5", 45), (dsp, ["-b", "-c", "-g"], "0xF", 24),
+            (dsp, ["-g", "-H"], "0x49", 34),
+        ]
+        for parts, options, flags, lines in cases:
+            with self.subTest(parts=parts, options=options):
+                kind = TITLE["vbp"] if parts is vbp else "Visual C++プロジェクト"
+                files, size = (2, 1930) if parts is vbp else ((2, 929) if "-H" in options else (3, 1476))
+                code, out, err = run(*options, example(*parts))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(out, native(report(parts[1], kind, flags, files, size, lines)))
+
+    def test_the_split_has_generated_lines_apart(self):
+        for options in ([], ["-g"], ["-b", "-c", "-g"]):
+            with self.subTest(options=options):
+                code, out, err = run("--json", "--by-file", *options, example("vb6", "Viewer.vbp"))
+                self.assertEqual(code, 0, err)
+                obj = json.loads(out.decode("utf-8"))
+                self.assertEqual([(e["path"], e["code"], e["comment"], e["blank"], e["generated"],
+                                   e["lines"]) for e in obj["entries"]],
+                                 [("frmViewer.frm", 17, 2, 4, 41, 64), ("Files.bas", 5, 1, 2, 0, 8)])
+                self.assertEqual((obj["code"], obj["comment"], obj["blank"], obj["generated"]),
+                                 (22, 3, 6, 41))
+        # resource.h is generated whole, its comment and blank lines too.
+        code, out, err = run("--csv", example("dialog", "dialog.dsp"))
+        self.assertEqual(code, 0, err)
+        rows = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline="")))
+        self.assertEqual(rows[3], [".\\resource.h", "", "counted", "0", "0", "0", "19", "19", "547"])
+        self.assertEqual(rows[4], ["total", "", "", "24", "4", "6", "19", "53", "1476"])
+
+    def test_the_usage_names_the_option(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        self.assertIn(b"  -g, --exclude-generated  leave generated code out", out)
+
+
 if __name__ == "__main__":
     harness.main()

@@ -124,7 +124,7 @@ TEST(Resources, TheMainWindowTemplate) {
     ASSERT_TRUE(ReadDialog(IDD_MAIN, &d));
     EXPECT_EQ(d.style, 0x80CA0040u);
     EXPECT_EQ(d.cx, 259);
-    EXPECT_EQ(d.cy, 121);  // 15 more than before the blank-line box
+    EXPECT_EQ(d.cy, 136);  // 15 more for each of the blank-line and generated-code boxes
     EXPECT_EQ(d.caption, "");
     EXPECT_EQ(d.pointSize, 9);
     EXPECT_EQ(d.font, "ＭＳ Ｐゴシック");
@@ -135,19 +135,23 @@ TEST(Resources, TheMainWindowTemplate) {
             {IDC_BROWSE, "BUTTON", "...", 0x50010000, 235, 10, 20, 10},
             {IDC_START, "BUTTON", "計測開始", 0x50010001, 5, 30, 115, 15},  // the default button
             {IDCANCEL, "BUTTON", "終了", 0x50010000, 5, 85, 115, 15},
-            {-1, "BUTTON", "オプション", 0x50000007, 125, 25, 130, 90},
+            {-1, "BUTTON", "オプション", 0x50000007, 125, 25, 130, 105},
             {IDC_EXCLUDE_COMMENTS, "BUTTON", "コメントを除外", 0x50010003, 130, 40, 65, 10},
             {IDC_EXCLUDE_RESOURCE, "BUTTON", "リソーススクリプトを除外", 0x50010003, 130, 55, 95,
              10},
             {IDC_EXCLUDE_HEADER, "BUTTON", "ヘッダファイルを除外", 0x50010003, 130, 70, 100, 10},
             {IDC_EXCLUDE_DEF, "BUTTON", "リンカ定義ファイルを除外", 0x50010003, 130, 85, 120, 10},
             {IDC_EXCLUDE_BLANK, "BUTTON", "空行を除外", 0x50010003, 130, 100, 65, 10},
+            {IDC_EXCLUDE_GENERATED, "BUTTON", "自動生成コードを除外", 0x50010003, 130, 115, 100,
+             10},
             {IDC_ABOUT, "BUTTON", "バージョン情報", 0x50010000, 5, 65, 115, 15},
         });
-    // The new box lies inside the options group.
+    // The new boxes lie inside the options group.
     const Item& group = d.items[4];
-    const Item& blank = d.items[9];
-    EXPECT_LE(blank.y + blank.cy, group.y + group.cy);
+    for (std::size_t i : {9u, 10u}) {
+        const Item& box = d.items[i];
+        EXPECT_LE(box.y + box.cy, group.y + group.cy) << box.text;
+    }
     EXPECT_LE(group.y + group.cy, d.cy);
 }
 
