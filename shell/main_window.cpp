@@ -386,7 +386,7 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     WindowRef main(window_);
     if (outcome == CountOutcome::kOk) {
         ResultsWindow results;
-        results.Run(instance_, window_, icon_, worker_.Result());
+        results.Run(instance_, window_, icon_, worker_.Result(), counted_);
         return;
     }
     if (outcome == CountOutcome::kCancelled) {
@@ -411,6 +411,12 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
             return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+        case CountOutcome::kNoDescriptors:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
+        case CountOutcome::kReadError:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }
