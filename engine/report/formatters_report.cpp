@@ -41,7 +41,7 @@ std::string FormatReport(const CountResult& r) {
 
 std::string FormatMissing(const CountResult& result) {
     std::string out;
-    for (const std::string& path : result.missing) out += "\r\n" + path;
+    for (const std::string& path : result.missing) out.append("\r\n").append(path);
     if (!out.empty()) out += "\r\n";
     return out;
 }
@@ -49,7 +49,7 @@ std::string FormatMissing(const CountResult& result) {
 std::string FormatNotCounted(const CountResult& result) {
     std::string out;
     for (const ProjectEntry& project : result.projects) {
-        if (project.status == ProjectStatus::kNotCounted) out += "\r\n" + project.path;
+        if (project.status == ProjectStatus::kNotCounted) out.append("\r\n").append(project.path);
     }
     if (!out.empty()) out += "\r\n";
     return out;
@@ -57,9 +57,14 @@ std::string FormatNotCounted(const CountResult& result) {
 
 std::string FormatShownText(const CountResult& result) {
     std::string out = FormatReport(result);
-    if (!result.missing.empty()) out += kMissingHeading + FormatMissing(result);
+    if (!result.missing.empty()) {
+        // Written in place: a missing name may be hundreds of megabytes.
+        out.append(kMissingHeading);
+        for (const std::string& path : result.missing) out.append("\r\n").append(path);
+        out.append("\r\n");
+    }
     std::string notCounted = FormatNotCounted(result);
-    if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
+    if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;
 }
 
