@@ -68,14 +68,16 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kJson:
             return FormatJson(result, options.byFile);
         case Output::kCsv:
-            return FormatCsv(result);
+            return FormatCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatTsv(result);
+            return FormatTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
-    std::string text = FormatShownText(result);
-    if (options.byFile) text += "\r\n" + FormatByFile(result);
+    // A terminal would act on a name's control characters (ESC [ 2 J).
+    NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
+    std::string text = FormatShownText(result, names);
+    if (options.byFile) text += "\r\n" + FormatByFile(result, names);
     return WithLineEnds(text);
 }
 
@@ -86,10 +88,10 @@ int WriteOrFail(const std::string& text) {
 }
 
 // The failure of a count (or of listing a diff's side) on standard error.
-int Fail(CountOutcome outcome, const std::string& name) {
+int Fail(CountOutcome outcome, const std::string& name, const CountResult& result) {
     bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
     Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                      FailureReason(outcome, name) + kLineEnd);
+                      FailureReason(outcome, name, result) + kLineEnd);
     return ExitStatusOf(outcome);
 }
 
@@ -129,7 +131,8 @@ int RunDiffCount(const Options& options) {
         outcome = RunDiff(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk)
-        return Fail(outcome, result.failedSide == DiffSide::kOld ? options.oldFile : options.file);
+        return result.failedSide == DiffSide::kOld ? Fail(outcome, options.oldFile, result.oldSide)
+                                                   : Fail(outcome, options.file, result.newSide);
     return WriteOrFail(DiffOutputText(options, result));
 }
 
@@ -164,7 +167,7 @@ int Run(int argc, char** argv) {
                                                   WriteToStandardError);
         outcome = RunCount(request, result, &progress);
     }
-    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file);
+    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file, result);
     return WriteOrFail(OutputText(options, result));
 }
 

@@ -38,14 +38,15 @@ constexpr struct {
 } kExclusionBoxes[] = {
     {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
     {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
-    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},
+    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
 };
 
 // What a count disables while it runs: everything but 終了 and 計測開始, which
 // reads 「中止」 meanwhile.
 constexpr int kInputs[] = {
     IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
-    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_ABOUT,
+    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_EXCLUDE_GENERATED,
+    IDC_ABOUT,
 };
 
 // The extensions that a count reads, for the message about a kind it does not.
@@ -385,7 +386,7 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     WindowRef main(window_);
     if (outcome == CountOutcome::kOk) {
         ResultsWindow results;
-        results.Run(instance_, window_, icon_, worker_.Result());
+        results.Run(instance_, window_, icon_, worker_.Result(), counted_);
         return;
     }
     if (outcome == CountOutcome::kCancelled) {
@@ -410,6 +411,12 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
             return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+        case CountOutcome::kNoDescriptors:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
+        case CountOutcome::kReadError:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }

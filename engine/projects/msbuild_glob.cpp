@@ -298,7 +298,13 @@ std::string Folded(std::string_view path) {
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         std::size_t n = CharLength(text, at);
-        if (n == 1) {
+        if (n == 1 && static_cast<unsigned char>(text[at]) >= 0x80) {
+            // A byte of its own that could lead a character: marked, so that
+            // with a "/" after it it never reads as the character it and a
+            // "\" would make (a lone 0x95 and "/" are not 表, 95 5C).
+            out += text[at];
+            out += '\x01';
+        } else if (n == 1) {
             out += IsSlash(text[at]) ? '\\' : AsciiUpper(text[at]);
         } else {
             out.append(text, at, n);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/count_result.h"
+#include "engine/report/result_table.h"
 
 namespace lm {
 
@@ -39,10 +40,18 @@ std::string FormatMissing(const CountResult& result);
 // lays its entries out; the empty text when there is none.
 std::string FormatNotCounted(const CountResult& result);
 
+// How the report and the table show the names that projects hold: as
+// stored (the window, a file, a pipe), or for a terminal, with their control
+// characters as "\xNN" (ControlsShown).
+enum class NameForm : std::uint8_t {
+    kStored,
+    kTerminal,
+};
+
 // What the results window shows: the report, then, when files are missing,
 // the heading and the missing entries, and, when projects were not read,
 // their heading and those projects.
-std::string FormatShownText(const CountResult& result);
+std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),
@@ -53,16 +62,21 @@ std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
-// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
-std::string FormatCsv(const CountResult& result);
+// blank, generated, lines, bytes (the file table's), with English headers and status
+// words unless told otherwise. CSV: RFC 4180 (fields quoted where needed, ""
+// inside), UTF-8 after a byte order mark, so that a spreadsheet reads
+// Japanese names on any system.
+std::string FormatCsv(const CountResult& result, Wording wording = Wording::kEnglish);
 // TSV: the system's code page; a tab or line end inside a field becomes a
-// space. What the results window copies.
-std::string FormatTsv(const CountResult& result);
+// space.
+std::string FormatTsv(const CountResult& result, Wording wording = Wording::kEnglish);
+
+// The display name of a project's kind code.
+const char* KindNameOf(KindCode code);
 
 // The table of every file that follows the report for --by-file: path, code,
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
-std::string FormatByFile(const CountResult& result);
+std::string FormatByFile(const CountResult& result, NameForm names = NameForm::kStored);
 
 }  // namespace lm

@@ -1,4 +1,5 @@
 #include "engine/report/formatters.h"
+#include "engine/report/terminal_text.h"
 
 namespace lm {
 
@@ -39,31 +40,54 @@ std::string FormatReport(const CountResult& r) {
     return FormatReport(figures);
 }
 
-std::string FormatMissing(const CountResult& result) {
+namespace {
+
+std::string Shown(const std::string& name, NameForm names) {
+    return names == NameForm::kTerminal ? ControlsShown(name) : name;
+}
+
+std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
-    for (const std::string& path : result.missing) out.append("\r\n").append(path);
+    // Appended in place: a missing name may be hundreds of megabytes.
+    for (const std::string& path : result.missing) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
+    }
     if (!out.empty()) out += "\r\n";
     return out;
+}
+
+std::string NotCountedText(const CountResult& result, NameForm names) {
+    std::string out;
+    for (const ProjectEntry& project : result.projects) {
+        if (project.status == ProjectStatus::kNotCounted)
+            out += "\r\n" + Shown(project.path, names);
+    }
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
+}  // namespace
+
+std::string FormatMissing(const CountResult& result) {
+    return MissingText(result, NameForm::kStored);
 }
 
 std::string FormatNotCounted(const CountResult& result) {
-    std::string out;
-    for (const ProjectEntry& project : result.projects) {
-        if (project.status == ProjectStatus::kNotCounted) out.append("\r\n").append(project.path);
-    }
-    if (!out.empty()) out += "\r\n";
-    return out;
+    return NotCountedText(result, NameForm::kStored);
 }
 
-std::string FormatShownText(const CountResult& result) {
-    std::string out = FormatReport(result);
-    if (!result.missing.empty()) {
-        // Written in place: a missing name may be hundreds of megabytes.
-        out.append(kMissingHeading);
-        for (const std::string& path : result.missing) out.append("\r\n").append(path);
-        out.append("\r\n");
-    }
-    std::string notCounted = FormatNotCounted(result);
+std::string FormatShownText(const CountResult& result, NameForm names) {
+    std::string chosen = Shown(result.chosenName, names);
+    ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
+                             result.fileCount, result.totalBytes,       result.totalLines};
+    std::string out = FormatReport(figures);
+    if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
+    std::string notCounted = NotCountedText(result, names);
     if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;
 }
