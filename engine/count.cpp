@@ -60,6 +60,13 @@ namespace {
 // What the flags make of a listed file, from its extension. The extension
 // is the text after the last dot, looked for across separators; one longer
 // than a path is of no kind.
+// The threads of a count: the request's, else one per processor, at most
+// kMaxCountThreads.
+unsigned CountThreads(const CountRequest& request) {
+    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
+    return threads > kMaxCountThreads ? kMaxCountThreads : threads;
+}
+
 FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     const char* dot = nullptr;
     for (const char* p = entry.path + entry.length; p > entry.path;) {
@@ -320,6 +327,7 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
             return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
+        source.walkThreads = CountThreads(request);
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
@@ -349,8 +357,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
-    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
-    if (threads > kMaxCountThreads) threads = kMaxCountThreads;
+    unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.
     if (threads > result.files.size())
         threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
