@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/exclusions.h"
@@ -321,10 +322,17 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        // The projects of a solution look for the same files above their
+        // folders (Directory.Build.props, ...): each name is asked once.
         std::string probed;
+        std::unordered_map<std::string, bool> existing;
         source.exists = [&](const char* listed) {
             resolver.Resolve(listed, probed);
-            return PathExists(probed.c_str());
+            auto known = existing.find(probed);
+            if (known != existing.end()) return known->second;
+            bool there = PathExists(probed.c_str());
+            existing.emplace(probed, there);
+            return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
         source.walkThreads = CountThreads(request);
