@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/report/formatters.h"
+#include "engine/report/formatters_diff.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
 
@@ -20,6 +21,13 @@ constexpr UINT kCopiedMs = 1500;
 INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result) {
     icon_ = icon;
     result_ = &result;
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const DiffResult& diff) {
+    icon_ = icon;
+    diff_ = &diff;
     return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
@@ -60,7 +68,7 @@ INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     font_.Reset(CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STRING_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "FixedSys"));
     if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
-    std::string shown = FormatShownText(*result_);
+    std::string shown = diff_ != nullptr ? FormatDiffShownText(*diff_) : FormatShownText(*result_);
     FitWidthToText(shown);
     view_.CenterOn();
     Layout();
@@ -83,7 +91,7 @@ INT_PTR ResultsWindow::OnCommand(WORD id) {
             // Without memory for the table the clipboard stays as it was.
             std::string table;
             try {
-                table = FormatTsv(*result_);
+                table = diff_ != nullptr ? FormatDiffTsv(*diff_) : FormatTsv(*result_);
             } catch (const std::bad_alloc&) {
                 return TRUE;
             }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/count_result.h"
+#include "engine/diff/diff_result.h"
 #include "shell/win_handles.h"
 #include "shell/window_ref.h"
 
@@ -22,6 +23,8 @@ class ResultsWindow {
     // Shows the window modally; returns when it has been closed. The result
     // stays the caller's and must outlive the call.
     INT_PTR Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result);
+    // The same for a diff count: its report, and its table of pairs to copy.
+    INT_PTR Run(HINSTANCE instance, HWND owner, HICON icon, const DiffResult& diff);
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -44,8 +47,9 @@ class ResultsWindow {
     HICON icon_ = nullptr;
     ScopedFont font_;
     const CountResult* result_ = nullptr;
-    std::string copyLabel_;       // the two copy buttons' own texts
-    std::string copyFilesLabel_;  // (they say 「コピーしました」 for a moment)
+    const DiffResult* diff_ = nullptr;  // set instead of result_ for a diff count
+    std::string copyLabel_;             // the two copy buttons' own texts
+    std::string copyFilesLabel_;        // (they say 「コピーしました」 for a moment)
 };
 
 }  // namespace lm
