@@ -11,6 +11,8 @@ const char kUsage[] =
     "       linemeasure-cli [options] --diff OLD NEW\r\n"
     "  -c, --exclude-comments   leave comment lines out\r\n"
     "  -b, --exclude-blank      leave blank lines out\r\n"
+    "  -g, --exclude-generated  leave generated code out (designer headers,\r\n"
+    "                           files a tool wrote)\r\n"
     "  -r, --exclude-resource   leave resource scripts out\r\n"
     "  -H, --exclude-header     leave header files out\r\n"
     "  -d, --exclude-def        leave linker definition files out\r\n"
@@ -34,6 +36,7 @@ const char kUsage[] =
     "examples:\r\n"
     "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
     "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
+    "  linemeasure-cli -g --by-file app.vbp      without the designer's lines\r\n"
     "  linemeasure-cli -r -H -d sample.dsw       sources only\r\n"
     "  linemeasure-cli --by-file sample.dsw      and every file's figures\r\n"
     "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
@@ -51,9 +54,9 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS}, {'b', "--exclude-blank", EXCLUDE_BLANK},
-    {'r', "--exclude-resource", EXCLUDE_RESOURCE}, {'H', "--exclude-header", EXCLUDE_HEADER},
-    {'d', "--exclude-def", EXCLUDE_DEF},
+    {'c', "--exclude-comments", EXCLUDE_COMMENTS},   {'b', "--exclude-blank", EXCLUDE_BLANK},
+    {'g', "--exclude-generated", kExcludeGenerated}, {'r', "--exclude-resource", EXCLUDE_RESOURCE},
+    {'H', "--exclude-header", EXCLUDE_HEADER},       {'d', "--exclude-def", EXCLUDE_DEF},
 };
 
 struct OutputName {

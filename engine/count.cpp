@@ -9,6 +9,7 @@
 #include "engine/listing.h"
 #include "engine/projects/folder_reader.h"
 #include "engine/projects/project_reader.h"
+#include "engine/scan/generated_code.h"
 #include "engine/scan/line_scan.h"
 #include "support/codepage.h"
 #include "support/dir_identity.h"
@@ -78,8 +79,8 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
 // Reads the file at nativePath whole into buffer and counts it into entry.
 // False when it cannot be opened, read or held: a file of 4 GiB or more
 // cannot, and its size never wraps.
-bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, HeapBuffer& buffer,
-                  FileEntry* entry) {
+bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, GeneratedTest test,
+                  HeapBuffer& buffer, FileEntry* entry) {
     FileHandle file;
     if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
     std::uint64_t size = file.Size();
@@ -92,21 +93,22 @@ bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, He
     // A file that shrank while read counts what was delivered, nothing more.
     std::uint32_t got = file.BytesRead();
     file.Close();
-    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split);
+    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split, test);
     entry->bytes = got;
     entry->lines = figures.lines;
     entry->comment = figures.comment;
     entry->blank = figures.blank;
+    entry->generated = figures.generated;
     return true;
 }
 
 // A file that cannot be opened by the name its project wrote, opened by the
 // disk's spelling of that name where the file system keeps letter case apart.
 bool CountInOtherCase(const PathResolver& resolver, const std::string& native, std::uint8_t mode,
-                      LineSplit split, HeapBuffer& buffer, FileEntry* entry) {
+                      LineSplit split, GeneratedTest test, HeapBuffer& buffer, FileEntry* entry) {
     std::string found;
     return resolver.FindIgnoringCase(native, found) &&
-           CountOneFile(found.c_str(), mode, split, buffer, entry);
+           CountOneFile(found.c_str(), mode, split, test, buffer, entry);
 }
 
 struct CountWork {
@@ -114,6 +116,7 @@ struct CountWork {
     const PathResolver* resolver;
     CountProgress* progress;
     LineSplit split;
+    bool generated;  // look for generated code
     bool chosenSource;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> outOfMemory{false};
@@ -148,8 +151,9 @@ void CountFiles(void* context, unsigned) {
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
-            if (!CountOneFile(native.c_str(), entry.mode, w->split, buffer, &entry) &&
-                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, buffer, &entry))
+            GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+            if (!CountOneFile(native.c_str(), entry.mode, w->split, test, buffer, &entry) &&
+                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, test, buffer, &entry))
                 entry.status = FileStatus::kMissing;
         }
         if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
@@ -158,9 +162,13 @@ void CountFiles(void* context, unsigned) {
 
 // Sums the entries in reading order: the totals, the per-project figures
 // and the missing list are those of one thread, whatever the thread count.
+// Without kExcludeGenerated a file's shown lines are what they were before
+// generated code had a class of its own: the rule's comment and blank lines
+// are left out, generated or not.
 void Gather(CountResult& result) {
     bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
@@ -171,13 +179,19 @@ void Gather(CountResult& result) {
             result.missing.emplace_back(entry.path, entry.length);
             continue;
         }
-        std::uint64_t shown =
-            entry.lines - (dropComments ? entry.comment : 0) - (dropBlanks ? entry.blank : 0);
+        std::uint64_t shown = entry.lines;
+        if (dropGenerated) {
+            shown -= entry.generated + (dropComments ? entry.Comment() : 0) +
+                     (dropBlanks ? entry.Blank() : 0);
+        } else {
+            shown -= (dropComments ? entry.comment : 0) + (dropBlanks ? entry.blank : 0);
+        }
         result.totalBytes += entry.bytes;
         result.totalLines += static_cast<std::int64_t>(shown);
         result.lines += entry.lines;
-        result.comment += entry.comment;
-        result.blank += entry.blank;
+        result.comment += entry.Comment();
+        result.blank += entry.Blank();
+        result.generated += entry.generated;
         if (project != nullptr) {
             project->bytes += entry.bytes;
             project->lines += shown;
@@ -298,6 +312,8 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.resolver = &resolver;
     work.progress = progress;
     work.chosenSource = KindCategoryOf(result.kind) == kCategorySource;
+    // The split shows generated lines; otherwise only their exclusion needs them.
+    work.generated = split || (result.flags & kExcludeGenerated) != 0;
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);

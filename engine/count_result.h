@@ -48,7 +48,7 @@ const char* ProjectStatusName(ProjectStatus status);
 
 constexpr std::uint32_t kNoProject = 0xFFFFFFFFu;
 
-// 48 bytes a file beside its name: lists of 300 000 files stay near 15 MB.
+// 56 bytes a file beside its name: lists of 300 000 files stay near 17 MB.
 struct FileEntry {
     const char* path;       // as the project names it, joined to its project's directory
     std::uint32_t length;   // of path
@@ -57,12 +57,19 @@ struct FileEntry {
     FileStatus status;
     std::uint8_t mode;      // the CountMode the file is counted under
     std::uint64_t lines;    // line feeds + 1
-    std::uint64_t comment;  // comment lines (when the count split them)
-    std::uint64_t blank;    // blank lines (when the count split them)
+    std::uint64_t comment;  // comment lines by the rule (when the count split them)
+    std::uint64_t blank;    // blank lines by the rule (when the count split them)
+    // Lines a tool wrote (when the count looked for them): all of a
+    // generated file's, or a designer header's lines of code.
+    std::uint64_t generated;
 
-    std::uint64_t Code() const { return lines - comment - blank; }
+    // The split, each line in one class. A generated file's comment and
+    // blank lines are generated; a header's stay comment and blank lines.
+    std::uint64_t Comment() const { return generated == lines ? 0 : comment; }
+    std::uint64_t Blank() const { return generated == lines ? 0 : blank; }
+    std::uint64_t Code() const { return lines - generated - Comment() - Blank(); }
 };
-static_assert(sizeof(FileEntry) <= 48, "a listed file's record stays within 48 bytes");
+static_assert(sizeof(FileEntry) <= 56, "a listed file's record stays within 56 bytes");
 
 struct ProjectEntry {
     std::string path;  // as the workspace, solution or group names it
@@ -98,11 +105,15 @@ struct CountResult {
     std::int64_t totalBytes = 0;
     std::int64_t totalLines = 0;  // less what the flags leave out
 
-    // The split of every counted line (when the count made it).
+    // The split of every counted line (when the count made it): the sums of
+    // the files' Comment(), Blank() and generated; code is the rest.
     bool split = false;
     std::uint64_t lines = 0;
     std::uint64_t comment = 0;
     std::uint64_t blank = 0;
+    std::uint64_t generated = 0;
+
+    std::uint64_t Code() const { return lines - comment - blank - generated; }
 
     // Deques: appending never moves an entry, and costs no doubling copy.
     std::deque<FileEntry> files;

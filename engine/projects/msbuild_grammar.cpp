@@ -5,6 +5,7 @@
 #include "engine/projects/msbuild_grammar.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/projects/text_sink.h"
@@ -84,16 +85,23 @@ class MsbuildScan {
             properties_.push_back(Property{path_.size(), name, std::string()});
         }
         path_.push_back(name);
+        ++openNames_[name];
         return r;
     }
 
     int End() {
         // The innermost open element of that name closes, with all inside it;
         // an end tag that closes nothing open is passed over.
-        std::size_t open = path_.size();
-        while (open > 0 && path_[open - 1] != reader_.Name()) --open;
-        if (open == 0) return 0;
-        path_.resize(open - 1);
+        auto named = openNames_.find(reader_.Name());
+        if (named == openNames_.end() || named->second == 0) return 0;
+        // Each element searched past closes with it: the search costs no
+        // more than the elements it closes.
+        for (;;) {
+            std::string_view last = path_.back();
+            path_.pop_back();
+            --openNames_[last];
+            if (last == reader_.Name()) break;
+        }
         // Every property that closes with it, the innermost first.
         while (!properties_.empty() && properties_.back().depth >= path_.size()) {
             Property p = std::move(properties_.back());
@@ -114,6 +122,7 @@ class MsbuildScan {
     xml::Reader reader_;
     const MsbuildSink& sink_;
     std::vector<std::string_view> path_;
+    std::unordered_map<std::string_view, std::size_t> openNames_;  // how many of path_ each
     // The properties open now; one may hold another only through a
     // <Choose> inside it.
     struct Property {

@@ -114,9 +114,37 @@ bool Reader::ReadStartTag(std::size_t p) {
     }
 }
 
+Root Reader::RootState() const {
+    if (!rootSeen_) return Root::kMissing;
+    return rootClosed_ ? Root::kClosed : Root::kNotClosed;
+}
+
+void Reader::Opened() {
+    rootSeen_ = true;
+    if (rootClosed_) return;
+    open_.push_back(name_);
+    ++openNames_[name_];
+}
+
+void Reader::Closed() {
+    if (rootClosed_) return;
+    auto named = openNames_.find(name_);
+    if (named == openNames_.end() || named->second == 0) return;
+    // Each element searched past is closed with it: the search costs no more
+    // than the elements it closes.
+    while (!open_.empty()) {
+        std::string_view last = open_.back();
+        open_.pop_back();
+        --openNames_[last];
+        if (last == name_) break;
+    }
+    if (open_.empty()) rootClosed_ = true;
+}
+
 Node Reader::Next() {
     if (pendingEnd_) {
         pendingEnd_ = false;
+        Closed();
         return node_ = Node::kEnd;
     }
     while (pos_ < size_) {
@@ -151,10 +179,12 @@ Node Reader::Next() {
             if (gt == nullptr) break;
             name_ = std::string_view(text_ + begin, end - begin);
             pos_ = static_cast<std::size_t>(static_cast<const char*>(gt) - text_) + 1;
+            Closed();
             return node_ = Node::kEnd;
         } else if (p + 1 < size_ && StartsName(text_[p + 1])) {
             if (!ReadStartTag(p + 1)) break;  // cut short: dropped
             pendingEnd_ = selfClosing_;
+            Opened();
             return node_ = Node::kStart;
         } else {  // a "<" that starts no markup is taken as text
             const void* lt = std::memchr(text_ + p + 1, '<', size_ - p - 1);

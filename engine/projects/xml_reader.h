@@ -1,14 +1,16 @@
 // A forward reader of XML as project files use it: elements, their
 // attributes, text and CDATA. Comments, processing instructions and
-// document type declarations are passed over. No well-formedness is
-// checked: a malformed piece is taken as text or dropped, and nothing is
-// ever read past the text's end. The text must be UTF-8 (see
-// project_encoding.h).
+// document type declarations are passed over. Well-formedness is checked
+// only as far as a project's loader needs it (Root: the text has its root
+// element, and closes it); any other malformed piece is taken as text or
+// dropped, and nothing is ever read past the text's end. The text must be
+// UTF-8 (see project_encoding.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lm::xml {
@@ -19,6 +21,13 @@ enum class Node {
     kText,   // character data between tags
     kCdata,  // the content of <![CDATA[...]]>
     kDone,   // the end of the text
+};
+
+// Whether the text read so far holds a whole root element.
+enum class Root {
+    kClosed,     // its root element opened and closed (what follows is not looked at)
+    kMissing,    // no element at all
+    kNotClosed,  // the root is still open where the text ends
 };
 
 struct Attribute {
@@ -47,6 +56,10 @@ class Reader {
     // kText and kCdata: appends the content with line ends normalized (and,
     // for text, references decoded).
     void AppendContent(std::string& out) const;
+    // After kDone: whether the text had its root element whole. An end tag
+    // closes the innermost open element of its name and all inside it; one
+    // that closes nothing open is passed over.
+    Root RootState() const;
 
   private:
     // The position of `what` at or after `from`, or size_.
@@ -55,6 +68,9 @@ class Reader {
     bool ReadStartTag(std::size_t p);
     // Passes over a declaration "<!...>" from p, brackets and quotes included.
     std::size_t SkipDeclaration(std::size_t p) const;
+    // The root's bookkeeping for the element named name_ starting or ending.
+    void Opened();
+    void Closed();
 
     const char* text_;
     std::size_t size_;
@@ -65,6 +81,13 @@ class Reader {
     bool selfClosing_ = false;
     bool pendingEnd_ = false;
     std::vector<Attribute> attributes_;
+    // The elements open now, the root first; rootSeen_ once the root started.
+    std::vector<std::string_view> open_;
+    // How many of open_ have each name: an end tag that closes nothing is
+    // told without a search through a deep nesting.
+    std::unordered_map<std::string_view, std::size_t> openNames_;
+    bool rootSeen_ = false;
+    bool rootClosed_ = false;
 };
 
 }  // namespace lm::xml

@@ -46,22 +46,22 @@ std::string FormatShownText(const CountResult& result);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),
-// code, comment, blank (the split totals), projects (one object per project
+// code, comment, blank, generated (the split totals), projects (one object per project
 // of a workspace, solution or group; empty otherwise) and, with byFile,
 // entries (one object per listed file, in reading order).
 std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8 after a byte
-// order mark, so that a spreadsheet reads Japanese names on any system.
+// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
+// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
 std::string FormatCsv(const CountResult& result);
 // TSV: the system's code page; a tab or line end inside a field becomes a
 // space. What the results window copies.
 std::string FormatTsv(const CountResult& result);
 
 // The table of every file that follows the report for --by-file: path, code,
-// comment, blank, lines, bytes and status, aligned on display columns, then
+// comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
 std::string FormatByFile(const CountResult& result);
 

@@ -9,9 +9,9 @@
 namespace lm {
 namespace {
 
-constexpr int kColumns = 8;
-constexpr const char* kHeader[kColumns] = {"path",    "project", "status", "code",
-                                           "comment", "blank",   "lines",  "bytes"};
+constexpr int kColumns = 9;
+constexpr const char* kHeader[kColumns] = {"path",  "project",   "status", "code", "comment",
+                                           "blank", "generated", "lines",  "bytes"};
 constexpr char kTotalName[] = "total";
 
 // Calls emit(fields) for the header, every file and the total, each row's
@@ -26,20 +26,22 @@ void ForEachRow(const CountResult& r, Emit emit) {
         row[1] = e.project < r.projects.size() ? r.projects[e.project].path : std::string();
         row[2] = FileStatusName(e.status);
         row[3] = std::to_string(e.Code());
-        row[4] = std::to_string(e.comment);
-        row[5] = std::to_string(e.blank);
-        row[6] = std::to_string(e.lines);
-        row[7] = std::to_string(e.bytes);
+        row[4] = std::to_string(e.Comment());
+        row[5] = std::to_string(e.Blank());
+        row[6] = std::to_string(e.generated);
+        row[7] = std::to_string(e.lines);
+        row[8] = std::to_string(e.bytes);
         emit(row);
     }
     row[0] = kTotalName;
     row[1].clear();
     row[2].clear();
-    row[3] = std::to_string(r.lines - r.comment - r.blank);
+    row[3] = std::to_string(r.Code());
     row[4] = std::to_string(r.comment);
     row[5] = std::to_string(r.blank);
-    row[6] = std::to_string(r.lines);
-    row[7] = std::to_string(r.totalBytes);
+    row[6] = std::to_string(r.generated);
+    row[7] = std::to_string(r.lines);
+    row[8] = std::to_string(r.totalBytes);
     emit(row);
 }
 

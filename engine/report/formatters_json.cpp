@@ -85,8 +85,9 @@ void AppendEntries(std::string& out, const CountResult& r) {
         out += ",\"status\":";
         AppendString(out, FileStatusName(e.status));
         AppendField(out, "code", e.Code());
-        AppendField(out, "comment", e.comment);
-        AppendField(out, "blank", e.blank);
+        AppendField(out, "comment", e.Comment());
+        AppendField(out, "blank", e.Blank());
+        AppendField(out, "generated", e.generated);
         AppendField(out, "lines", e.lines);
         AppendField(out, "bytes", e.bytes);
         out += '}';
@@ -114,9 +115,10 @@ std::string FormatJson(const CountResult& r, bool byFile) {
         AppendSystemText(out, path);
     }
     out += ']';
-    AppendField(out, "code", r.lines - r.comment - r.blank);
+    AppendField(out, "code", r.Code());
     AppendField(out, "comment", r.comment);
     AppendField(out, "blank", r.blank);
+    AppendField(out, "generated", r.generated);
     AppendProjects(out, r);
     if (byFile) AppendEntries(out, r);
     out += "}\n";

@@ -12,10 +12,10 @@
 namespace lm {
 namespace {
 
-constexpr int kColumns = 7;  // path, five figures, status
+constexpr int kColumns = 8;  // path, six figures, status
 constexpr int kStatusColumn = kColumns - 1;
-constexpr const char* kHeader[kColumns] = {"path",  "code",  "comment", "blank",
-                                           "lines", "bytes", "status"};
+constexpr const char* kHeader[kColumns] = {"path",      "code",  "comment", "blank",
+                                           "generated", "lines", "bytes",   "status"};
 constexpr char kTotalName[] = "total";
 constexpr std::size_t kGap = 2;
 
@@ -35,9 +35,11 @@ void SetName(Row& row, const char* text, std::size_t length) {
 }
 
 void SetFigures(Row& row, std::uint64_t code, std::uint64_t comment, std::uint64_t blank,
-                std::uint64_t lines, std::uint64_t bytes, const char* status) {
+                std::uint64_t generated, std::uint64_t lines, std::uint64_t bytes,
+                const char* status) {
     int i = 1;
-    for (std::uint64_t v : {code, comment, blank, lines, bytes}) row.cells[i++] = std::to_string(v);
+    for (std::uint64_t v : {code, comment, blank, generated, lines, bytes})
+        row.cells[i++] = std::to_string(v);
     row.cells[kStatusColumn] = status;
 }
 
@@ -51,11 +53,12 @@ void ForEachRow(const CountResult& r, Emit emit) {
     row.ruleAfter = false;
     for (const FileEntry& e : r.files) {
         SetName(row, e.path, e.length);
-        SetFigures(row, e.Code(), e.comment, e.blank, e.lines, e.bytes, FileStatusName(e.status));
+        SetFigures(row, e.Code(), e.Comment(), e.Blank(), e.generated, e.lines, e.bytes,
+                   FileStatusName(e.status));
         emit(row);
     }
     SetName(row, kTotalName, sizeof kTotalName - 1);
-    SetFigures(row, r.lines - r.comment - r.blank, r.comment, r.blank, r.lines,
+    SetFigures(row, r.Code(), r.comment, r.blank, r.generated, r.lines,
                static_cast<std::uint64_t>(r.totalBytes), "");
     row.ruleBefore = true;
     emit(row);

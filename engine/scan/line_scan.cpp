@@ -20,9 +20,17 @@
 // means unit: the line feed is the unit 0x000A, and so on; a unit outside
 // 0x0000-0x00FF is text, and so is an odd last byte. A UTF-8 mark (EF BB BF)
 // is skipped. The mark is no text. Every other text is read byte by byte.
+//
+// Generated lines: a file that its name or a marker in its first lines
+// gives away is generated in every line; otherwise, asked to look for it,
+// the designer's header (engine/scan/designer_header.h), whose lines the
+// rule takes for code are generated. Its comment and blank lines stay what
+// the rule makes them, so that the four classes never overlap there.
 #include "engine/scan/line_scan.h"
 
 #include "engine/scan/byte_search.h"
+#include "engine/scan/designer_header.h"
+#include "engine/scan/generated_markers.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan_text.h"
 
@@ -49,16 +57,51 @@ UnitText ReadMark(const char* data, std::size_t size) {
 
 }  // namespace scan_text
 
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode,
-                             LineSplit split) {
-    return CountLineFiguresWith(ChosenSearch(), data, size, mode, split);
+namespace {
+
+// The lines of the designer's header at the start of data that the rule
+// takes for code; 0 when it has none.
+std::uint64_t DesignerHeaderCode(const SearchVariant& search, const char* data, std::size_t size,
+                                 std::uint8_t mode) {
+    scan_text::UnitText text = scan_text::ReadMark(data, size);
+    DesignerHeader header;
+    if (header.Feed(text.data, text.units, text.kind)) header.Finish();
+    if (header.Lines() == 0) return 0;
+    std::size_t region = size;
+    if (header.EndsInLineFeed()) {
+        // Without its last line feed the region ends on the header's last
+        // line, which the rule classifies as in the whole text: a carriage
+        // return before no line feed is text, which only tells against a
+        // blank line, and that line starts with a keyword.
+        region = static_cast<std::size_t>(text.data - data) +
+                 static_cast<std::size_t>(header.EndUnit() - 1) * UnitSize(text.kind);
+    }
+    LineCounter counter(search, mode, LineSplit::kFull);
+    LineFigures f = counter.Finish(data, region);
+    return f.lines - f.comment - f.blank;
+}
+
+}  // namespace
+
+LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode, LineSplit split,
+                             GeneratedTest test) {
+    return CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
 }
 
 // A whole text is its own last piece: the counter takes it in place.
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode, LineSplit split) {
+                                 std::uint8_t mode, LineSplit split, GeneratedTest test) {
     LineCounter counter(search, mode, split);
-    return counter.Finish(data, size);
+    LineFigures f = counter.Finish(data, size);
+    if (test == GeneratedTest::kNone) return f;
+    scan_text::UnitText text = scan_text::ReadMark(data, size);
+    if (test == GeneratedTest::kWholeByName ||
+        HasGeneratedMarker(text.data, text.units, text.kind)) {
+        f.generated = f.lines;
+    } else if (test == GeneratedTest::kDesigner) {
+        f.generated = DesignerHeaderCode(search, data, size, mode);
+    }
+    return f;
 }
 
 std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,

@@ -75,9 +75,11 @@ class Json(unittest.TestCase):
         self.assertEqual(out.count(b"\n"), 1)
         obj = json.loads(out.decode("utf-8"))
         self.assertEqual(list(obj), ["file", "kind", "kind_code", "scan_flags", "files", "bytes",
-                                     "lines", "missing", "code", "comment", "blank", "projects"])
+                                     "lines", "missing", "code", "comment", "blank", "generated",
+                                     "projects"])
         # The split of the 97 lines: 13 comment lines; the rest code or blank.
         self.assertEqual(obj.pop("comment"), 13)
+        self.assertEqual(obj.pop("generated"), 0)
         self.assertEqual(obj.pop("code") + obj.pop("blank"), 97 - 13)
         dsp = "Visual C++プロジェクト"
         self.assertEqual(obj, {
@@ -239,9 +241,10 @@ class Splits(HandCounted):
         for e, status, split, size in zip(obj["entries"], STATUS, SPLIT, SIZES):
             with self.subTest(path=e["path"]):
                 self.assertEqual(list(e), ["path", "project", "status", "code", "comment",
-                                           "blank", "lines", "bytes"])
+                                           "blank", "generated", "lines", "bytes"])
                 self.assertEqual((e["project"], e["status"]), (None, status))
                 self.assertEqual((e["comment"], e["lines"], e["bytes"]), (split[1], split[3], size))
+                self.assertEqual(e["generated"], 0)
                 self.assertEqual(e["code"] + e["comment"] + e["blank"], e["lines"])
 
     def test_json_blank_and_code_figures(self):
@@ -257,40 +260,41 @@ class Splits(HandCounted):
     def test_csv_reads_back_row_by_row(self):
         rows = self.csv_rows()
         self.assertEqual(rows[0], ["path", "project", "status", "code", "comment", "blank",
-                                   "lines", "bytes"])
+                                   "generated", "lines", "bytes"])
         self.assertEqual(len(rows), len(LISTED) + 2)
         for row, path, status, split, size in zip(rows[1:], LISTED, STATUS, SPLIT, SIZES):
             with self.subTest(path=path):
                 self.assertEqual(row[:3], [path, "", status])
-                self.assertEqual((int(row[4]), int(row[6]), int(row[7])), (split[1], split[3], size))
-                self.assertEqual(int(row[3]) + int(row[4]) + int(row[5]), int(row[6]))
+                self.assertEqual((int(row[4]), int(row[7]), int(row[8])), (split[1], split[3], size))
+                self.assertEqual(int(row[3]) + int(row[4]) + int(row[5]) + int(row[6]), int(row[7]))
         total = rows[-1]
         self.assertEqual(total[:3], ["total", "", ""])
-        self.assertEqual((int(total[4]), int(total[6]), int(total[7])), (3, 14, sum(SIZES)))
+        self.assertEqual((int(total[4]), int(total[7]), int(total[8])), (3, 14, sum(SIZES)))
 
     def test_csv_blank_and_code_figures(self):
         rows = self.csv_rows()
-        figures = [tuple(int(v) for v in (r[3], r[4], r[5], r[6])) for r in rows[1:]]
+        figures = [tuple(int(v) for v in (r[3], r[4], r[5], r[7])) for r in rows[1:]]
         self.assertEqual(figures, SPLIT + [TOTAL])
+        self.assertEqual([r[6] for r in rows[1:]], ["0"] * (len(LISTED) + 1))
 
     def test_tsv_is_one_line_per_row(self):
         rows = self.tsv_rows()
         self.assertEqual(len(rows), len(LISTED) + 2)
         self.assertEqual(rows[0], ["path", "project", "status", "code", "comment", "blank",
-                                   "lines", "bytes"])
+                                   "generated", "lines", "bytes"])
         # A line end inside a name is a space here.
         paths = [p.replace("\r", " ").replace("\n", " ") for p in LISTED]
         for row, path, status, split in zip(rows[1:], paths, STATUS, SPLIT):
             with self.subTest(path=path):
-                self.assertEqual(len(row), 8)
+                self.assertEqual(len(row), 9)
                 self.assertEqual(row[:3], [path, "", status])
-                self.assertEqual((int(row[4]), int(row[6])), (split[1], split[3]))
+                self.assertEqual((int(row[4]), int(row[7])), (split[1], split[3]))
         self.assertEqual(rows[-1][:3], ["total", "", ""])
 
     def test_by_file_table_lines_up(self):
         table = self.table_rows()
-        self.assertEqual(table[0].split(), ["path", "code", "comment", "blank", "lines", "bytes",
-                                            "status"])
+        self.assertEqual(table[0].split(), ["path", "code", "comment", "blank", "generated",
+                                            "lines", "bytes", "status"])
         self.assertTrue(set(table[1]) == {"-"} and table[1] == table[-2])
         rows = table[2:-2]
         self.assertEqual(len(rows), len(LISTED))
@@ -302,9 +306,9 @@ class Splits(HandCounted):
                 self.assertTrue(row.endswith("  " + status), row)
                 figures = row[len(shown):len(row) - len(status)]
                 self.assertEqual(width(row[:len(row) - len(status) - 2]), end)
-                code, comment, blank, lines, bytes_ = (int(v) for v in figures.split())
+                code, comment, blank, generated, lines, bytes_ = (int(v) for v in figures.split())
                 self.assertEqual((comment, lines, bytes_), (split[1], split[3], size))
-                self.assertEqual(code + comment + blank, lines)
+                self.assertEqual(code + comment + blank + generated, lines)
         self.assertEqual(table[-1].split()[0], "total")
         self.assertEqual(width(table[-1]), end)
 
@@ -324,7 +328,7 @@ class Splits(HandCounted):
                 rows = self.csv_rows(*ex)
                 tsv = self.tsv_rows(*ex)
                 table = self.table_rows(*ex)
-                self.assertEqual(int(rows[-1][7]), obj["bytes"])
+                self.assertEqual(int(rows[-1][8]), obj["bytes"])
                 self.assertEqual(tsv[-1], rows[-1])
                 self.assertEqual(len(table), len(rows) + 2)
                 # -H leaves the header out: it stays listed, as excluded.

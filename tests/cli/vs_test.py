@@ -103,20 +103,20 @@ class MixedSolution(unittest.TestCase):
         head, table = text.split("\npath ", 1)
         self.assertTrue(head.endswith(NOT_READ + "\nsetup\\setup.wixproj\n"), head)
         rows = [line.split() for line in table.splitlines()[2:-2]]
-        self.assertEqual([(r[0], " ".join(r[6:])) for r in rows], [
+        self.assertEqual([(r[0], " ".join(r[7:])) for r in rows], [
             ("native\\native.cpp", "counted"), ("native\\native.h", "counted"),
             ("cs\\Models\\Item.cs", "counted"), ("cs\\Program.cs", "counted"),
             ("cs\\..\\shared\\Shared.cs", "counted"), ("vb\\Helper.vb", "counted"),
             ("README.md", "other kind"), ("include\\version.h", "counted")])
-        self.assertEqual(table.splitlines()[-1].split(), ["total", "24", "6", "10", "40", "624"])
+        self.assertEqual(table.splitlines()[-1].split(), ["total", "24", "6", "10", "0", "40", "624"])
 
     def test_csv_and_json_give_the_solution_as_its_items_project(self):
         code, out, err = run("--csv", fixture("mixed", "Mixed.slnx"))
         self.assertEqual(code, 0, err)
         rows = out.decode("utf-8-sig").split("\r\n")
-        self.assertEqual(rows[1:3], ["include/version.h,Mixed.slnx,counted,2,1,1,4,59",
-                                     "README.md,Mixed.slnx,other kind,0,0,0,0,0"])
-        self.assertEqual(rows[-2], "total,,,24,6,10,40,624")
+        self.assertEqual(rows[1:3], ["include/version.h,Mixed.slnx,counted,2,1,1,0,4,59",
+                                     "README.md,Mixed.slnx,other kind,0,0,0,0,0,0"])
+        self.assertEqual(rows[-2], "total,,,24,6,10,0,40,624")
         code, out, err = run("--json", "--by-file", fixture("mixed", "Mixed.sln"))
         self.assertEqual(code, 0, err)
         obj = json.loads(out.decode("utf-8"))

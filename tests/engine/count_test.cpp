@@ -317,6 +317,60 @@ TEST_F(CountTest, DenseFilesCountEveryLine) {
     }
 }
 
+// Generated lines in a count: their own class in the split; left out of
+// the total with kExcludeGenerated only, the other exclusions as before.
+TEST_F(CountTest, GeneratedLinesAreLeftOutOnRequestOnly) {
+    ASSERT_TRUE(dir_.Write("p.vcxproj",
+                           "<Project><ItemGroup><ClCompile Include=\"app.c\" />"
+                           "<ClInclude Include=\"resource.h\" /><None Include=\"f.frm\" />"
+                           "<None Include=\"Form1.Designer.vb\" /></ItemGroup></Project>"));
+    // 4 lines: 1 comment, 2 blank.
+    ASSERT_TRUE(dir_.Write("app.c", "// c\r\nint a;\r\n\r\n"));
+    // 3 lines, all generated: 1 comment and 1 blank by the rule.
+    ASSERT_TRUE(dir_.Write("resource.h", "//{{NO_DEPENDENCIES}}\r\n#define A 1\r\n"));
+    // 8 lines: a header of 5, then a comment, code and a blank line.
+    ASSERT_TRUE(dir_.Write("f.frm",
+                           "VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\nEnd\r\n"
+                           "Attribute VB_Name = \"F\"\r\n' note\r\nx = 1\r\n"));
+    // 4 lines, all generated: 1 comment and 2 blank by the rule.
+    ASSERT_TRUE(dir_.Write("Form1.Designer.vb", "' gen\r\n\r\nx = 1\r\n"));
+    const struct {
+        ScanFlags flags;
+        std::int64_t lines;
+    } cases[] = {
+        {0, 19},
+        {EXCLUDE_COMMENTS, 15},
+        {EXCLUDE_BLANK, 13},
+        {EXCLUDE_COMMENTS | EXCLUDE_BLANK, 9},
+        {kExcludeGenerated, 7},
+        {kExcludeGenerated | EXCLUDE_COMMENTS, 5},
+        {kExcludeGenerated | EXCLUDE_BLANK, 4},
+        {kExcludeGenerated | EXCLUDE_COMMENTS | EXCLUDE_BLANK, 2},
+        {kExcludeGenerated | EXCLUDE_HEADER, 7},
+    };
+    for (const auto& c : cases) {
+        for (bool split : {false, true}) {
+            CountResult r;
+            ASSERT_EQ(test::CountAs(r, dir_.Join("p.vcxproj"), c.flags, 0, split),
+                      CountOutcome::kOk);
+            std::string what = "flags " + std::to_string(c.flags) + (split ? ", split" : "");
+            EXPECT_EQ(r.totalLines, c.lines) << what;
+            EXPECT_EQ(r.fileCount, (c.flags & EXCLUDE_HEADER) != 0 ? 3 : 4) << what;
+            if (!r.split) continue;
+            std::uint64_t header = (c.flags & EXCLUDE_HEADER) != 0 ? 3 : 0;
+            EXPECT_EQ(r.lines, 19 - header) << what;
+            EXPECT_EQ(r.generated, 12 - header) << what;
+            EXPECT_EQ(r.comment, 2u) << what;
+            EXPECT_EQ(r.blank, 3u) << what;
+            EXPECT_EQ(r.Code(), 2u) << what;
+            const std::uint64_t generated[] = {0, header != 0 ? 0u : 3u, 5, 4};
+            for (std::size_t i = 0; i < r.files.size(); ++i) {
+                EXPECT_EQ(r.files[i].generated, generated[i]) << what << ", file " << i;
+            }
+        }
+    }
+}
+
 TEST(PathStore, KeepsEveryNameWhereItWasPut) {
     PathStore store;
     std::vector<const char*> kept;

@@ -114,6 +114,16 @@ TEST(ScanMsbuild, TakesLongNamesWhole) {
               (Events{"item:" + longName + "|y|||"}));
 }
 
+// Deep nesting and end tags that close nothing stay cheap: an item after
+// them is still found where it stands.
+TEST(ScanMsbuild, DeepNestingWithStrayEndTags) {
+    std::string text = "<Project><ItemGroup>";
+    for (int i = 0; i < 200000; ++i) text += "<a>";
+    for (int i = 0; i < 200000; ++i) text += "</z>";
+    text += "</ItemGroup><ItemGroup><X Include=\"b\"/></ItemGroup></Project>";
+    EXPECT_EQ(test::MsbuildEvents(text), (Events{"item:a||||", "item:X|b|||"}));
+}
+
 TEST(ScanMsbuild, StopsWhenTheSinkSays) {
     std::string text =
         "<Project><ItemGroup><A Include=\"1\"/><B Include=\"2\"/></ItemGroup></Project>";

@@ -147,5 +147,52 @@ TEST(Reader, ReadsLongNamesWhole) {
                                         "</" + name + ">"}));
 }
 
+Root RootOf(const std::string& text) {
+    std::vector<char> exact(text.begin(), text.end());  // no NUL: nothing past the end is read
+    Reader reader(exact.data(), exact.size());
+    while (reader.Next() != Node::kDone) {
+    }
+    return reader.RootState();
+}
+
+// A text without its root element, or whose root the text ends inside, is
+// no XML document; an end tag that closes nothing is passed over, and one
+// that closes an outer element closes all inside it.
+TEST(Reader, TellsWhetherTheRootIsWhole) {
+    const struct {
+        std::string text;
+        Root root;
+    } cases[] = {
+        {"", Root::kMissing},
+        {"hello\r\nworld", Root::kMissing},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- c -->\r\n", Root::kMissing},
+        {"< Project>", Root::kMissing},
+        {"<Project/>", Root::kClosed},
+        {"<?xml version=\"1.0\"?><Project></Project>\r\n", Root::kClosed},
+        {"<Project><ItemGroup><X Include=\"a\"/></ItemGroup></Project>", Root::kClosed},
+        {"<Project><ItemGroup></Project>", Root::kClosed},
+        {"<Project></Project><Project>", Root::kClosed},
+        {"<Project><ItemGroup>", Root::kNotClosed},
+        {"<Project><Project></Project>", Root::kNotClosed},
+        {"<Project></x></project>", Root::kNotClosed},
+        {"<Project><X Include=\"a", Root::kNotClosed},
+        {"<Project><X Include=\"a\"", Root::kNotClosed},
+        {"<Project><!-- </Project>", Root::kNotClosed},
+        {"<Project><![CDATA[</Project>", Root::kNotClosed},
+        {"<Project></Project", Root::kNotClosed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RootOf(c.text), c.root) << c.text;
+}
+
+// Deep nesting and end tags that close nothing stay cheap: each is looked
+// at once.
+TEST(Reader, DeepNestingWithStrayEndTags) {
+    std::string text = "<Project>";
+    for (int i = 0; i < 200000; ++i) text += "<a>";
+    for (int i = 0; i < 200000; ++i) text += "</z>";
+    EXPECT_EQ(RootOf(text), Root::kNotClosed);
+    EXPECT_EQ(RootOf(text + "</Project>"), Root::kClosed);
+}
+
 }  // namespace
 }  // namespace lm::xml

@@ -63,19 +63,21 @@ Rows ReadCsv(const std::string& text) {
     return rows;
 }
 
-const std::vector<std::string> kHeader = {"path",    "project", "status", "code",
-                                          "comment", "blank",   "lines",  "bytes"};
+const std::vector<std::string> kHeader = {"path",  "project",   "status", "code", "comment",
+                                          "blank", "generated", "lines",  "bytes"};
 
 TEST(FormatCsv, QuotesWhereNeededInUtf8AfterAByteOrderMark) {
     const std::string expected =
         u8"\uFEFF"
-        "path,project,status,code,comment,blank,lines,bytes\r\n"
-        u8"a\\表.c,a\\a.dsp,counted,3,1,1,5,20\r\n"
-        "\"a\\x,\"\"y\"\".h\",a\\a.dsp,counted,1,0,1,2,10\r\n"
-        "\"a\\h\r\ni.c\",a\\a.dsp,missing,0,0,0,0,0\r\n"
-        "a\\r.rc,a\\a.dsp,excluded resource,0,0,0,0,0\r\n"
-        "solo.txt,,other kind,0,0,0,0,0\r\n"
-        "total,,,4,1,2,7,30\r\n";
+        "path,project,status,code,comment,blank,generated,lines,bytes\r\n"
+        u8"a\\表.c,a\\a.dsp,counted,3,1,1,0,5,20\r\n"
+        "\"a\\x,\"\"y\"\".h\",a\\a.dsp,counted,1,0,1,0,2,10\r\n"
+        "a\\x_i.c,a\\a.dsp,counted,0,0,0,3,3,12\r\n"
+        "a\\f.frm,a\\a.dsp,counted,1,1,1,3,6,40\r\n"
+        "\"a\\h\r\ni.c\",a\\a.dsp,missing,0,0,0,0,0,0\r\n"
+        "a\\r.rc,a\\a.dsp,excluded resource,0,0,0,0,0,0\r\n"
+        "solo.txt,,other kind,0,0,0,0,0,0\r\n"
+        "total,,,5,2,3,6,16,82\r\n";
     EXPECT_EQ(FormatCsv(test::SampleWorkspace()), expected);
 }
 
@@ -83,14 +85,16 @@ TEST(FormatTsv, KeepsTheSystemCodePageAndReplacesTabsAndLineEnds) {
     CountResult r = test::SampleWorkspace();
     test::AddEntry(r, "tab\there.c", kNoProject, FileStatus::kMissing);
     const std::string expected =
-        "path\tproject\tstatus\tcode\tcomment\tblank\tlines\tbytes\r\n"
-        "a\\表.c\ta\\a.dsp\tcounted\t3\t1\t1\t5\t20\r\n"
-        "a\\x,\"y\".h\ta\\a.dsp\tcounted\t1\t0\t1\t2\t10\r\n"
-        "a\\h  i.c\ta\\a.dsp\tmissing\t0\t0\t0\t0\t0\r\n"
-        "a\\r.rc\ta\\a.dsp\texcluded resource\t0\t0\t0\t0\t0\r\n"
-        "solo.txt\t\tother kind\t0\t0\t0\t0\t0\r\n"
-        "tab here.c\t\tmissing\t0\t0\t0\t0\t0\r\n"
-        "total\t\t\t4\t1\t2\t7\t30\r\n";
+        "path\tproject\tstatus\tcode\tcomment\tblank\tgenerated\tlines\tbytes\r\n"
+        "a\\表.c\ta\\a.dsp\tcounted\t3\t1\t1\t0\t5\t20\r\n"
+        "a\\x,\"y\".h\ta\\a.dsp\tcounted\t1\t0\t1\t0\t2\t10\r\n"
+        "a\\x_i.c\ta\\a.dsp\tcounted\t0\t0\t0\t3\t3\t12\r\n"
+        "a\\f.frm\ta\\a.dsp\tcounted\t1\t1\t1\t3\t6\t40\r\n"
+        "a\\h  i.c\ta\\a.dsp\tmissing\t0\t0\t0\t0\t0\t0\r\n"
+        "a\\r.rc\ta\\a.dsp\texcluded resource\t0\t0\t0\t0\t0\t0\r\n"
+        "solo.txt\t\tother kind\t0\t0\t0\t0\t0\t0\r\n"
+        "tab here.c\t\tmissing\t0\t0\t0\t0\t0\t0\r\n"
+        "total\t\t\t5\t2\t3\t6\t16\t82\r\n";
     EXPECT_EQ(FormatTsv(r), expected);
 }
 
@@ -98,11 +102,11 @@ TEST(FormatCsv, AnEmptyListHasTheHeaderAndTheTotal) {
     CountResult r;
     EXPECT_EQ(FormatCsv(r),
               u8"\uFEFF"
-              "path,project,status,code,comment,blank,lines,bytes\r\n"
-              "total,,,0,0,0,0,0\r\n");
+              "path,project,status,code,comment,blank,generated,lines,bytes\r\n"
+              "total,,,0,0,0,0,0,0\r\n");
     EXPECT_EQ(FormatTsv(r),
-              "path\tproject\tstatus\tcode\tcomment\tblank\tlines\tbytes\r\n"
-              "total\t\t\t0\t0\t0\t0\t0\r\n");
+              "path\tproject\tstatus\tcode\tcomment\tblank\tgenerated\tlines\tbytes\r\n"
+              "total\t\t\t0\t0\t0\t0\t0\t0\r\n");
 }
 
 // Random names of the bytes that need quoting (and Japanese characters whose
@@ -122,7 +126,7 @@ TEST(FormatCsv, RandomNamesReadBackWhole) {
             for (int k = 0; k < n; ++k) name += pieces[random() % pieces.size()];
             names.push_back(name);
             test::AddEntry(r, name, (i % 2) == 0 ? 0 : kNoProject, FileStatus::kCounted, i, 3 * i,
-                           i, i / 2);
+                           i, i / 2, i / 4);
         }
         std::string csv = FormatCsv(r);
         ASSERT_EQ(csv.compare(0, 3, "\xEF\xBB\xBF"), 0);
@@ -133,14 +137,15 @@ TEST(FormatCsv, RandomNamesReadBackWhole) {
             const std::vector<std::string> expected = {SystemTextToUtf8(names[i]),
                                                        (i % 2) == 0 ? "p,\"q\".dsp" : "",
                                                        "counted",
-                                                       std::to_string(3 * i - i - i / 2),
+                                                       std::to_string(3 * i - i - i / 2 - i / 4),
                                                        std::to_string(i),
                                                        std::to_string(i / 2),
+                                                       std::to_string(i / 4),
                                                        std::to_string(3 * i),
                                                        std::to_string(i)};
             ASSERT_EQ(rows[i + 1], expected) << i;
         }
-        // TSV: one line per row, eight fields each.
+        // TSV: one line per row, nine fields each.
         std::string tsv = FormatTsv(r);
         std::size_t lines = 0;
         for (std::size_t start = 0; start < tsv.size(); ++lines) {
@@ -148,7 +153,7 @@ TEST(FormatCsv, RandomNamesReadBackWhole) {
             ASSERT_NE(end, std::string::npos);
             std::string line = tsv.substr(start, end - start);
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8);
             start = end + 2;
         }
         EXPECT_EQ(lines, names.size() + 2);

@@ -13,18 +13,20 @@ namespace {
 TEST(FormatJson, WritesEveryFieldInOrder) {
     const std::string head =
         u8R"({"file":"w.dsw","kind":"Visual C++ワークスペース","kind_code":512,"scan_flags":35,)"
-        u8R"("files":3,"bytes":30,"lines":6,"missing":["b\\b.dsp","a\\h\u000d\u000ai.c"],)"
-        u8R"("code":4,"comment":1,"blank":2,"projects":[)"
-        u8R"({"path":"a\\a.dsp","kind":"Visual C++プロジェクト","status":"read","files":3,"bytes":30,"lines":6},)"
+        u8R"("files":5,"bytes":82,"lines":13,"missing":["b\\b.dsp","a\\h\u000d\u000ai.c"],)"
+        u8R"("code":5,"comment":2,"blank":3,"generated":6,"projects":[)"
+        u8R"({"path":"a\\a.dsp","kind":"Visual C++プロジェクト","status":"read","files":5,"bytes":82,"lines":13},)"
         u8R"({"path":"b\\b.dsp","kind":"Visual C++プロジェクト","status":"missing","files":0,"bytes":0,"lines":0},)"
         u8R"({"path":"c\\c.csproj","kind":"<未定義>","status":"not counted","files":0,"bytes":0,"lines":0}])";
     const std::string entries =
         u8R"(,"entries":[)"
-        u8R"({"path":"a\\表.c","project":"a\\a.dsp","status":"counted","code":3,"comment":1,"blank":1,"lines":5,"bytes":20},)"
-        u8R"({"path":"a\\x,\"y\".h","project":"a\\a.dsp","status":"counted","code":1,"comment":0,"blank":1,"lines":2,"bytes":10},)"
-        u8R"({"path":"a\\h\u000d\u000ai.c","project":"a\\a.dsp","status":"missing","code":0,"comment":0,"blank":0,"lines":0,"bytes":0},)"
-        u8R"({"path":"a\\r.rc","project":"a\\a.dsp","status":"excluded resource","code":0,"comment":0,"blank":0,"lines":0,"bytes":0},)"
-        u8R"({"path":"solo.txt","project":null,"status":"other kind","code":0,"comment":0,"blank":0,"lines":0,"bytes":0}])";
+        u8R"({"path":"a\\表.c","project":"a\\a.dsp","status":"counted","code":3,"comment":1,"blank":1,"generated":0,"lines":5,"bytes":20},)"
+        u8R"({"path":"a\\x,\"y\".h","project":"a\\a.dsp","status":"counted","code":1,"comment":0,"blank":1,"generated":0,"lines":2,"bytes":10},)"
+        u8R"({"path":"a\\x_i.c","project":"a\\a.dsp","status":"counted","code":0,"comment":0,"blank":0,"generated":3,"lines":3,"bytes":12},)"
+        u8R"({"path":"a\\f.frm","project":"a\\a.dsp","status":"counted","code":1,"comment":1,"blank":1,"generated":3,"lines":6,"bytes":40},)"
+        u8R"({"path":"a\\h\u000d\u000ai.c","project":"a\\a.dsp","status":"missing","code":0,"comment":0,"blank":0,"generated":0,"lines":0,"bytes":0},)"
+        u8R"({"path":"a\\r.rc","project":"a\\a.dsp","status":"excluded resource","code":0,"comment":0,"blank":0,"generated":0,"lines":0,"bytes":0},)"
+        u8R"({"path":"solo.txt","project":null,"status":"other kind","code":0,"comment":0,"blank":0,"generated":0,"lines":0,"bytes":0}])";
     const CountResult r = test::SampleWorkspace();
     const struct {
         bool byFile;
@@ -53,13 +55,14 @@ TEST(FormatJson, ASourceFileHasNoProjectsAndEmptyLists) {
     EXPECT_EQ(FormatJson(r, false),
               u8R"({"file":"a.c","kind":"Cソースファイル","kind_code":65536,"scan_flags":1,)"
               u8R"("files":1,"bytes":6,"lines":3,"missing":[],"code":2,"comment":0,"blank":1,)"
-              u8R"("projects":[]})"
+              u8R"("generated":0,"projects":[]})"
               "\n");
     EXPECT_EQ(FormatJson(r, true),
               u8R"({"file":"a.c","kind":"Cソースファイル","kind_code":65536,"scan_flags":1,)"
               u8R"("files":1,"bytes":6,"lines":3,"missing":[],"code":2,"comment":0,"blank":1,)"
-              u8R"("projects":[],"entries":[{"path":"a.c","project":null,"status":"counted",)"
-              u8R"("code":2,"comment":0,"blank":1,"lines":3,"bytes":6}]})"
+              u8R"("generated":0,"projects":[],"entries":[{"path":"a.c","project":null,)"
+              u8R"("status":"counted","code":2,"comment":0,"blank":1,"generated":0,"lines":3,)"
+              u8R"("bytes":6}]})"
               "\n");
 }
 

@@ -11,7 +11,8 @@ namespace lm::test {
 
 inline void AddEntry(CountResult& r, const std::string& path, std::uint32_t project,
                      FileStatus status, std::uint32_t bytes = 0, std::uint64_t lines = 0,
-                     std::uint64_t comment = 0, std::uint64_t blank = 0) {
+                     std::uint64_t comment = 0, std::uint64_t blank = 0,
+                     std::uint64_t generated = 0) {
     FileEntry e = {};
     e.path = r.names.Add(path.data(), path.size());
     e.length = static_cast<std::uint32_t>(path.size());
@@ -21,6 +22,7 @@ inline void AddEntry(CountResult& r, const std::string& path, std::uint32_t proj
     e.lines = lines;
     e.comment = comment;
     e.blank = blank;
+    e.generated = generated;
     r.files.push_back(e);
 }
 
@@ -38,28 +40,33 @@ inline ProjectEntry Project(const std::string& path, KindCode kind, ProjectStatu
 
 // A workspace of three projects (one read, one missing, one of another
 // language) with names that need quoting or escaping: a comma, quotes, a
-// line end inside a quoted name, and 表 (0x95 0x5C in code page 932).
+// line end inside a quoted name, and 表 (0x95 0x5C in code page 932); a
+// file generated whole (its comment and blank lines are generated) and a
+// form whose designer header is (its comment and blank lines are not).
 inline CountResult SampleWorkspace() {
     CountResult r;
     r.chosenName = "w.dsw";
     r.kindName = "Visual C++ワークスペース";
     r.kind = 0x200;
     r.flags = 0x23;
-    r.projects.push_back(Project("a\\a.dsp", 0x100, ProjectStatus::kRead, 3, 30, 6));
+    r.projects.push_back(Project("a\\a.dsp", 0x100, ProjectStatus::kRead, 5, 82, 13));
     r.projects.push_back(Project("b\\b.dsp", 0x100, ProjectStatus::kMissing, 0, 0, 0));
     r.projects.push_back(Project("c\\c.csproj", 0xFF05FF, ProjectStatus::kNotCounted, 0, 0, 0));
     AddEntry(r, "a\\表.c", 0, FileStatus::kCounted, 20, 5, 1, 1);
     AddEntry(r, "a\\x,\"y\".h", 0, FileStatus::kCounted, 10, 2, 0, 1);
+    AddEntry(r, "a\\x_i.c", 0, FileStatus::kCounted, 12, 3, 1, 1, 3);
+    AddEntry(r, "a\\f.frm", 0, FileStatus::kCounted, 40, 6, 1, 1, 3);
     AddEntry(r, "a\\h\r\ni.c", 0, FileStatus::kMissing);
     AddEntry(r, "a\\r.rc", 0, FileStatus::kExcludedResource);
     AddEntry(r, "solo.txt", kNoProject, FileStatus::kOtherKind);
-    r.fileCount = 3;
-    r.totalBytes = 30;
-    r.totalLines = 6;
+    r.fileCount = 5;
+    r.totalBytes = 82;
+    r.totalLines = 13;
     r.split = true;
-    r.lines = 7;
-    r.comment = 1;
-    r.blank = 2;
+    r.lines = 16;
+    r.comment = 2;
+    r.blank = 3;
+    r.generated = 6;
     r.missing = {"b\\b.dsp", "a\\h\r\ni.c"};
     return r;
 }

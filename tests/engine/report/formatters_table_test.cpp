@@ -31,25 +31,27 @@ TEST(DisplayWidth, AJapaneseCharacterTakesTwoColumns) {
 
 TEST(FormatByFile, AlignsEveryColumn) {
     const std::string expected =
-        "path       code  comment  blank  lines  bytes  status\r\n"
-        "----------------------------------------------------------------\r\n"
-        "a\\表.c        3        1      1      5     20  counted\r\n"
-        "a\\x,\"y\".h     1        0      1      2     10  counted\r\n"
-        "a\\h  i.c      0        0      0      0      0  missing\r\n"
-        "a\\r.rc        0        0      0      0      0  excluded resource\r\n"
-        "solo.txt      0        0      0      0      0  other kind\r\n"
-        "----------------------------------------------------------------\r\n"
-        "total         4        1      2      7     30\r\n";
+        "path       code  comment  blank  generated  lines  bytes  status\r\n"
+        "---------------------------------------------------------------------------\r\n"
+        "a\\表.c        3        1      1          0      5     20  counted\r\n"
+        "a\\x,\"y\".h     1        0      1          0      2     10  counted\r\n"
+        "a\\x_i.c       0        0      0          3      3     12  counted\r\n"
+        "a\\f.frm       1        1      1          3      6     40  counted\r\n"
+        "a\\h  i.c      0        0      0          0      0      0  missing\r\n"
+        "a\\r.rc        0        0      0          0      0      0  excluded resource\r\n"
+        "solo.txt      0        0      0          0      0      0  other kind\r\n"
+        "---------------------------------------------------------------------------\r\n"
+        "total         5        2      3          6     16     82\r\n";
     EXPECT_EQ(FormatByFile(test::SampleWorkspace()), expected);
 }
 
 TEST(FormatByFile, AnEmptyListHasTheHeaderAndTheTotal) {
     CountResult r;
     EXPECT_EQ(FormatByFile(r),
-              "path   code  comment  blank  lines  bytes  status\r\n"
-              "-------------------------------------------------\r\n"
-              "-------------------------------------------------\r\n"
-              "total     0        0      0      0      0\r\n");
+              "path   code  comment  blank  generated  lines  bytes  status\r\n"
+              "------------------------------------------------------------\r\n"
+              "------------------------------------------------------------\r\n"
+              "total     0        0      0          0      0      0\r\n");
 }
 
 // Names of mixed widths: on every line the figures end in the same column,
