@@ -115,6 +115,8 @@ class Parser {
             }
             if (!ok) return ParseOutcome::kUsageError;
         }
+        // The diff compares whole lines; it has no line class for generated code.
+        if (o_->diff && (o_->flags & kExcludeGenerated) != 0) return ParseOutcome::kUsageError;
         if (o_->help || o_->version || o_->hasFile) return ParseOutcome::kOk;
         return ParseOutcome::kUsageError;
     }
