@@ -12,6 +12,10 @@ void UseBinaryConsole();
 // not a file or a pipe.
 bool ErrorIsTerminal();
 
+// True when standard output is a terminal: the names that projects hold are
+// then shown with their control characters escaped.
+bool OutputIsTerminal();
+
 // The platform's line end: "\n" on POSIX, "\r\n" on Windows.
 extern const char kLineEnd[];
 

@@ -12,4 +12,8 @@ bool ErrorIsTerminal() {
     return isatty(STDERR_FILENO) != 0;
 }
 
+bool OutputIsTerminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
+
 }  // namespace lm::cli

@@ -73,8 +73,10 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kReport:
             break;
     }
-    std::string text = FormatShownText(result);
-    if (options.byFile) text += "\r\n" + FormatByFile(result);
+    // A terminal would act on a name's control characters (ESC [ 2 J).
+    NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
+    std::string text = FormatShownText(result, names);
+    if (options.byFile) text += "\r\n" + FormatByFile(result, names);
     return WithLineEnds(text);
 }
 
@@ -149,6 +151,7 @@ int Run(int argc, char** argv) {
     request.path = options.file.c_str();
     request.flags = options.flags;
     request.threads = options.jobs;
+    request.configuration = options.configuration.c_str();
     request.split = options.byFile || options.output != Output::kReport;
     CountResult result;
     CountProgress progress;

@@ -29,6 +29,9 @@ const char kUsage[] =
     "                           x64, ipch, .vs, .git, .svn and .hg too\r\n"
     "  -j, --jobs N             count on N threads (1: one; default: one per\r\n"
     "                           processor; at most 16)\r\n"
+    "      --config C           evaluate MSBuild projects in configuration C\r\n"
+    "                           (\"Release|x64\"; of a solution: its own; default:\r\n"
+    "                           each project's first, the solution's first)\r\n"
     "  -h, --help               usage\r\n"
     "  -V, --version            version\r\n"
     "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
@@ -139,6 +142,14 @@ class Parser {
 
     bool Jobs(const char* value) { return value != nullptr && ParseJobs(value, &o_->jobs); }
 
+    // A configuration is a name ("Release") or a name and a platform
+    // ("Release|x64"); an empty one names none.
+    bool Config(const char* value) {
+        if (value == nullptr || *value == '\0') return false;
+        o_->configuration = value;
+        return true;
+    }
+
     bool Long(const char* arg) {
         for (const Flag& f : kFlags) {
             if (std::strcmp(arg, f.longName) == 0) {
@@ -161,6 +172,10 @@ class Parser {
             return Jobs(Next());
         } else if (std::strncmp(arg, "--jobs=", 7) == 0) {
             return Jobs(arg + 7);
+        } else if (std::strcmp(arg, "--config") == 0) {
+            return Config(Next());
+        } else if (std::strncmp(arg, "--config=", 9) == 0) {
+            return Config(arg + 9);
         } else if (std::strcmp(arg, "--help") == 0) {
             o_->help = true;
         } else if (std::strcmp(arg, "--version") == 0) {

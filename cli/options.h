@@ -20,6 +20,8 @@ struct Options {
     Output output = Output::kReport;
     bool byFile = false;
     unsigned jobs = 0;  // threads; 0: one per processor
+    // The MSBuild configuration ("Release|x64"); empty: each project's default.
+    std::string configuration;
     bool help = false;
     bool version = false;
     bool hasFile = false;

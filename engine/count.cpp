@@ -14,6 +14,7 @@
 #include "support/codepage.h"
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
+#include "support/file_exists.h"
 #include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
@@ -288,6 +289,12 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        std::string probed;
+        source.exists = [&](const char* listed) {
+            resolver.Resolve(listed, probed);
+            return PathExists(probed.c_str());
+        };
+        source.configuration = request.configuration != nullptr ? request.configuration : "";
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;

@@ -23,6 +23,9 @@ struct CountRequest {
     unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
     bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
     bool allDirs = false;  // a chosen folder keeps the folders it would skip (bin, obj, .git, ...)
+    // The configuration MSBuild projects are evaluated in ("Release|x64"; for
+    // a solution, the solution's); "" for each project's default.
+    const char* configuration = "";
 };
 
 // Shared between the count and a thread that watches it.

@@ -78,6 +78,9 @@ struct ProjectEntry {
     std::uint32_t files = 0;  // admitted files, missing ones included
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;  // as the report counts them
+    // The configuration an MSBuild project was evaluated in ("Debug|Win32");
+    // empty for other kinds.
+    std::string configuration;
 };
 
 // The names of the listed files, packed into blocks that never move, so a

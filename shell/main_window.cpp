@@ -38,7 +38,7 @@ constexpr struct {
 } kExclusionBoxes[] = {
     {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
     {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
-    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},
+    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
 };
 
 // What a count disables while it runs: everything but 終了 and 計測開始, which
@@ -53,6 +53,7 @@ constexpr int kInputs[] = {
     IDC_EXCLUDE_HEADER,
     IDC_EXCLUDE_DEF,
     IDC_EXCLUDE_BLANK,
+    IDC_EXCLUDE_GENERATED,
     IDC_IGNORE_BLANKS,
     IDC_ABOUT,
 };

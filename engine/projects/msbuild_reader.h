@@ -1,19 +1,8 @@
-// An MSBuild project (.vcxproj, .vbproj, .vcxitems) read as Visual Studio
-// lists its files, without evaluating it: every item of every configuration
-// (conditions are not looked at), each file once.
-//   - an item's Include names one or more files, split at ";", less its
-//     Exclude; "*", "?" and "**" are listed from the disk in sorted order;
-//   - an item with Remove and no Include takes the earlier items of its
-//     element that match it away;
-//   - $(MSBuildThisFileDirectory), $(MSBuildProjectDirectory), $(ProjectDir)
-//     and $(SolutionDir) take their values; any other $(...) stays as
-//     written, and the name is listed missing;
-//   - <Import Project="....vcxitems" /> is read as part of the project, its
-//     names as the project's (its $(MSBuildThisFileDirectory) is its own);
-//   - an SDK-style .vbproj has the SDK's Compile items **\*.vb first, less
-//     bin\** and obj\**, unless EnableDefaultCompileItems (or
-//     EnableDefaultItems) is false;
-//   - references, configurations, capabilities and the like name no file.
+// An MSBuild project (.vcxproj, .vcxitems, .vbproj, .csproj, .projitems)
+// listed as Visual Studio's Solution Explorer lists it: evaluated for one
+// configuration (msbuild_eval.h), every item that names a file, each once;
+// shared items that cannot be read are listed missing; references,
+// configurations, capabilities and a build's private lists name no file.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +23,16 @@ struct MsbuildProject {
     // $(SolutionDir). A project chosen alone is its own solution.
     std::string solutionDir;
     std::uint16_t format;  // kFormatVcxproj, kFormatVcxitems or kFormatVbproj
+    // The solution's file name ("app.sln"); empty for a project chosen alone.
+    std::string solutionFile;
+    // The configuration the solution maps the project to ("Release|Win32"),
+    // or empty for the one the source asks for, else the project's default.
+    std::string configuration;
 };
 
 // Appends the files of the project whose text (size bytes and a NUL) is
 // given, names joined so that the chosen file's directory finds them.
-// Imported shared items come through source.load; one that cannot be read
-// is listed missing.
+// Imports come through source.load.
 ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t size,
                                const MsbuildProject& project, const ProjectSource& source);
 

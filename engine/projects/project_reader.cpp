@@ -116,7 +116,7 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
         case kFormatShproj:
         case kFormatProjitems: {
             listing.ListEachFileOnce();
-            MsbuildProject project = {kNoProject, "", "", format};
+            MsbuildProject project = {kNoProject, "", "", format, "", ""};
             return ReadMsbuildProject(listing, text, size, project, source);
         }
         default:
@@ -127,7 +127,8 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
                              std::uint16_t format, const ProjectLoader& load) {
-    ProjectSource source = {load, std::string()};
+    ProjectSource source;
+    source.load = load;
     return ReadProjectFiles(listing, text, size, format, source);
 }
 

@@ -27,6 +27,13 @@ struct ProjectSource {
     // separator: MSBuild's wildcards are listed from there (names as the
     // chosen file's directory sees them). Empty: a wildcard finds nothing.
     std::string nativeBase;
+    // True when a name (as the chosen file's directory sees it) is an
+    // existing file or directory: MSBuild's Exists() and the searches for
+    // files above a folder. Empty: nothing exists.
+    std::function<bool(const char* listedPath)> exists;
+    // The configuration to evaluate MSBuild projects in ("Release|x64"); for
+    // a solution, its configuration. Empty: each project's default.
+    std::string configuration;
     // The count's resolver: the disk's spelling of a native path written in
     // another letter case (FindIgnoringCase), for what the readers look up
     // on the disk themselves. Null: names are looked up as written.

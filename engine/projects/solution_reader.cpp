@@ -9,6 +9,7 @@
 #include "engine/projects/project_names.h"
 #include "engine/projects/sln_grammar.h"
 #include "engine/projects/slnx_grammar.h"
+#include "engine/projects/solution_configurations.h"
 #include "support/path.h"
 
 namespace lm {
@@ -20,6 +21,7 @@ struct SolutionContext {
     TextForm form;
     KindCode kind;                        // the solution's own
     std::uint32_t solution = kNoProject;  // its entry, made for its first item
+    SolutionConfigurations configurations;
 };
 
 // The project kinds a solution's entries are read as; any other entry (a
@@ -44,7 +46,7 @@ int FromOutcome(ReadOutcome r) {
     return r == ReadOutcome::kNoMemory ? 2 : 0;
 }
 
-int ReadNamed(SolutionContext& c, std::string_view value) {
+int ReadNamed(SolutionContext& c, std::string_view value, const std::string& configuration) {
     if (value.empty()) return 0;
     SystemName name = SystemNameOf(value, c.form);
     // A project that several entries name, however they write it, is read
@@ -53,16 +55,33 @@ int ReadNamed(SolutionContext& c, std::string_view value) {
     if (!c.listing->FirstTimeProject(name.text.c_str(), &noMemory)) return noMemory ? 2 : 0;
     // The solution is the chosen file: its directory is the one names are
     // seen from.
-    return FromOutcome(ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source));
+    return FromOutcome(
+        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source, configuration));
 }
 
 int OnSlnProject(void* context, const SlnProject& project) {
     if (project.solutionFolder) return 0;
-    return ReadNamed(*static_cast<SolutionContext*>(context), project.path);
+    auto* c = static_cast<SolutionContext*>(context);
+    return ReadNamed(*c, project.path, c->configurations.ForSlnProject(project.projectGuid));
+}
+
+// A C++ project's platforms are its own (Win32 for the solution's x86).
+bool IsCppProject(std::string_view path) {
+    auto endsWith = [&](std::string_view end) {
+        if (path.size() < end.size()) return false;
+        for (std::size_t i = 0; i < end.size(); ++i) {
+            char a = path[path.size() - end.size() + i];
+            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            if (a != end[i]) return false;
+        }
+        return true;
+    };
+    return endsWith(".vcxproj") || endsWith(".vcxitems");
 }
 
 int OnSlnxProject(void* context, std::string_view path) {
-    return ReadNamed(*static_cast<SolutionContext*>(context), path);
+    auto* c = static_cast<SolutionContext*>(context);
+    return ReadNamed(*c, path, c->configurations.ForSlnxProject(path, IsCppProject(path)));
 }
 
 // A solution item is a file of the solution itself: it counts with the
@@ -86,7 +105,15 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, st
                         const ProjectSource& source) {
     ProjectSyntax syntax = format == kFormatSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing, &source, decoded.form, ProjectKindCode(format)};
+    SolutionContext context = {&listing,     &source,
+                               decoded.form, ProjectKindCode(format),
+                               kNoProject,   SolutionConfigurations()};
+    std::string_view whole(decoded.text);
+    if (format == kFormatSlnx) {
+        context.configurations.ReadSlnx(whole, source.configuration);
+    } else {
+        context.configurations.ReadSln(whole, source.configuration);
+    }
     int r;
     if (format == kFormatSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{OnSolutionItem, &context}};
@@ -102,7 +129,8 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, st
 }  // namespace
 
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
-                                const std::string& solutionDir, const ProjectSource& source) {
+                                const std::string& solutionDir, const ProjectSource& source,
+                                const std::string& configuration) {
     // By the file's own name: a path too long for the system still has
     // its kind, and is missing.
     std::vector<char> fileName(path.size() + 1);
@@ -127,7 +155,8 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
             listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
             r = ReadProjectText(listing, text.Data(), size, format);
         } else {
-            MsbuildProject project = {index, path, solutionDir, format};
+            MsbuildProject project = {
+                index, path, solutionDir, format, listing.Result().chosenName, configuration};
             r = ReadMsbuildProject(listing, text.Data(), size, project, source);
         }
     }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/listing.h"
 #include "engine/projects/project_reader.h"
@@ -22,8 +23,11 @@ ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t siz
 
 // Reads one project that a solution names, as the chosen file's directory
 // sees it (path, in the system code page; complete false: the system cannot
-// spell it, and it is missing without a look), into a new ProjectEntry.
+// spell it, and it is missing without a look), into a new ProjectEntry; an
+// MSBuild project in configuration ("Release|Win32"; empty: the source's or
+// its own default).
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
-                                const std::string& solutionDir, const ProjectSource& source);
+                                const std::string& solutionDir, const ProjectSource& source,
+                                const std::string& configuration = std::string());
 
 }  // namespace lm

@@ -39,10 +39,18 @@ std::string FormatMissing(const CountResult& result);
 // lays its entries out; the empty text when there is none.
 std::string FormatNotCounted(const CountResult& result);
 
+// How the report and the table show the names that projects hold: as
+// stored (the window, a file, a pipe), or for a terminal, with their control
+// characters as "\xNN" (ControlsShown).
+enum class NameForm : std::uint8_t {
+    kStored,
+    kTerminal,
+};
+
 // What the results window shows: the report, then, when files are missing,
 // the heading and the missing entries, and, when projects were not read,
 // their heading and those projects.
-std::string FormatShownText(const CountResult& result);
+std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),
@@ -63,6 +71,6 @@ std::string FormatTsv(const CountResult& result);
 // The table of every file that follows the report for --by-file: path, code,
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
-std::string FormatByFile(const CountResult& result);
+std::string FormatByFile(const CountResult& result, NameForm names = NameForm::kStored);
 
 }  // namespace lm

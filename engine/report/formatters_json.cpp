@@ -63,6 +63,14 @@ void AppendProjects(std::string& out, const CountResult& r) {
         AppendField(out, "files", p.files);
         AppendField(out, "bytes", p.bytes);
         AppendField(out, "lines", p.lines);
+        // The configuration an MSBuild project was evaluated in; null for
+        // the kinds that have none.
+        out += ",\"configuration\":";
+        if (p.configuration.empty()) {
+            out += "null";
+        } else {
+            AppendSystemText(out, p.configuration);
+        }
         out += '}';
     }
     out += ']';

@@ -1,4 +1,5 @@
 #include "engine/report/formatters.h"
+#include "engine/report/terminal_text.h"
 
 namespace lm {
 
@@ -39,26 +40,46 @@ std::string FormatReport(const CountResult& r) {
     return FormatReport(figures);
 }
 
-std::string FormatMissing(const CountResult& result) {
+namespace {
+
+std::string Shown(const std::string& name, NameForm names) {
+    return names == NameForm::kTerminal ? ControlsShown(name) : name;
+}
+
+std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
-    for (const std::string& path : result.missing) out += "\r\n" + path;
+    for (const std::string& path : result.missing) out += "\r\n" + Shown(path, names);
     if (!out.empty()) out += "\r\n";
     return out;
 }
 
-std::string FormatNotCounted(const CountResult& result) {
+std::string NotCountedText(const CountResult& result, NameForm names) {
     std::string out;
     for (const ProjectEntry& project : result.projects) {
-        if (project.status == ProjectStatus::kNotCounted) out += "\r\n" + project.path;
+        if (project.status == ProjectStatus::kNotCounted)
+            out += "\r\n" + Shown(project.path, names);
     }
     if (!out.empty()) out += "\r\n";
     return out;
 }
 
-std::string FormatShownText(const CountResult& result) {
-    std::string out = FormatReport(result);
-    if (!result.missing.empty()) out += kMissingHeading + FormatMissing(result);
-    std::string notCounted = FormatNotCounted(result);
+}  // namespace
+
+std::string FormatMissing(const CountResult& result) {
+    return MissingText(result, NameForm::kStored);
+}
+
+std::string FormatNotCounted(const CountResult& result) {
+    return NotCountedText(result, NameForm::kStored);
+}
+
+std::string FormatShownText(const CountResult& result, NameForm names) {
+    std::string chosen = Shown(result.chosenName, names);
+    ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
+                             result.fileCount, result.totalBytes,       result.totalLines};
+    std::string out = FormatReport(figures);
+    if (!result.missing.empty()) out += kMissingHeading + MissingText(result, names);
+    std::string notCounted = NotCountedText(result, names);
     if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
     return out;
 }

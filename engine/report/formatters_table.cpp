@@ -8,6 +8,7 @@
 
 #include "engine/report/formatters.h"
 #include "engine/report/system_text.h"
+#include "engine/report/terminal_text.h"
 
 namespace lm {
 namespace {
@@ -26,9 +27,14 @@ struct Row {
 };
 
 // A control character (a line end inside a quoted name) would break the
-// line, so it is shown as a space.
-void SetName(Row& row, const char* text, std::size_t length) {
-    row.cells[0].assign(text, length);
+// line, so it is shown as a space; for a terminal, as "\xNN" (a tab still
+// as a space).
+void SetName(Row& row, const char* text, std::size_t length, NameForm names) {
+    if (names == NameForm::kTerminal) {
+        row.cells[0] = ControlsShown(std::string_view(text, length));
+    } else {
+        row.cells[0].assign(text, length);
+    }
     for (char& c : row.cells[0]) {
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
@@ -45,19 +51,19 @@ void SetFigures(Row& row, std::uint64_t code, std::uint64_t comment, std::uint64
 
 // Calls emit(row) for the header, every file and the total.
 template <typename Emit>
-void ForEachRow(const CountResult& r, Emit emit) {
+void ForEachRow(const CountResult& r, NameForm names, Emit emit) {
     Row row;
     for (int i = 0; i < kColumns; ++i) row.cells[i] = kHeader[i];
     row.ruleAfter = true;
     emit(row);
     row.ruleAfter = false;
     for (const FileEntry& e : r.files) {
-        SetName(row, e.path, e.length);
+        SetName(row, e.path, e.length, names);
         SetFigures(row, e.Code(), e.Comment(), e.Blank(), e.generated, e.lines, e.bytes,
                    FileStatusName(e.status));
         emit(row);
     }
-    SetName(row, kTotalName, sizeof kTotalName - 1);
+    SetName(row, kTotalName, sizeof kTotalName - 1, NameForm::kStored);
     SetFigures(row, r.Code(), r.comment, r.blank, r.generated, r.lines,
                static_cast<std::uint64_t>(r.totalBytes), "");
     row.ruleBefore = true;
@@ -70,16 +76,16 @@ std::size_t WidthOf(const std::string& text) {
 
 }  // namespace
 
-std::string FormatByFile(const CountResult& r) {
+std::string FormatByFile(const CountResult& r, NameForm names) {
     std::size_t widths[kColumns] = {};
-    ForEachRow(r, [&](const Row& row) {
+    ForEachRow(r, names, [&](const Row& row) {
         for (int i = 0; i < kColumns; ++i) widths[i] = std::max(widths[i], WidthOf(row.cells[i]));
     });
     std::size_t total = (kColumns - 1) * kGap;
     for (std::size_t w : widths) total += w;
 
     std::string out;
-    ForEachRow(r, [&](const Row& row) {
+    ForEachRow(r, names, [&](const Row& row) {
         if (row.ruleBefore) out.append(total, '-').append("\r\n");
         std::size_t start = out.size();
         for (int i = 0; i < kColumns; ++i) {

@@ -93,9 +93,9 @@ class Json(unittest.TestCase):
             "missing": [".\\calc\\.\\history.c"],
             "projects": [
                 {"path": ".\\calc\\calc.dsp", "kind": dsp, "status": "read",
-                 "files": 6, "bytes": 1156, "lines": 63},
+                 "files": 6, "bytes": 1156, "lines": 63, "configuration": None},
                 {"path": ".\\util\\util.dsp", "kind": dsp, "status": "read",
-                 "files": 2, "bytes": 494, "lines": 21},
+                 "files": 2, "bytes": 494, "lines": 21, "configuration": None},
             ],
         })
 
@@ -357,7 +357,8 @@ class Errors(unittest.TestCase):
         for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"],
                      ["-j", "0", "a.c"], ["-j", "x", "a.c"], ["-j"], ["a.c", "-j"],
                      ["--jobs", "a.c"], ["--jobs=", "a.c"], ["-j", "-1", "a.c"], ["-j1x", "a.c"],
-                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"]):
+                     ["--json", "--csv", "a.c"], ["--csv", "--tsv", "a.c"],
+                     ["--config", "a.c"], ["--config=", "a.c"], ["a.c", "--config"]):
             with self.subTest(args=args):
                 code, out, err = run(*args)
                 self.assertEqual(code, 2)
@@ -475,6 +476,59 @@ class Faults(unittest.TestCase):
 
 
 @unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
+class TerminalNames(unittest.TestCase):
+    """A name that a project holds reaches a terminal with its control
+    characters shown as \\xNN (the report and the table); redirected, the
+    report keeps its bytes."""
+
+    def setUp(self):
+        if harness.ARGS.windows:
+            self.skipTest("Wine gives the program no console for a pseudo-terminal")
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.path = os.path.join(self.dir.name, "p.dsp")
+        with open(os.path.join(self.dir.name, "a.c"), "wb") as f:
+            f.write(b"a\n")
+        with open(self.path, "wb") as f:
+            f.write(b"SOURCE=.\\a.c\r\nSOURCE=\x1b[2J\x1b]0;x\x07.c\r\nSOURCE=\"t\tb\x7f.c\"\r\n")
+
+    def run_on_terminal(self, *args):
+        import pty
+        master, slave = pty.openpty()
+        try:
+            p = subprocess.Popen(command(*args), stdout=slave, stderr=subprocess.DEVNULL)
+            os.close(slave)
+            seen = b""
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # the program has closed the terminal
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            return p.wait(timeout=120), seen.replace(b"\r\n", b"\n")
+        finally:
+            os.close(master)
+
+    def test_control_characters_are_shown_on_a_terminal_only(self):
+        missing = HEADING + "\n\\x1B[2J\\x1B]0;x\\x07.c\nt\tb\\x7F.c\n"
+        code, seen = self.run_on_terminal(self.path)
+        self.assertEqual(code, 0)
+        self.assertEqual(seen, native(report("p.dsp", "Visual C++プロジェクト", "0x1", 3, 2, 2) + missing))
+        self.assertNotIn(b"\x1b", seen)
+        code, seen = self.run_on_terminal("--by-file", self.path)
+        self.assertEqual(code, 0)
+        self.assertNotIn(b"\x1b", seen)
+        self.assertNotIn(b"\x7f", seen)
+        self.assertIn(b"\\x1B[2J\\x1B]0;x\\x07.c", seen)
+        # Into a file, the bytes as the project holds them.
+        code, out, _ = run(self.path)
+        self.assertEqual(code, 0)
+        self.assertIn(b"\n\x1b[2J\x1b]0;x\x07.c\nt\tb\x7f.c\n", out)
+
+
+@unittest.skipIf(sys.platform != "linux", "pseudo-terminals of Linux")
 class Progress(unittest.TestCase):
     """The progress line on a terminal: standard error on a pseudo-terminal,
     standard output on a pipe. LM_PROGRESS_FIRST_SHOW_MS=0 shows the line
@@ -563,6 +617,53 @@ class Progress(unittest.TestCase):
     def test_no_progress_when_standard_error_is_redirected(self):
         code, _, err = run("-j", "1", self.path, env=dict(os.environ, **self.AT_ONCE))
         self.assertEqual((code, err), (0, b""))
+
+
+class Generated(unittest.TestCase):
+    """The examples' designer header and resource.h, counted by hand: a form
+    of 64 lines whose header is 41, a module of 8, a resource.h of 19."""
+
+    def test_generated_lines_leave_the_total_only_with_g(self):
+        vbp = ["vb6", "Viewer.vbp"]
+        dsp = ["dialog", "dialog.dsp"]
+        cases = [
+            (vbp, [], "0x1", 72), (vbp, ["-g"], "0x9", 31), (vbp, ["--exclude-generated"], "0x9", 31),
+            (vbp, ["-c"], "0x3", 69), (vbp, ["-cg"], "0xB", 28), (vbp, ["-b", "-c"], "0x7", 63),
+            (vbp, ["-bcg"], "0xF", 22),
+            (dsp, [], "0x1", 53), (dsp, ["-g"], "0x9", 34), (dsp, ["-c"], "0x3", 43),
+            (dsp, ["-c", "-g"], "0xB", 30), (dsp, ["-b"], "0x5", 45), (dsp, ["-b", "-c", "-g"], "0xF", 24),
+            (dsp, ["-g", "-H"], "0x49", 34),
+        ]
+        for parts, options, flags, lines in cases:
+            with self.subTest(parts=parts, options=options):
+                kind = TITLE["vbp"] if parts is vbp else "Visual C++プロジェクト"
+                files, size = (2, 1930) if parts is vbp else ((2, 929) if "-H" in options else (3, 1476))
+                code, out, err = run(*options, example(*parts))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(out, native(report(parts[1], kind, flags, files, size, lines)))
+
+    def test_the_split_has_generated_lines_apart(self):
+        for options in ([], ["-g"], ["-b", "-c", "-g"]):
+            with self.subTest(options=options):
+                code, out, err = run("--json", "--by-file", *options, example("vb6", "Viewer.vbp"))
+                self.assertEqual(code, 0, err)
+                obj = json.loads(out.decode("utf-8"))
+                self.assertEqual([(e["path"], e["code"], e["comment"], e["blank"], e["generated"],
+                                   e["lines"]) for e in obj["entries"]],
+                                 [("frmViewer.frm", 17, 2, 4, 41, 64), ("Files.bas", 5, 1, 2, 0, 8)])
+                self.assertEqual((obj["code"], obj["comment"], obj["blank"], obj["generated"]),
+                                 (22, 3, 6, 41))
+        # resource.h is generated whole, its comment and blank lines too.
+        code, out, err = run("--csv", example("dialog", "dialog.dsp"))
+        self.assertEqual(code, 0, err)
+        rows = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline="")))
+        self.assertEqual(rows[3], [".\\resource.h", "", "counted", "0", "0", "0", "19", "19", "547"])
+        self.assertEqual(rows[4], ["total", "", "", "24", "4", "6", "19", "53", "1476"])
+
+    def test_the_usage_names_the_option(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        self.assertIn(b"  -g, --exclude-generated  leave generated code out", out)
 
 
 if __name__ == "__main__":

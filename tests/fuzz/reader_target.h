@@ -48,7 +48,7 @@ class MemoryProjects {
                                  *size = p.size();
                                  return ReadOutcome::kOk;
                              },
-                             std::string()};
+                             std::string(), nullptr, std::string()};
     }
 
   private:

@@ -92,7 +92,8 @@ class LongCount : public AppFixture {
 // What a count disables: everything but 終了 and 計測開始 (which reads 「中止」).
 constexpr int kInputs[] = {
     IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
-    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_ABOUT};
+    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_EXCLUDE_GENERATED,
+    IDC_ABOUT};
 
 HWND FocusOf(HWND window) {
     GUITHREADINFO gui = {};

@@ -23,6 +23,7 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
     EXPECT_NE(SendMessageA(main_, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_EQ(ItemText(main_, IDC_START), "計測開始");
     EXPECT_EQ(ItemText(main_, IDC_EXCLUDE_DEF), "リンカ定義ファイルを除外");
+    EXPECT_EQ(ItemText(main_, IDC_EXCLUDE_GENERATED), "自動生成コードを除外");
     // The name box has the focus at the start.
     GUITHREADINFO gui = {};
     gui.cbSize = sizeof gui;
@@ -125,7 +126,8 @@ TEST_F(MainWindow, EnterCountsAndEscapeCloses) {
     ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\a.c\r\n"));
     ASSERT_TRUE(dir.Write("a.c", "int a;\r\n"));
     SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
-    for (int focus : {IDC_NAME, IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_BLANK, IDC_NAME}) {
+    for (int focus :
+         {IDC_NAME, IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_BLANK, IDC_EXCLUDE_GENERATED, IDC_NAME}) {
         SCOPED_TRACE(focus);
         HWND control = GetDlgItem(main_, focus);
         SendMessageA(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);

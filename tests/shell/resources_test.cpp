@@ -124,7 +124,8 @@ TEST(Resources, TheMainWindowTemplate) {
     ASSERT_TRUE(ReadDialog(IDD_MAIN, &d));
     EXPECT_EQ(d.style, 0x80CA0040u);
     EXPECT_EQ(d.cx, 259);
-    EXPECT_EQ(d.cy, 152);  // 16 more for the 比較元 row, 15 for the blanks box
+    EXPECT_EQ(d.cy, 167);  // 15 more for each of the blank-line, generated-code and
+                           // blank-comparison boxes, 16 for the 比較元 row
     EXPECT_EQ(d.caption, "");
     EXPECT_EQ(d.pointSize, 9);
     EXPECT_EQ(d.font, "ＭＳ Ｐゴシック");
@@ -138,20 +139,22 @@ TEST(Resources, TheMainWindowTemplate) {
             {IDC_BASELINE_BROWSE, "BUTTON", "...", 0x50010000, 235, 26, 20, 10},
             {IDC_START, "BUTTON", "計測開始", 0x50010001, 5, 46, 115, 15},  // the default button
             {IDCANCEL, "BUTTON", "終了", 0x50010000, 5, 101, 115, 15},
-            {-1, "BUTTON", "オプション", 0x50000007, 125, 41, 130, 105},
+            {-1, "BUTTON", "オプション", 0x50000007, 125, 41, 130, 120},
             {IDC_EXCLUDE_COMMENTS, "BUTTON", "コメントを除外", 0x50010003, 130, 56, 65, 10},
             {IDC_EXCLUDE_RESOURCE, "BUTTON", "リソーススクリプトを除外", 0x50010003, 130, 71, 95,
              10},
             {IDC_EXCLUDE_HEADER, "BUTTON", "ヘッダファイルを除外", 0x50010003, 130, 86, 100, 10},
             {IDC_EXCLUDE_DEF, "BUTTON", "リンカ定義ファイルを除外", 0x50010003, 130, 101, 120, 10},
             {IDC_EXCLUDE_BLANK, "BUTTON", "空行を除外", 0x50010003, 130, 116, 65, 10},
-            {IDC_IGNORE_BLANKS, "BUTTON", "空白の違いを無視 (比較)", 0x50010003, 130, 131, 110, 10},
+            {IDC_EXCLUDE_GENERATED, "BUTTON", "自動生成コードを除外", 0x50010003, 130, 131, 100,
+             10},
+            {IDC_IGNORE_BLANKS, "BUTTON", "空白の違いを無視 (比較)", 0x50010003, 130, 146, 110, 10},
             {IDC_ABOUT, "BUTTON", "バージョン情報", 0x50010000, 5, 81, 115, 15},
         });
     // The boxes lie inside the options group, the 比較元 row above it and
     // the buttons.
     const Item& group = d.items[7];
-    for (std::size_t box = 8; box <= 13; ++box) {
+    for (std::size_t box = 8; box <= 14; ++box) {
         EXPECT_GE(d.items[box].y, group.y) << box;
         EXPECT_LE(d.items[box].y + d.items[box].cy, group.y + group.cy) << box;
     }

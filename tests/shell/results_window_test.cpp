@@ -152,6 +152,43 @@ TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
     }
 }
 
+// 自動生成コードを除外 sets 0x8: a form's designer header leaves the total,
+// and the report is the engine's for the same request.
+TEST_F(Results, LeaveGeneratedCodeOutWhenTicked) {
+    // 9 lines: a header of 5, a comment, two lines of code, the empty last line.
+    ASSERT_TRUE(dir_.Write("表.frm",
+                           "VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\nEnd\r\n"
+                           "Attribute VB_Name = \"F\"\r\n' note\r\nSub A()\r\nEnd Sub\r\n"));
+    std::string path = dir_.Join("表.frm");
+    SetItemText(main_, IDC_NAME, path);
+    const struct {
+        bool comments, generated;
+        ScanFlags flags;
+        const char* shown;
+        int lines;
+    } cases[] = {
+        {false, true, kExcludeGenerated, "0x9", 4},
+        {true, true, EXCLUDE_COMMENTS | kExcludeGenerated, "0xB", 3},
+        {true, false, EXCLUDE_COMMENTS, "0x3", 8},
+        {false, false, 0, "0x1", 9},
+    };
+    for (const auto& c : cases) {
+        SetChecked(main_, IDC_EXCLUDE_COMMENTS, c.comments);
+        SetChecked(main_, IDC_EXCLUDE_GENERATED, c.generated);
+        CountRequest request;
+        request.path = path.c_str();
+        request.flags = c.flags;
+        CountResult result;
+        ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr) << c.shown;
+        std::string text = ItemText(results, IDC_RESULT_TEXT);
+        EXPECT_EQ(text, FormatShownText(result));
+        EXPECT_EQ(text, Report("表.frm", "VBフォームファイル", c.shown, 1, 105, c.lines));
+        CloseResults(results);
+    }
+}
+
 // The per-file table on the clipboard is the engine's table of the same
 // count, in both text formats; each copy button says that it copied.
 TEST_F(Results, CopyTheTableFileByFile) {

@@ -323,22 +323,23 @@ TEST_F(VsReadersTest, WildcardsExpandInSortedOrder) {
     }
 }
 
-// The four properties take their values as the chosen file's directory
-// sees them; $(SolutionDir) is the project's own directory when it is
-// chosen alone. Any other property stays, and its file is never opened.
+// The directory properties take their values as the chosen file's
+// directory sees them; $(SolutionDir) is the project's own directory when it
+// is chosen alone; $(Configuration) is the project's first configuration. A
+// property that nothing defines stays, and its file is never opened.
 TEST_F(VsReadersTest, PropertiesTakeTheirValues) {
     Put("sub/p.vcxproj",
         Vcxproj(ItemGroup(Item("ClCompile", "Include=\"$(MSBuildProjectDirectory)\\a.cpp\"") +
                           Item("ClCompile", "Include=\"$(ProjectDir)b.cpp\"") +
                           Item("ClCompile", "Include=\"$(SolutionDir)c.cpp\"") +
                           Item("ClCompile", "Include=\"$(msbuildthisfiledirectory)d.cpp\"") +
-                          Item("ClCompile", "Include=\"$(Configuration)\\e.cpp\""))));
+                          Item("ClCompile", "Include=\"$(NotDefined)\\e.cpp\""))));
     Put("sub/a.cpp", "a\r\n");        // 2 lines
     Put("sub/b.cpp", "b\r\n");        // 2
     Put("sub/c.cpp", "c\r\n");        // 2: the project's own
     Put("c.cpp", "c\r\nc\r\nc\r\n");  // 4: the solution's
     Put("sub/d.cpp", "d\r\n");        // 2
-    Put("sub/$(Configuration)/e.cpp", "e\r\n");
+    Put("sub/$(NotDefined)/e.cpp", "e\r\n");
     Put("all.sln", Sln(SlnEntry(kCppType, "p", "sub\\p.vcxproj")));
     const struct {
         const char* chosen;
@@ -346,10 +347,10 @@ TEST_F(VsReadersTest, PropertiesTakeTheirValues) {
         const char* missing;
         std::int64_t lines;
     } cases[] = {
-        {"sub/p.vcxproj", ".\\a.cpp|b.cpp|c.cpp|d.cpp|$(Configuration)\\e.cpp|",
-         "\r\n$(Configuration)\\e.cpp\r\n", 2 + 2 + 2 + 2},
-        {"all.sln", "sub\\a.cpp|sub\\b.cpp|c.cpp|sub\\d.cpp|sub\\$(Configuration)\\e.cpp|",
-         "\r\nsub\\$(Configuration)\\e.cpp\r\n", 2 + 2 + 4 + 2},
+        {"sub/p.vcxproj", "a.cpp|b.cpp|c.cpp|d.cpp|$(NotDefined)\\e.cpp|",
+         "\r\n$(NotDefined)\\e.cpp\r\n", 2 + 2 + 2 + 2},
+        {"all.sln", "sub\\a.cpp|sub\\b.cpp|c.cpp|sub\\d.cpp|sub\\$(NotDefined)\\e.cpp|",
+         "\r\nsub\\$(NotDefined)\\e.cpp\r\n", 2 + 2 + 4 + 2},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Count(c.chosen), CountOutcome::kOk) << c.chosen;
@@ -392,11 +393,11 @@ TEST_F(VsReadersTest, RemoveExcludeAndTheItemsThatNameNoFile) {
                    Item("ProjectReference", "Include=\"t.cpp\"") +
                    Item("None", "Include=\"readme.txt\"")),
          "readme.txt|"},
-        {"every configuration",
+        {"conditions for the first configuration",
          "  <ItemGroup Condition=\"'$(Configuration)'=='Debug'\">\r\n" +
              Item("ClCompile", "Include=\"dbg.cpp\"") + "  </ItemGroup>\r\n" +
              ItemGroup(Item("ClCompile", "Include=\"a.cpp\" Condition=\"false\"")),
-         "dbg.cpp|a.cpp|"},
+         "dbg.cpp|"},
         {"items of a target are run, not read",
          "  <Target Name=\"X\">\r\n" + ItemGroup(Item("ClCompile", "Include=\"t.cpp\"")) +
              "  </Target>\r\n",

@@ -15,9 +15,9 @@ TEST(FormatJson, WritesEveryFieldInOrder) {
         u8R"({"file":"w.dsw","kind":"Visual C++ワークスペース","kind_code":512,"scan_flags":35,)"
         u8R"("files":5,"bytes":82,"lines":13,"missing":["b\\b.dsp","a\\h\u000d\u000ai.c"],)"
         u8R"("code":5,"comment":2,"blank":3,"generated":6,"projects":[)"
-        u8R"({"path":"a\\a.dsp","kind":"Visual C++プロジェクト","status":"read","files":5,"bytes":82,"lines":13},)"
-        u8R"({"path":"b\\b.dsp","kind":"Visual C++プロジェクト","status":"missing","files":0,"bytes":0,"lines":0},)"
-        u8R"({"path":"c\\c.csproj","kind":"<未定義>","status":"not counted","files":0,"bytes":0,"lines":0}])";
+        u8R"({"path":"a\\a.dsp","kind":"Visual C++プロジェクト","status":"read","files":5,"bytes":82,"lines":13,"configuration":null},)"
+        u8R"({"path":"b\\b.dsp","kind":"Visual C++プロジェクト","status":"missing","files":0,"bytes":0,"lines":0,"configuration":null},)"
+        u8R"({"path":"c\\c.csproj","kind":"<未定義>","status":"not counted","files":0,"bytes":0,"lines":0,"configuration":null}])";
     const std::string entries =
         u8R"(,"entries":[)"
         u8R"({"path":"a\\表.c","project":"a\\a.dsp","status":"counted","code":3,"comment":1,"blank":1,"generated":0,"lines":5,"bytes":20},)"
@@ -38,6 +38,17 @@ TEST(FormatJson, WritesEveryFieldInOrder) {
     for (const auto& c : cases) {
         EXPECT_EQ(FormatJson(r, c.byFile), c.expected) << c.byFile;
     }
+}
+
+// An MSBuild project's entry names the configuration it was evaluated in.
+TEST(FormatJson, NamesAProjectsConfiguration) {
+    CountResult r = test::SampleWorkspace();
+    r.projects[2].configuration = "Release|x64";
+    const std::string json = FormatJson(r, false);
+    EXPECT_NE(json.find(u8R"("status":"not counted","files":0,"bytes":0,"lines":0,)"
+                        u8R"("configuration":"Release|x64"}])"),
+              std::string::npos)
+        << json;
 }
 
 TEST(FormatJson, ASourceFileHasNoProjectsAndEmptyLists) {

@@ -111,5 +111,34 @@ TEST(FormatShownText, NamesTheProjectsNotReadUnderTheirOwnHeading) {
     }
 }
 
+// For a terminal, a name's control characters (below 0x20 and 0x7F, the tab
+// aside) show as \xNN, so that a project cannot clear the screen or move the
+// cursor of whoever counts it; the report's own line ends and tabs stay.
+// Stored as they are, the bytes stay.
+TEST(FormatShownText, ShowsControlCharactersOfNamesOnATerminal) {
+    CountResult result;
+    result.chosenName = "p\x1B.dsp";
+    result.kindName = "Visual C++プロジェクト";
+    result.flags = 1;
+    result.missing = {"\x1B[2J.c", "h\r\ni.c", "t\tab\x7F\x01\x1F .c", "\x95\x5C\x83\x41.c"};
+    ProjectEntry project;
+    project.path = "c\x07.csproj";
+    project.status = ProjectStatus::kNotCounted;
+    result.projects.push_back(project);
+    const std::string heading =
+        "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+    const std::string notCounted = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
+    std::string shown = FormatShownText(result, NameForm::kTerminal);
+    ReportFigures figures = {"p\\x1B.dsp", "Visual C++プロジェクト", 1, 0, 0, 0};
+    EXPECT_EQ(shown, FormatReport(figures) + heading +
+                         "\r\n\\x1B[2J.c\r\nh\\x0D\\x0Ai.c\r\nt\tab\\x7F\\x01\\x1F .c\r\n"
+                         "\x95\x5C\x83\x41.c\r\n" +
+                         notCounted + "\r\nc\\x07.csproj\r\n");
+    std::string stored = FormatShownText(result);
+    EXPECT_EQ(stored, FormatReport(result) + heading + FormatMissing(result) + notCounted +
+                          "\r\nc\x07.csproj\r\n");
+    EXPECT_NE(stored.find("\x1B[2J.c"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lm

@@ -87,5 +87,29 @@ TEST(FormatByFile, FiguresLineUpWhateverTheNames) {
     EXPECT_NE(table.find("12345678916"), std::string::npos);
 }
 
+// On a terminal a name's control characters show as \xNN (a tab as a
+// blank, as the table always has it), and the columns still line up on
+// what is shown.
+TEST(FormatByFile, ShowsControlCharactersOfNamesOnATerminal) {
+    CountResult r;
+    test::AddEntry(r, "\x1B[2J.c", kNoProject, FileStatus::kMissing);
+    test::AddEntry(r, "h\r\ni.c", kNoProject, FileStatus::kCounted, 7, 2);
+    test::AddEntry(r, "t\tx\x7F.c", kNoProject, FileStatus::kCounted, 3, 1);
+    r.lines = 3;
+    r.totalBytes = 10;
+    EXPECT_EQ(FormatByFile(r, NameForm::kTerminal),
+              "path          code  comment  blank  generated  lines  bytes  status\r\n"
+              "--------------------------------------------------------------------\r\n"
+              "\\x1B[2J.c        0        0      0          0      0      0  missing\r\n"
+              "h\\x0D\\x0Ai.c     2        0      0          0      2      7  counted\r\n"
+              "t x\\x7F.c        1        0      0          0      1      3  counted\r\n"
+              "--------------------------------------------------------------------\r\n"
+              "total            3        0      0          0      3     10\r\n");
+    // Stored, a line end stays a blank and the rest as it is.
+    std::string stored = FormatByFile(r);
+    EXPECT_NE(stored.find("h  i.c"), std::string::npos);
+    EXPECT_NE(stored.find("t x\x7F.c"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lm

@@ -1,0 +1,96 @@
+// An MSBuild project (.vcxproj, .vcxitems, .vbproj, .csproj, .projitems)
+// evaluated as MSBuild evaluates it for one configuration, as far as its
+// files go:
+//   1. properties, in document order through the imports: every
+//      <PropertyGroup> property whose conditions hold, later ones replacing
+//      earlier ones; Directory.Build.props (the first found walking up from
+//      the project's directory) before the project's body and
+//      Directory.Build.targets after it; <Import> of a file that exists,
+//      relative to the importing file, each file once; <Choose> takes its
+//      first <When> that holds, or its <Otherwise>;
+//   2. items, in document order, with the final properties: Include (less
+//      Exclude), Remove of earlier items of the type, wildcards listed from
+//      the disk; an SDK-style project's default Compile items first.
+// Reserved and global properties (MSBuildProjectDirectory, SolutionDir,
+// Configuration, Platform, ...) are set before the first file is read; the
+// global ones cannot be overwritten by the project.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/projects/project_text.h"
+#include "support/resolve_path.h"
+#include "support/scoped_handle.h"
+
+namespace lm {
+
+// An item's metadata: its child elements (whose conditions hold) and its
+// attributes other than Include, Exclude, Remove, Update and Condition.
+struct MsbuildMetadatum {
+    std::string name;
+    std::string value;  // properties expanded (an unknown one as written); UTF-8
+};
+
+struct EvaluatedItem {
+    std::string element;  // the item type: "ClCompile", "Compile", "Midl", ...
+    // As the chosen file's directory sees it, in the system code page.
+    std::string path;
+    // Not a name MSBuild would see: a property that nothing defines, a
+    // function not known here, a name the system code page cannot spell, or
+    // one longer than the longest Windows path. Listed missing, never opened.
+    bool missing = false;
+    // Written with one of the properties of a build's output folders
+    // ($(IntDir), $(OutDir), $(TargetDir), $(GeneratedFilesDir),
+    // $(IntermediateOutputPath), $(OutputPath), $(BaseIntermediateOutputPath)).
+    bool outputFolderName = false;
+    // Shared by the items of one element; null when it has none.
+    std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata;
+};
+
+struct MsbuildEvaluation {
+    std::vector<EvaluatedItem> items;  // in the order MSBuild lists them
+    // Imported shared items (.vcxitems, .projitems) that cannot be read, as
+    // the chosen file's directory sees them, in the system code page.
+    std::vector<std::string> missingImports;
+    // The configuration evaluated: "Debug|Win32".
+    std::string configuration;
+};
+
+struct MsbuildRequest {
+    // The project as the chosen file's directory sees it (system code page);
+    // empty: the chosen file itself, named fileName.
+    std::string path;
+    std::string fileName;  // the project file's name without its directory
+    // The solution's directory as the chosen file's directory sees it
+    // ("" for that directory), and its name without extension and file name.
+    std::string solutionDir;
+    std::string solutionName;
+    std::string solutionFile;
+    // "Release|x64", "Release", or "" for the project's own default: its
+    // first ProjectConfiguration item, else Debug|Win32 (C++) or
+    // Debug|AnyCPU (.NET).
+    std::string configuration;
+    // Loads a file (a listed path, system code page) into text and a NUL.
+    std::function<ReadOutcome(const char* listed, HeapBuffer& text, std::size_t* size)> load;
+    // True when a listed path (system code page) names a file or directory.
+    std::function<bool(const char* listed)> exists;
+    // The chosen file's directory as the system spells it, ending in its
+    // separator (wildcards are listed from there; empty: they find nothing).
+    std::string nativeBase;
+    // The count's resolver, for wildcards whose folders are written in
+    // another letter case than the disk's; null: looked up as written.
+    const PathResolver* names = nullptr;
+};
+
+// Evaluates the project whose text (size bytes and a NUL) is given. Only
+// exhausted memory fails (kNoMemory); a project text that is no XML
+// evaluates to what it holds.
+ReadOutcome EvaluateMsbuildProject(const char* text, std::size_t size,
+                                   const MsbuildRequest& request, MsbuildEvaluation& out);
+
+}  // namespace lm
