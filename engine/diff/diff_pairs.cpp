@@ -44,15 +44,8 @@ class Pairing {
             newKeys_ = ListedKeys(new_);
             // Two sides whose directories lie apart, naming nothing outside
             // them, hold no file in common: the native names need no keys.
-            if (TreesMayMeet()) {
-                ByKey([](const DiffSideFiles& side, std::size_t i) {
-                    const std::string& native = side.native[side.files[i]];
-                    return PairKey(native.c_str(), native.size());
-                });
-            }
-            ByKey([this](const DiffSideFiles& side, std::size_t i) {
-                return &side == &old_ ? oldKeys_[i] : newKeys_[i];
-            });
+            if (TreesMayMeet()) ByKey(NativeKeys(old_), NativeKeys(new_));
+            ByKey(oldKeys_, newKeys_);
             ByEnding();
         }
         std::vector<DiffPair> pairs;
@@ -104,35 +97,16 @@ class Pairing {
 
     // Pairs the files still alone whose keys are equal, each old file with
     // the first new one of its key in reading order.
-    template <typename KeyFn>
-    void ByKey(KeyFn keyOf) {
-        // The new files alone, by key: the first of each key in reading order,
-        // the rest chained behind it.
-        std::unordered_map<std::string, std::uint32_t> first;
-        first.reserve(new_.files.size());
-        std::vector<std::uint32_t> after(new_.files.size(), kNoFile);
-        std::vector<std::uint32_t> last(new_.files.size(), kNoFile);
-        for (std::size_t j = 0; j < new_.files.size(); ++j) {
-            if (newMate_[j] != kNoFile) continue;
-            auto at = first.emplace(keyOf(new_, j), static_cast<std::uint32_t>(j));
-            if (at.second) {
-                last[j] = static_cast<std::uint32_t>(j);
-            } else {
-                std::uint32_t head = at.first->second;
-                after[last[head]] = static_cast<std::uint32_t>(j);
-                last[head] = static_cast<std::uint32_t>(j);
-            }
+    void ByKey(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys);
+
+    static std::vector<std::string> NativeKeys(const DiffSideFiles& side) {
+        std::vector<std::string> keys;
+        keys.reserve(side.files.size());
+        for (std::uint32_t index : side.files) {
+            const std::string& native = side.native[index];
+            keys.push_back(PairKey(native.c_str(), native.size()));
         }
-        if (first.empty()) return;
-        for (std::size_t i = 0; i < old_.files.size(); ++i) {
-            if (oldMate_[i] != kNoFile) continue;
-            auto it = first.find(keyOf(old_, i));
-            if (it == first.end() || it->second == kNoFile) continue;
-            std::uint32_t j = it->second;
-            Join(i, j);
-            it->second = after[j];
-            if (after[j] != kNoFile) last[after[j]] = last[j];
-        }
+        return keys;
     }
 
     // From the longest ending down to the file name alone: an ending that
@@ -188,6 +162,37 @@ class Pairing {
     std::vector<std::uint32_t> oldMate_;  // per old file: its new file's index in new_.files
     std::vector<std::uint32_t> newMate_;
 };
+
+void Pairing::ByKey(const std::vector<std::string>& oldKeys,
+                    const std::vector<std::string>& newKeys) {
+    // The new files alone, by key: the first of each key in reading order,
+    // the rest chained behind it.
+    std::unordered_map<std::string, std::uint32_t> first;
+    first.reserve(new_.files.size());
+    std::vector<std::uint32_t> after(new_.files.size(), kNoFile);
+    std::vector<std::uint32_t> last(new_.files.size(), kNoFile);
+    for (std::size_t j = 0; j < new_.files.size(); ++j) {
+        if (newMate_[j] != kNoFile) continue;
+        auto at = first.emplace(newKeys[j], static_cast<std::uint32_t>(j));
+        if (at.second) {
+            last[j] = static_cast<std::uint32_t>(j);
+        } else {
+            std::uint32_t head = at.first->second;
+            after[last[head]] = static_cast<std::uint32_t>(j);
+            last[head] = static_cast<std::uint32_t>(j);
+        }
+    }
+    if (first.empty()) return;
+    for (std::size_t i = 0; i < old_.files.size(); ++i) {
+        if (oldMate_[i] != kNoFile) continue;
+        auto it = first.find(oldKeys[i]);
+        if (it == first.end() || it->second == kNoFile) continue;
+        std::uint32_t j = it->second;
+        Join(i, j);
+        it->second = after[j];
+        if (after[j] != kNoFile) last[after[j]] = last[j];
+    }
+}
 
 }  // namespace
 
