@@ -67,9 +67,9 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kJson:
             return FormatJson(result, options.byFile);
         case Output::kCsv:
-            return FormatCsv(result);
+            return FormatCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatTsv(result);
+            return FormatTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
@@ -87,10 +87,10 @@ int WriteOrFail(const std::string& text) {
 }
 
 // The failure of a count (or of listing a diff's side) on standard error.
-int Fail(CountOutcome outcome, const std::string& name) {
+int Fail(CountOutcome outcome, const std::string& name, const CountResult& result) {
     bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
     Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                      FailureReason(outcome, name) + kLineEnd);
+                      FailureReason(outcome, name, result) + kLineEnd);
     return ExitStatusOf(outcome);
 }
 
@@ -130,7 +130,8 @@ int RunDiffCount(const Options& options) {
         outcome = RunDiff(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk)
-        return Fail(outcome, result.failedSide == DiffSide::kOld ? options.oldFile : options.file);
+        return result.failedSide == DiffSide::kOld ? Fail(outcome, options.oldFile, result.oldSide)
+                                                   : Fail(outcome, options.file, result.newSide);
     return WriteOrFail(DiffOutputText(options, result));
 }
 
@@ -165,7 +166,7 @@ int Run(int argc, char** argv) {
                                                   WriteToStandardError);
         outcome = RunCount(request, result, &progress);
     }
-    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file);
+    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file, result);
     return WriteOrFail(OutputText(options, result));
 }
 

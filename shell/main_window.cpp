@@ -418,9 +418,9 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     if (outcome == CountOutcome::kOk) {
         ResultsWindow results;
         if (worker_.IsDiff()) {
-            results.Run(instance_, window_, icon_, worker_.Diff());
+            results.Run(instance_, window_, icon_, worker_.Diff(), counted_);
         } else {
-            results.Run(instance_, window_, icon_, worker_.Result());
+            results.Run(instance_, window_, icon_, worker_.Result(), counted_);
         }
         return;
     }
@@ -448,6 +448,12 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
             return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+        case CountOutcome::kNoDescriptors:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
+        case CountOutcome::kReadError:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }

@@ -624,8 +624,8 @@ class Evaluation {
         }
         ConvertedText include = Utf8ToSystem(JoinListed(dir, std::string("**\\*.") + extension));
         if (!include.complete || request_.nativeBase.empty()) return;
-        GlobResult found =
-            ExpandItemPath(request_.nativeBase, include.out, excludes, request_.names);
+        GlobResult found = ExpandItemPath(request_.nativeBase, include.out, excludes,
+                                          request_.names, request_.walkThreads);
         for (std::string& path : found.paths) {
             EvaluatedItem item;
             item.element = "Compile";
@@ -737,8 +737,8 @@ class Evaluation {
             }
             // Without a directory to list, a wildcard finds nothing.
             if (request_.nativeBase.empty()) return;
-            GlobResult found =
-                ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes, request_.names);
+            GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes,
+                                              request_.names, request_.walkThreads);
             for (std::string& path : found.paths) {
                 if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
                 EvaluatedItem each = item;

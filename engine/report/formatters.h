@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/count_result.h"
+#include "engine/report/result_table.h"
 
 namespace lm {
 
@@ -61,12 +62,17 @@ std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
-// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
-std::string FormatCsv(const CountResult& result);
+// blank, generated, lines, bytes (the file table's), with English headers and status
+// words unless told otherwise. CSV: RFC 4180 (fields quoted where needed, ""
+// inside), UTF-8 after a byte order mark, so that a spreadsheet reads
+// Japanese names on any system.
+std::string FormatCsv(const CountResult& result, Wording wording = Wording::kEnglish);
 // TSV: the system's code page; a tab or line end inside a field becomes a
-// space. What the results window copies.
-std::string FormatTsv(const CountResult& result);
+// space.
+std::string FormatTsv(const CountResult& result, Wording wording = Wording::kEnglish);
+
+// The display name of a project's kind code.
+const char* KindNameOf(KindCode code);
 
 // The table of every file that follows the report for --by-file: path, code,
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then

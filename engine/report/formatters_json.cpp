@@ -39,15 +39,6 @@ void AppendField(std::string& out, const char* name, Number value) {
     out += std::to_string(value);
 }
 
-// The display name of a project's kind; the projects of a workspace,
-// solution or group each have their own code in the kinds table.
-const char* KindNameOf(KindCode code) {
-    for (const KindEntry& entry : kKindTable) {
-        if (entry.code == code) return entry.name;
-    }
-    return kUndefinedKind.name;
-}
-
 void AppendProjects(std::string& out, const CountResult& r) {
     out += ",\"projects\":[";
     bool first = true;
@@ -104,6 +95,15 @@ void AppendEntries(std::string& out, const CountResult& r) {
 }
 
 }  // namespace
+
+// The projects of a workspace, solution or group each have their own code
+// in the kinds table.
+const char* KindNameOf(KindCode code) {
+    for (const KindEntry& entry : kKindTable) {
+        if (entry.code == code) return entry.name;
+    }
+    return kUndefinedKind.name;
+}
 
 std::string FormatJson(const CountResult& r, bool byFile) {
     std::string out = "{\"file\":";
