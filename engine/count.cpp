@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/exclusions.h"
@@ -38,6 +39,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -168,7 +171,8 @@ void CountFiles(void* context, unsigned worker) {
                     entry.generated = figures.generated;
                     break;
                 case FileCountOutcome::kMissing:
-                    entry.status = FileStatus::kMissing;
+                    entry.status =
+                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
                     break;
                 case FileCountOutcome::kNoMemory:
                     Fail(w, worker, CountOutcome::kNoMemory, i, 0);
@@ -195,6 +199,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -224,7 +232,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
@@ -313,10 +322,17 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        // The projects of a solution look for the same files above their
+        // folders (Directory.Build.props, ...): each name is asked once.
         std::string probed;
+        std::unordered_map<std::string, bool> existing;
         source.exists = [&](const char* listed) {
             resolver.Resolve(listed, probed);
-            return PathExists(probed.c_str());
+            auto known = existing.find(probed);
+            if (known != existing.end()) return known->second;
+            bool there = PathExists(probed.c_str());
+            existing.emplace(probed, there);
+            return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
         source.walkThreads = CountThreads(request);
