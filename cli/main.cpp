@@ -89,8 +89,10 @@ int WriteOrFail(const std::string& text) {
 // The failure of a count (or of listing a diff's side) on standard error.
 int Fail(CountOutcome outcome, const std::string& name) {
     bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
-    Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                      FailureReason(outcome, name) + kLineEnd);
+    // A file that cannot be opened: the system's reason after ours.
+    std::string why = FailureReason(outcome, name);
+    if (outcome == CountOutcome::kCannotOpen) why += OpenFailureReason(name);
+    Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd + why + kLineEnd);
     return ExitStatusOf(outcome);
 }
 

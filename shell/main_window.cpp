@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/count.h"
+#include "engine/report/failure_reason.h"
 #include "resources/resource_ids.h"
 #include "shell/count_worker.h"
 #include "shell/file_chooser.h"
@@ -323,7 +324,7 @@ void MainWindow::StartCount() {
     WindowRef main(window_);
     std::string typed;
     if (!ControlRef(main.Item(IDC_NAME)).Text(&typed)) {
-        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     counted_ = TypedName(typed);
@@ -333,7 +334,7 @@ void MainWindow::StartCount() {
         case WorkerStart::kBusy:
             return;
         case WorkerStart::kNoMemory:
-            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
             return;
     }
     EnableInputs(false);
@@ -390,10 +391,11 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
         return;
     }
     if (outcome == CountOutcome::kCancelled) {
-        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(), MB_OK);
+        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
         return;
     }
-    main.ShowMessage(FailureText(outcome).c_str(), MB_OK);
+    main.ShowMessage(FailureText(outcome).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 std::string MainWindow::FailureText(CountOutcome outcome) {
@@ -410,7 +412,9 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+            // The system's reason after ours, as linemeasure-cli gives it.
+            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_) +
+                   OpenFailureReason(counted_);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }

@@ -1,6 +1,8 @@
 #include "engine/report/failure_reason.h"
 
 #include "engine/kinds.h"
+#include "support/open_probe.h"
+#include "support/resolve_path.h"
 
 namespace lm {
 namespace {
@@ -32,6 +34,14 @@ std::string FailureReason(CountOutcome outcome, const std::string& name) {
             return "計測を中止しました。";
     }
     return std::string();
+}
+
+std::string OpenFailureReason(const std::string& name) {
+    // The name as the count resolved it: against the directory that is
+    // current (which no count changes), spelt as the disk has it.
+    PathResolver resolver;
+    if (!resolver.Init(name.c_str())) return std::string();
+    return SystemErrorText(ProbeOpen(resolver.Chosen().c_str()));
 }
 
 }  // namespace lm
