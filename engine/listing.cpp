@@ -107,7 +107,9 @@ bool Listing::Add(const char* value, bool missing) {
             path = joined_.c_str();
             length = joined_.size();
         }
-        if (unique_) {
+        // A name longer than the longest Windows path is no file: it is
+        // listed missing as it is, never taken apart for its key.
+        if (unique_ && length <= kLongestWindowsPath) {
             auto index = static_cast<std::uint32_t>(result_.files.size());
             std::string key = KeyOf(path, length);
             auto taken = seen_.find(key);

@@ -13,6 +13,9 @@
 
 namespace lm {
 
+// The longest path Windows opens (with the \\?\ prefix), in bytes.
+constexpr std::size_t kLongestWindowsPath = 32767;
+
 class Listing {
   public:
     // names: the count's resolver, which tells when two names are one

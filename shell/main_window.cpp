@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/count.h"
-#include "engine/report/failure_reason.h"
 #include "resources/resource_ids.h"
 #include "shell/count_worker.h"
 #include "shell/file_chooser.h"
@@ -413,8 +412,14 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
             // The system's reason after ours, as linemeasure-cli gives it.
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_) +
-                   OpenFailureReason(counted_);
+            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
+                                 worker_.Result().systemReason);
+        case CountOutcome::kNoDescriptors:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
+        case CountOutcome::kReadError:
+            return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
+                                 worker_.Result().failedFile, worker_.Result().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }

@@ -29,6 +29,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         request.exists = source.exists;
         request.nativeBase = source.nativeBase;
         request.names = source.names;
+        request.walkThreads = source.walkThreads;
         MsbuildEvaluation evaluation;
         ReadOutcome r = EvaluateMsbuildProject(text, size, request, evaluation);
         if (r != ReadOutcome::kOk) return r;

@@ -1,8 +1,6 @@
 #include "engine/report/failure_reason.h"
 
 #include "engine/kinds.h"
-#include "support/open_probe.h"
-#include "support/resolve_path.h"
 
 namespace lm {
 namespace {
@@ -15,7 +13,8 @@ std::string OfferedList() {
 
 }  // namespace
 
-std::string FailureReason(CountOutcome outcome, const std::string& name) {
+std::string FailureReason(CountOutcome outcome, const std::string& name,
+                          const CountResult& result) {
     switch (outcome) {
         case CountOutcome::kOk:
             return std::string();
@@ -27,21 +26,20 @@ std::string FailureReason(CountOutcome outcome, const std::string& name) {
             return "「" + name +
                    "」は読み込めない種類のファイルです。読み込める拡張子: " + OfferedList();
         case CountOutcome::kCannotOpen:
-            return "プロジェクトまたはワークスペース「" + name + "」を開けません。";
+            // What the system said of it, when it said something.
+            return "プロジェクトまたはワークスペース「" + name + "」を開けません。" +
+                   result.systemReason;
         case CountOutcome::kNoMemory:
             return "メモリ不足のため、アクションを実行できませんでした。";
         case CountOutcome::kCancelled:
             return "計測を中止しました。";
+        case CountOutcome::kNoDescriptors:
+            return "「" + result.failedFile +
+                   "」を開けません。同時に開けるファイルの数を超えました: " + result.systemReason;
+        case CountOutcome::kReadError:
+            return "「" + result.failedFile + "」を読み込めませんでした: " + result.systemReason;
     }
     return std::string();
-}
-
-std::string OpenFailureReason(const std::string& name) {
-    // The name as the count resolved it: against the directory that is
-    // current (which no count changes), spelt as the disk has it.
-    PathResolver resolver;
-    if (!resolver.Init(name.c_str())) return std::string();
-    return SystemErrorText(ProbeOpen(resolver.Chosen().c_str()));
 }
 
 }  // namespace lm

@@ -9,13 +9,8 @@
 
 namespace lm {
 
-// name is the chosen file as it was taken (quotes and blanks off).
-std::string FailureReason(CountOutcome outcome, const std::string& name);
-
-// For a chosen file that could not be opened (kCannotOpen): what the system
-// says when it is opened now, in the user's language ("指定されたファイルが
-// 見つかりません。", "アクセスが拒否されました。", ...), to follow the reason;
-// empty when it opens (it is then no project the count can read).
-std::string OpenFailureReason(const std::string& name);
+// name is the chosen file as it was taken (quotes and blanks off); the
+// faults of a listed file name it and the system's reason from result.
+std::string FailureReason(CountOutcome outcome, const std::string& name, const CountResult& result);
 
 }  // namespace lm

@@ -48,7 +48,15 @@ std::string Shown(const std::string& name, NameForm names) {
 
 std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
-    for (const std::string& path : result.missing) out += "\r\n" + Shown(path, names);
+    // Appended in place: a missing name may be hundreds of megabytes.
+    for (const std::string& path : result.missing) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
+    }
     if (!out.empty()) out += "\r\n";
     return out;
 }
@@ -78,9 +86,9 @@ std::string FormatShownText(const CountResult& result, NameForm names) {
     ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
                              result.fileCount, result.totalBytes,       result.totalLines};
     std::string out = FormatReport(figures);
-    if (!result.missing.empty()) out += kMissingHeading + MissingText(result, names);
+    if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
     std::string notCounted = NotCountedText(result, names);
-    if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
+    if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;
 }
 

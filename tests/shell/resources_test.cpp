@@ -220,27 +220,35 @@ std::string ProgramBesideThisOne(const char* name) {
 TEST(Resources, TheReasonsAreThoseOfTheCommandLine) {
     char extensions[kExtensionListCapacity];
     ASSERT_LT(OfferedExtensions(extensions, sizeof extensions), sizeof extensions);
+    const std::string name = "\x95\x5C\\a.x";                 // 表\a.x
+    const std::string reason = "\x83\x47\x83\x89\x81\x5B 5";  // エラー 5
     const struct {
         UINT id;
         CountOutcome outcome;
+        std::string second;  // the value of a second "%s"
     } cases[] = {
-        {IDS_WHY_EMPTY, CountOutcome::kEmptyName},
-        {IDS_WHY_TOO_LONG, CountOutcome::kNameTooLong},
-        {IDS_WHY_UNKNOWN_KIND, CountOutcome::kUnknownKind},
-        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen},
-        {IDS_NO_MEMORY, CountOutcome::kNoMemory},
-        {IDS_COUNT_CANCELLED, CountOutcome::kCancelled},
+        {IDS_WHY_EMPTY, CountOutcome::kEmptyName, ""},
+        {IDS_WHY_TOO_LONG, CountOutcome::kNameTooLong, ""},
+        {IDS_WHY_UNKNOWN_KIND, CountOutcome::kUnknownKind, extensions},
+        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen, reason},
+        {IDS_NO_MEMORY, CountOutcome::kNoMemory, ""},
+        {IDS_COUNT_CANCELLED, CountOutcome::kCancelled, ""},
+        {IDS_WHY_NO_DESCRIPTORS, CountOutcome::kNoDescriptors, reason},
+        {IDS_WHY_READ_ERROR, CountOutcome::kReadError, reason},
     };
-    const std::string name = "\x95\x5C\\a.x";  // 表\a.x
+    // A listed file's fault names that file, as the result holds it.
+    CountResult result;
+    result.failedFile = name;
+    result.systemReason = reason;
     for (const auto& c : cases) {
         char text[512] = {};
         ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), c.id, text, sizeof text), 0) << c.id;
         std::string filled = text;
-        for (const std::string& value : {name, std::string(extensions)}) {
+        for (const std::string& value : {name, c.second}) {
             std::size_t at = filled.find("%s");
             if (at != std::string::npos) filled.replace(at, 2, value);
         }
-        EXPECT_EQ(filled, FailureReason(c.outcome, name)) << c.id;
+        EXPECT_EQ(filled, FailureReason(c.outcome, name, result)) << c.id;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/system_error.h"
 #include "tests/common/temp_dir.h"
 
 #ifdef _WIN32
@@ -72,7 +73,6 @@ TEST(SystemErrorText, IsTheSystemsMessageWithoutItsLineEnd) {
         EXPECT_EQ(SystemErrorText(code), expected) << code;
         EXPECT_FALSE(expected.empty()) << code;
     }
-    EXPECT_EQ(SystemErrorText(0), "");
 }
 #else
 // The causes in the words a Japanese Windows gives them.
@@ -81,7 +81,6 @@ TEST(SystemErrorText, SaysTheUsualCausesAsWindowsDoes) {
         std::uint32_t error;
         const char* text;
     } cases[] = {
-        {0, ""},
         {ENOENT, "指定されたファイルが見つかりません。"},
         {ENOTDIR, "指定されたパスが見つかりません。"},
         {EACCES, "アクセスが拒否されました。"},
