@@ -40,6 +40,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -170,7 +172,8 @@ void CountFiles(void* context, unsigned worker) {
                     entry.generated = figures.generated;
                     break;
                 case FileCountOutcome::kMissing:
-                    entry.status = FileStatus::kMissing;
+                    entry.status =
+                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
                     break;
                 case FileCountOutcome::kNoMemory:
                     Fail(w, worker, CountOutcome::kNoMemory, i, 0);
@@ -197,6 +200,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -226,7 +233,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
