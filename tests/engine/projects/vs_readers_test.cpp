@@ -570,7 +570,9 @@ std::string ItemWith(const std::string& element, const std::string& include,
 // What makes a listed file a build output, and what does not: a file that
 // exists is counted whatever declares it; a name in an output folder is
 // never looked at, wildcards included; an item taken away by Remove
-// declares nothing; shared items declare from their own directory.
+// declares nothing; shared items declare from their own directory; a
+// directory property in the metadata is the project's. The same through a
+// solution, where every name has the project's folder before it.
 TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
     Put("p/made.c", "x\r\n");
     Put("p/real.c", "x\r\n");
@@ -604,13 +606,29 @@ TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
          "Label=\"Shared\" />\r\n  </ImportGroup>\r\n" +
              ItemGroup(Item("ClCompile", "Include=\"t.l.c\"")),
          "..\\s\\t.l:other kind|..\\s\\t.l.c:build output|t.l.c:missing|"},
+        {"a folder of the project's own directory",
+         ItemGroup(
+             ItemWith("Midl", "w.idl", "<OutputDirectory>$(ProjectDir)gen\\</OutputDirectory>") +
+             ItemWith("CustomBuild", "g.y", "<Outputs>$(ProjectDir)y.c</Outputs>") +
+             Item("ClCompile", "Include=\"gen\\w_i.c;w_i.c;y.c\"")),
+         "w.idl:other kind|g.y:other kind|gen\\w_i.c:build output|w_i.c:missing|y.c:build output|"},
     };
     Put("p/a.idl", "");
     Put("p/b.idl", "");
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "p\\p.vcxproj")));
     for (const auto& c : cases) {
         Put("p/p.vcxproj", Vcxproj(c.body));
         ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk) << c.what;
         EXPECT_EQ(Statuses(result_), c.statuses) << c.what;
+        std::string inSolution;
+        for (std::size_t at = 0; c.statuses[at] != '\0';) {
+            std::string entry = c.statuses + at;
+            entry = entry.substr(0, entry.find('|') + 1);
+            inSolution += "p\\" + entry;
+            at += entry.size();
+        }
+        ASSERT_EQ(Count("all.sln"), CountOutcome::kOk) << c.what;
+        EXPECT_EQ(Statuses(result_), inSolution) << c.what;
     }
 }
 
