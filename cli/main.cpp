@@ -38,14 +38,15 @@ bool Write(std::FILE* stream, const std::string& text) {
 std::string WithLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += kLineEnd;
-            ++i;
-        } else {
-            out += text[i];
-        }
+    // Line by line: a report of long names is copied in whole stretches.
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        out.append(text, at, end - at).append(kLineEnd);
+        at = end + 2;
     }
+    out.append(text, at, std::string::npos);
     return out;
 }
 
@@ -67,9 +68,9 @@ std::string OutputText(const Options& options, const CountResult& result) {
         case Output::kJson:
             return FormatJson(result, options.byFile);
         case Output::kCsv:
-            return FormatCsv(result);
+            return FormatCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatTsv(result);
+            return FormatTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
@@ -87,10 +88,10 @@ int WriteOrFail(const std::string& text) {
 }
 
 // The failure of a count (or of listing a diff's side) on standard error.
-int Fail(CountOutcome outcome, const std::string& name) {
+int Fail(CountOutcome outcome, const std::string& name, const CountResult& result) {
     bool badName = outcome == CountOutcome::kEmptyName || outcome == CountOutcome::kNameTooLong;
     Write(stderr, std::string(badName ? kBadName : kCountFailed) + kLineEnd +
-                      FailureReason(outcome, name) + kLineEnd);
+                      FailureReason(outcome, name, result) + kLineEnd);
     return ExitStatusOf(outcome);
 }
 
@@ -130,7 +131,8 @@ int RunDiffCount(const Options& options) {
         outcome = RunDiff(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk)
-        return Fail(outcome, result.failedSide == DiffSide::kOld ? options.oldFile : options.file);
+        return result.failedSide == DiffSide::kOld ? Fail(outcome, options.oldFile, result.oldSide)
+                                                   : Fail(outcome, options.file, result.newSide);
     return WriteOrFail(DiffOutputText(options, result));
 }
 
@@ -165,7 +167,7 @@ int Run(int argc, char** argv) {
                                                   WriteToStandardError);
         outcome = RunCount(request, result, &progress);
     }
-    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file);
+    if (outcome != CountOutcome::kOk) return Fail(outcome, options.file, result);
     return WriteOrFail(OutputText(options, result));
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/count.h"
+#include "linemeasure_version.h"
 
 namespace lm::cli {
 
@@ -21,6 +22,8 @@ const char kUsage[] =
     "                           (with --by-file, one entry per file in it)\r\n"
     "      --csv                print one CSV row per file (UTF-8) instead\r\n"
     "      --tsv                print one tab-separated row per file instead\r\n"
+    "      --ja                 with --csv or --tsv, Japanese headers and status\r\n"
+    "                           words, as the results window copies them\r\n"
     "      --diff OLD NEW       the lines added, changed and deleted from OLD\r\n"
     "                           to NEW (each a file, project or folder)\r\n"
     "  -w, --ignore-blanks      with --diff, compare lines without their\r\n"
@@ -33,7 +36,8 @@ const char kUsage[] =
     "                           (\"Release|x64\"; of a solution: its own; default:\r\n"
     "                           each project's first, the solution's first)\r\n"
     "  -h, --help               usage\r\n"
-    "  -V, --version            version\r\n"
+    "  -V, --version            version (" LM_VERSION_TEXT
+    ")\r\n"
     "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
     "(.dsp .vcproj .vbp), a workspace (.dsw) or a folder.\r\n"
     "examples:\r\n"
@@ -45,6 +49,7 @@ const char kUsage[] =
     "  linemeasure-cli --json --by-file p.dsp    for scripts\r\n"
     "  linemeasure-cli --csv sample.dsw > a.csv  for a spreadsheet\r\n"
     "  linemeasure-cli --tsv sample.dsw          to paste into one\r\n"
+    "  linemeasure-cli --tsv --ja sample.dsw     the same in Japanese\r\n"
     "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n"
     "  linemeasure-cli --diff old.dsw new.sln    what changed between them\r\n";
 
@@ -118,7 +123,13 @@ class Parser {
             }
             if (!ok) return ParseOutcome::kUsageError;
         }
-        if (o_->help || o_->version || o_->hasFile) return ParseOutcome::kOk;
+        if (o_->help || o_->version) return ParseOutcome::kOk;
+        // Japanese words are for the tables only.
+        if (o_->japanese && o_->output != Output::kCsv && o_->output != Output::kTsv)
+            return ParseOutcome::kUsageError;
+        // The diff compares whole lines; it has no line class for generated code.
+        if (o_->diff && (o_->flags & kExcludeGenerated) != 0) return ParseOutcome::kUsageError;
+        if (o_->hasFile) return ParseOutcome::kOk;
         return ParseOutcome::kUsageError;
     }
 
@@ -160,6 +171,8 @@ class Parser {
         }
         if (std::strcmp(arg, "--by-file") == 0) {
             o_->byFile = true;
+        } else if (std::strcmp(arg, "--ja") == 0) {
+            o_->japanese = true;
         } else if (std::strcmp(arg, "--diff") == 0) {
             return Diff();
         } else if (std::strcmp(arg, "--ignore-blanks") == 0) {

@@ -19,7 +19,8 @@ struct Options {
     ScanFlags flags = 0;  // as the windows' check boxes would set them
     Output output = Output::kReport;
     bool byFile = false;
-    unsigned jobs = 0;  // threads; 0: one per processor
+    bool japanese = false;  // --ja: CSV and TSV in the window's words
+    unsigned jobs = 0;      // threads; 0: one per processor
     // The MSBuild configuration ("Release|x64"); empty: each project's default.
     std::string configuration;
     bool help = false;
@@ -38,7 +39,8 @@ extern const char kUsage[];
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,
     kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs,
-                  // --diff without two names or with a FILE
+                  // --ja without --csv or --tsv, --diff without two names, with a FILE
+                  // or with -g
 };
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);

@@ -2,9 +2,11 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/exclusions.h"
+#include "engine/file_count.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
 #include "engine/projects/folder_reader.h"
@@ -15,9 +17,9 @@
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
 #include "support/file_exists.h"
-#include "support/file_handle.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
+#include "support/system_error.h"
 #include "support/text.h"
 #include "support/threads.h"
 
@@ -37,6 +39,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -58,6 +62,13 @@ namespace {
 // What the flags make of a listed file, from its extension. The extension
 // is the text after the last dot, looked for across separators; one longer
 // than a path is of no kind.
+// The threads of a count: the request's, else one per processor, at most
+// kMaxCountThreads.
+unsigned CountThreads(const CountRequest& request) {
+    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
+    return threads > kMaxCountThreads ? kMaxCountThreads : threads;
+}
+
 FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     const char* dot = nullptr;
     for (const char* p = entry.path + entry.length; p > entry.path;) {
@@ -77,40 +88,12 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     return FileStatus::kExcludedDef;
 }
 
-// Reads the file at nativePath whole into buffer and counts it into entry.
-// False when it cannot be opened, read or held: a file of 4 GiB or more
-// cannot, and its size never wraps.
-bool CountOneFile(const char* nativePath, std::uint8_t mode, LineSplit split, GeneratedTest test,
-                  HeapBuffer& buffer, FileEntry* entry) {
-    FileHandle file;
-    if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
-    std::uint64_t size = file.Size();
-    if (size > 0xFFFFFFFFu || size > static_cast<std::size_t>(-1) / 2) return false;
-    if (buffer.Size() < size || buffer.Data() == nullptr) {
-        buffer.Release();
-        if (buffer.Allocate(static_cast<std::size_t>(size)) != 0) return false;
-    }
-    if (file.Read(buffer.Data(), static_cast<std::uint32_t>(size)) != 0) return false;
-    // A file that shrank while read counts what was delivered, nothing more.
-    std::uint32_t got = file.BytesRead();
-    file.Close();
-    LineFigures figures = CountLineFigures(buffer.Data(), got, mode, split, test);
-    entry->bytes = got;
-    entry->lines = figures.lines;
-    entry->comment = figures.comment;
-    entry->blank = figures.blank;
-    entry->generated = figures.generated;
-    return true;
-}
-
-// A file that cannot be opened by the name its project wrote, opened by the
-// disk's spelling of that name where the file system keeps letter case apart.
-bool CountInOtherCase(const PathResolver& resolver, const std::string& native, std::uint8_t mode,
-                      LineSplit split, GeneratedTest test, HeapBuffer& buffer, FileEntry* entry) {
-    std::string found;
-    return resolver.FindIgnoringCase(native, found) &&
-           CountOneFile(found.c_str(), mode, split, test, buffer, entry);
-}
+// A fault that ends the count, as one thread met it.
+struct CountFault {
+    CountOutcome outcome = CountOutcome::kOk;
+    std::size_t file = 0;  // the index of the file it met it on
+    std::uint32_t systemError = 0;
+};
 
 struct CountWork {
     CountResult* result;
@@ -120,18 +103,29 @@ struct CountWork {
     bool generated;  // look for generated code
     bool chosenSource;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> outOfMemory{false};
+    std::atomic<bool> stop{false};
+    DescriptorWatch descriptors;
+    CountFault faults[kMaxCountThreads];
 };
 
-// One worker: takes the next file until none is left, reading each into
-// its own buffer, reused from file to file and grown to the largest.
-void CountFiles(void* context, unsigned) {
+// Ends the count on worker's fault: every thread stops at its next file.
+void Fail(CountWork* w, unsigned worker, CountOutcome outcome, std::size_t file,
+          std::uint32_t systemError) {
+    w->faults[worker] = CountFault{outcome, file, systemError};
+    w->stop.store(true);
+}
+
+// One worker: takes the next file until none is left, reading each in
+// pieces into its own buffer, kept from file to file.
+void CountFiles(void* context, unsigned worker) {
     auto* w = static_cast<CountWork*>(context);
     CountResult& result = *w->result;
-    HeapBuffer buffer;
+    FileCounter counter;
     std::string native;
+    std::string found;
     const std::size_t total = result.files.size();
     for (;;) {
+        if (w->stop.load(std::memory_order_relaxed)) return;
         if (w->progress != nullptr && w->progress->cancel.load(std::memory_order_relaxed)) return;
         std::size_t i = w->next.fetch_add(1, std::memory_order_relaxed);
         if (i >= total) return;
@@ -145,17 +139,51 @@ void CountFiles(void* context, unsigned) {
                     w->resolver->Resolve(entry.path, native);
                 }
             } catch (const std::bad_alloc&) {
-                w->outOfMemory.store(true);
-                if (w->progress != nullptr) w->progress->cancel.store(true);
+                Fail(w, worker, CountOutcome::kNoMemory, i, 0);
                 return;
             }
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
             if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
+            std::uint64_t bytes = 0;
+            LineFigures figures;
             GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
-            if (!CountOneFile(native.c_str(), entry.mode, w->split, test, buffer, &entry) &&
-                !CountInOtherCase(*w->resolver, native, entry.mode, w->split, test, buffer, &entry))
-                entry.status = FileStatus::kMissing;
+            FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
+                                                     w->descriptors, &bytes, &figures);
+            // A file that cannot be opened by the name its project wrote,
+            // opened by the disk's spelling of that name where the file
+            // system keeps letter case apart.
+            if (counted == FileCountOutcome::kMissing) {
+                try {
+                    if (w->resolver->FindIgnoringCase(native, found))
+                        counted = counter.Count(found.c_str(), entry.mode, w->split, test,
+                                                w->descriptors, &bytes, &figures);
+                } catch (const std::bad_alloc&) {
+                    counted = FileCountOutcome::kNoMemory;
+                }
+            }
+            switch (counted) {
+                case FileCountOutcome::kCounted:
+                    entry.bytes = bytes;
+                    entry.lines = figures.lines;
+                    entry.comment = figures.comment;
+                    entry.blank = figures.blank;
+                    entry.generated = figures.generated;
+                    break;
+                case FileCountOutcome::kMissing:
+                    entry.status =
+                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
+                    break;
+                case FileCountOutcome::kNoMemory:
+                    Fail(w, worker, CountOutcome::kNoMemory, i, 0);
+                    return;
+                case FileCountOutcome::kNoDescriptors:
+                    Fail(w, worker, CountOutcome::kNoDescriptors, i, counter.SystemError());
+                    return;
+                case FileCountOutcome::kReadError:
+                    Fail(w, worker, CountOutcome::kReadError, i, counter.SystemError());
+                    return;
+            }
         }
         if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
     }
@@ -171,6 +199,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -187,7 +219,7 @@ void Gather(CountResult& result) {
         } else {
             shown -= (dropComments ? entry.comment : 0) + (dropBlanks ? entry.blank : 0);
         }
-        result.totalBytes += entry.bytes;
+        result.totalBytes += static_cast<std::int64_t>(entry.bytes);
         result.totalLines += static_cast<std::int64_t>(shown);
         result.lines += entry.lines;
         result.comment += entry.Comment();
@@ -200,7 +232,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
@@ -289,12 +322,20 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        // The projects of a solution look for the same files above their
+        // folders (Directory.Build.props, ...): each name is asked once.
         std::string probed;
+        std::unordered_map<std::string, bool> existing;
         source.exists = [&](const char* listed) {
             resolver.Resolve(listed, probed);
-            return PathExists(probed.c_str());
+            auto known = existing.find(probed);
+            if (known != existing.end()) return known->second;
+            bool there = PathExists(probed.c_str());
+            existing.emplace(probed, there);
+            return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
+        source.walkThreads = CountThreads(request);
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
@@ -324,13 +365,31 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
-    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
-    if (threads > kMaxCountThreads) threads = kMaxCountThreads;
+    unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.
     if (threads > result.files.size())
         threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
     RunOnThreads(threads, CountFiles, &work);
-    if (work.outOfMemory.load()) return CountOutcome::kNoMemory;
+    // Of the faults met, the one on the earliest file in the list: a
+    // shortage of memory first, which leaves no room to tell more.
+    const CountFault* fault = nullptr;
+    for (const CountFault& f : work.faults) {
+        if (f.outcome == CountOutcome::kOk) continue;
+        if (fault == nullptr ||
+            (f.outcome == CountOutcome::kNoMemory) > (fault->outcome == CountOutcome::kNoMemory) ||
+            ((f.outcome == CountOutcome::kNoMemory) ==
+                 (fault->outcome == CountOutcome::kNoMemory) &&
+             f.file < fault->file))
+            fault = &f;
+    }
+    if (fault != nullptr) {
+        if (fault->outcome != CountOutcome::kNoMemory) {
+            const FileEntry& entry = result.files[fault->file];
+            result.failedFile.assign(entry.path, entry.length);
+            result.systemReason = SystemErrorText(fault->systemError);
+        }
+        return fault->outcome;
+    }
     if (progress != nullptr && progress->cancel.load()) return CountOutcome::kCancelled;
     Gather(result);
     return CountOutcome::kOk;

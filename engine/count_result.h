@@ -23,7 +23,9 @@ enum class [[nodiscard]] CountOutcome : std::uint8_t{
     kUnknownKind,  // an extension that no reader takes
     kCannotOpen,   // the chosen project or workspace cannot be read
     kNoMemory,
-    kCancelled,  // stopped before the last file
+    kCancelled,      // stopped before the last file
+    kNoDescriptors,  // no descriptor or handle came free to open a listed file
+    kReadError,      // a listed file failed to open or read otherwise (a disk's error)
 };
 
 enum class FileStatus : std::uint8_t {
@@ -33,6 +35,7 @@ enum class FileStatus : std::uint8_t {
     kExcludedHeader,    // left out by EXCLUDE_HEADER
     kExcludedDef,       // left out by EXCLUDE_DEF
     kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
+    kBuildOutput,       // written by the project's build, not there to count
 };
 
 // A short English word for the status, for JSON, CSV and TSV.
@@ -48,20 +51,25 @@ const char* ProjectStatusName(ProjectStatus status);
 
 constexpr std::uint32_t kNoProject = 0xFFFFFFFFu;
 
-// 56 bytes a file beside its name: lists of 300 000 files stay near 17 MB.
+// 64 bytes a file beside its name (56 in the 32-bit build): lists of
+// 300 000 files stay near 19 MB. The 64-bit figures come first, so that no
+// padding comes between them.
 struct FileEntry {
-    const char* path;       // as the project names it, joined to its project's directory
-    std::uint32_t length;   // of path
-    std::uint32_t project;  // index into CountResult::projects, or kNoProject
-    std::uint32_t bytes;    // as stored
-    FileStatus status;
-    std::uint8_t mode;      // the CountMode the file is counted under
+    std::uint64_t bytes;    // as read
     std::uint64_t lines;    // line feeds + 1
     std::uint64_t comment;  // comment lines by the rule (when the count split them)
     std::uint64_t blank;    // blank lines by the rule (when the count split them)
     // Lines a tool wrote (when the count looked for them): all of a
     // generated file's, or a designer header's lines of code.
     std::uint64_t generated;
+    const char* path;       // as the project names it, joined to its project's directory
+    std::uint32_t length;   // of path
+    std::uint32_t project;  // index into CountResult::projects, or kNoProject
+    FileStatus status;
+    std::uint8_t mode;  // the CountMode the file is counted under
+    // The project's build writes the file: when it cannot be opened, it
+    // is a build output rather than missing.
+    bool builtByProject;
 
     // The split, each line in one class. A generated file's comment and
     // blank lines are generated; a header's stay comment and blank lines.
@@ -69,7 +77,8 @@ struct FileEntry {
     std::uint64_t Blank() const { return generated == lines ? 0 : blank; }
     std::uint64_t Code() const { return lines - generated - Comment() - Blank(); }
 };
-static_assert(sizeof(FileEntry) <= 56, "a listed file's record stays within 56 bytes");
+static_assert(sizeof(FileEntry) <= 48 + 2 * sizeof(void*),
+              "a listed file's record stays within 64 bytes");
 
 struct ProjectEntry {
     std::string path;  // as the workspace, solution or group names it
@@ -120,9 +129,15 @@ struct CountResult {
 
     // Deques: appending never moves an entry, and costs no doubling copy.
     std::deque<FileEntry> files;
-    std::vector<std::string> missing;  // projects first, then files, in reading order
+    std::vector<std::string> missing;       // projects first, then files, in reading order
+    std::vector<std::string> buildOutputs;  // files of status kBuildOutput, in reading order
     std::vector<ProjectEntry> projects;
     PathStore names;
+
+    // With kNoDescriptors and kReadError: the file, as listed, and the
+    // system's reason (system code page).
+    std::string failedFile;
+    std::string systemReason;
 };
 
 }  // namespace lm

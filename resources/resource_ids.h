@@ -18,6 +18,9 @@
 #define IDC_ABOUT 1007
 #define IDC_EXCLUDE_BLANK 1013
 #define IDC_EXCLUDE_GENERATED 1015
+#define IDC_BASELINE 1016         // 比較元: the old side of a diff count
+#define IDC_BASELINE_BROWSE 1017  // its "..."
+#define IDC_IGNORE_BLANKS 1018    // a diff compares lines without spaces and tabs
 
 // About box.
 #define IDC_ABOUT_TITLE 1008
@@ -27,6 +30,8 @@
 #define IDC_RESULT_TEXT 1000
 #define IDC_COPY 1012
 #define IDC_COPY_FILES 1014
+#define IDC_RESULT_VIEWS 1030
+#define IDC_RESULT_LIST 1031
 
 // String table: the first line of a message, then the second lines that say
 // why a count did not take place ("%s" stands for the name, or the list of
@@ -39,3 +44,5 @@
 #define IDS_WHY_TOO_LONG 6
 #define IDS_WHY_UNKNOWN_KIND 7
 #define IDS_WHY_CANNOT_OPEN 8
+#define IDS_WHY_NO_DESCRIPTORS 9
+#define IDS_WHY_READ_ERROR 10

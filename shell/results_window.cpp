@@ -1,9 +1,13 @@
 #include "shell/results_window.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+
 #include <algorithm>
 #include <new>
 
 #include "engine/report/formatters.h"
+#include "engine/report/formatters_diff.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
 
@@ -14,12 +18,50 @@ namespace {
 const char kCopiedLabel[] = "コピーしました";
 // How long a copy button says that it copied.
 constexpr UINT kCopiedMs = 1500;
+// The report's face: fixed pitch, so that its tab-aligned lines line up, and
+// scalable, so that it follows the dialog's size at every DPI.
+const char kTextFace[] = "ＭＳ ゴシック";
+
+// A font like the dialog's (its point size at the window's DPI, as the
+// dialog manager made it) in the report's face.
+HFONT MakeTextFont(HWND dialog) {
+    LOGFONTA like = {};
+    auto dialogFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    if (dialogFont == nullptr || GetObjectA(dialogFont, sizeof like, &like) == 0) return nullptr;
+    LOGFONTA font = {};
+    font.lfHeight = like.lfHeight;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    lstrcpynA(font.lfFaceName, kTextFace, LF_FACESIZE);
+    return CreateFontIndirectA(&font);
+}
 
 }  // namespace
 
-INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result) {
+INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result,
+                           const std::string& chosen) {
     icon_ = icon;
     result_ = &result;
+    chosen_ = chosen;
+    // The list and the tabs are common controls 6's, as the manifest names.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const DiffResult& diff,
+                           const std::string& chosen) {
+    icon_ = icon;
+    diff_ = &diff;
+    result_ = &diff.newSide;
+    chosen_ = chosen;
+    // The list and the tabs are common controls 6's, as the manifest names.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
     return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
@@ -45,6 +87,8 @@ INT_PTR CALLBACK ResultsWindow::DialogProc(HWND window, UINT message, WPARAM wPa
             return TRUE;
         case WM_COMMAND:
             return self->OnCommand(LOWORD(wParam));
+        case WM_NOTIFY:
+            return self->list_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
         default:
             return FALSE;
     }
@@ -57,10 +101,14 @@ INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     view_.SetIcon(ICON_BIG, icon_);
     ControlRef(view_.Item(IDC_COPY)).Text(&copyLabel_);
     ControlRef(view_.Item(IDC_COPY_FILES)).Text(&copyFilesLabel_);
-    font_.Reset(CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_STRING_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, "FixedSys"));
+    font_.Reset(MakeTextFont(window));
     if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
-    std::string shown = FormatShownText(*result_);
+    resolves_ = resolver_.Init(chosen_.c_str());
+    if (list_.Attach(view_.Item(IDC_RESULT_VIEWS), view_.Item(IDC_RESULT_LIST), *result_)) {
+        list_.SetOnOpen(OnOpen, this);
+    }
+    std::string shown = diff_ != nullptr ? FormatDiffShownText(*diff_) : FormatShownText(*result_);
+    MeasureText(shown);
     FitWidthToText(shown);
     view_.CenterOn();
     Layout();
@@ -80,13 +128,15 @@ INT_PTR ResultsWindow::OnCommand(WORD id) {
             return TRUE;
         }
         case IDC_COPY_FILES: {
-            // Without memory for the table the clipboard stays as it was.
+            // The list as it is shown. Without memory for the table the
+            // clipboard stays as it was.
             std::string table;
             try {
-                table = FormatTsv(*result_);
+                table = diff_ != nullptr ? FormatDiffTsv(*diff_) : list_.CopyText();
             } catch (const std::bad_alloc&) {
                 return TRUE;
             }
+            if (table.empty()) return TRUE;
             Copy(IDC_COPY_FILES, table);
             return TRUE;
         }
@@ -113,7 +163,8 @@ INT_PTR ResultsWindow::OnGetMinMaxInfo(MINMAXINFO* limits) {
         buttons.right = std::max(buttons.right, r.right);
         buttons.bottom = std::max(buttons.bottom, r.bottom);
     }
-    RECT frame = {0, 0, buttons.right, buttons.bottom * 4};
+    // Rows: the buttons, two of text, the tabs, three of the list.
+    RECT frame = {0, 0, buttons.right, buttons.bottom * 7};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
     limits->ptMinTrackSize.x = frame.right - frame.left;
@@ -128,8 +179,39 @@ void ResultsWindow::Layout() {
     LONG bottom = 0;
     view_.ItemRect(IDCANCEL, nullptr, &top, nullptr, &bottom);
     LONG row = bottom - top;
-    LONG height = client.bottom - row;
-    MoveWindow(view_.Item(IDC_RESULT_TEXT), 0, row, client.right, height < 0 ? 0 : height, TRUE);
+    LONG below = std::max<LONG>(client.bottom - row, 0);
+    HWND tabs = view_.Item(IDC_RESULT_VIEWS);
+    RECT tab = {};
+    LONG tabHeight = row;
+    if (SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab)) != FALSE) {
+        tabHeight = tab.bottom + GetSystemMetrics(SM_CYEDGE);
+    }
+    // The report keeps its height while the list has as much room or more;
+    // then the two share what there is.
+    LONG text = std::min(textHeight_, std::max<LONG>(below - tabHeight, 0) / 2);
+    LONG listTop = std::min(row + text + tabHeight, client.bottom);
+    MoveWindow(view_.Item(IDC_RESULT_TEXT), 0, row, client.right, text, TRUE);
+    MoveWindow(tabs, 0, row + text, client.right, listTop - (row + text), TRUE);
+    MoveWindow(view_.Item(IDC_RESULT_LIST), 0, listTop, client.right, client.bottom - listTop,
+               TRUE);
+}
+
+void ResultsWindow::MeasureText(const std::string& text) {
+    HWND box = view_.Item(IDC_RESULT_TEXT);
+    HDC dc = GetDC(box);
+    if (dc == nullptr) return;
+    HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(box, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+    LONG lines = 1;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 2))
+        ++lines;
+    textHeight_ =
+        lines * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) + 4 * GetSystemMetrics(SM_CYEDGE);
 }
 
 void ResultsWindow::FitWidthToText(const std::string& text) {
@@ -167,6 +249,32 @@ void ResultsWindow::FitWidthToText(const std::string& text) {
     RECT own;
     GetWindowRect(window_, &own);
     SetWindowPos(window_, nullptr, 0, 0, width, own.bottom - own.top, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void ResultsWindow::OnOpen(void* self, std::size_t view, std::uint32_t row) {
+    auto* window = static_cast<ResultsWindow*>(self);
+    const CountResult& r = *window->result_;
+    // A file row of the file view; a project row of the project view (the
+    // chosen file's own row last).
+    if (view == 0 && row < r.files.size()) {
+        window->ShowInFolder(std::string(r.files[row].path, r.files[row].length));
+    } else if (view == 1 && row < r.projects.size()) {
+        window->ShowInFolder(r.projects[row].path);
+    } else if (view == 1) {
+        window->ShowInFolder(window->resolver_.Chosen());
+    }
+}
+
+void ResultsWindow::ShowInFolder(const std::string& listed) {
+    std::string path;
+    if (resolves_) resolver_.Resolve(listed.c_str(), path);
+    // A file that is not there has no folder to show it in.
+    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    std::string arguments = "/select,\"" + path + "\"";
+    ShellExecuteA(window_, "open", "explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 int ResultsWindow::Copy(int buttonId, const std::string& text) {

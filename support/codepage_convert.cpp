@@ -34,6 +34,42 @@ ConvertedText SingleByteToUtf8(std::string_view bytes, unsigned codePage) {
     return result;
 }
 
+bool IsLeadByte932(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool IsTrailByte932(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// A lead byte that no trail byte follows decodes alone, to U+FFFD: the
+// platform's tables would take the byte after it (a dot, a separator) along,
+// and a name would lose its extension or its folders.
+ConvertedText ShiftJisToUtf8(std::string_view bytes) {
+    ConvertedText result{std::string(), true};
+    std::size_t start = 0;
+    auto flush = [&](std::size_t end) {
+        if (end == start) return;
+        ConvertedText part =
+            platform::MultiByteToUtf8(bytes.substr(start, end - start), kCodePageShiftJis);
+        result.out += part.out;
+        result.complete = result.complete && part.complete;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!IsLeadByte932(static_cast<unsigned char>(bytes[i]))) continue;
+        if (i + 1 < bytes.size() && IsTrailByte932(static_cast<unsigned char>(bytes[i + 1]))) {
+            ++i;
+            continue;
+        }
+        flush(i);
+        AppendUtf8(result.out, kReplacementCharacter);
+        result.complete = false;
+        start = i + 1;
+    }
+    flush(bytes.size());
+    return result;
+}
+
 }  // namespace
 
 ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
@@ -48,7 +84,7 @@ ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
         case kCodePageAscii:
             return SingleByteToUtf8(bytes, codePage);
         case kCodePageShiftJis:
-            return platform::MultiByteToUtf8(bytes, codePage);
+            return ShiftJisToUtf8(bytes);
         default: {
             // Any other code page that the system has (Windows has them all).
             ConvertedText converted = platform::MultiByteToUtf8(bytes, codePage);

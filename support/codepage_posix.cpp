@@ -1,7 +1,7 @@
 // The POSIX build has no system ANSI code page. File names here are UTF-8,
 // where stepping back one byte at a time is exact: no continuation byte
 // equals a separator or a dot. Code page 932 can be chosen to exercise the
-// Shift-JIS rules natively; it then steps by lead bytes as CharPrevA does.
+// Shift-JIS rules natively; it then steps by lead and trail bytes.
 #include "support/codepage_posix.h"
 
 #include "support/codepage.h"
@@ -17,11 +17,18 @@ bool IsLeadByte932(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// A lead byte followed by anything else (a dot, a separator, the NUL) is a
+// character of its own, and the byte after it is itself.
+bool IsTrailByte932(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 }  // namespace
 
 const char* NextCharPosix(const char* p) {
     if (*p == '\0') return p;
-    if (g_codePage == 932 && IsLeadByte932(static_cast<unsigned char>(*p)) && p[1] != '\0')
+    if (g_codePage == 932 && IsLeadByte932(static_cast<unsigned char>(*p)) &&
+        IsTrailByte932(static_cast<unsigned char>(p[1])))
         return p + 2;
     return p + 1;
 }

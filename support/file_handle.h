@@ -1,7 +1,9 @@
-// One open file, read whole by its owner and closed before the contents are
-// used. The platform variants are file_handle_win.cpp and file_handle_posix.cpp.
+// One open file, read by its owner (whole, or in pieces to its end) and
+// closed. The platform variants are file_handle_win.cpp and
+// file_handle_posix.cpp; tests plan their faults in support/file_faults.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "support/scoped_handle.h"
@@ -19,6 +21,18 @@ struct NativeFileTraits {
     static Handle Invalid();
     static bool IsValid(Handle h);
     static void Close(Handle h);
+};
+
+// Why a file could not be opened to be counted.
+enum class [[nodiscard]] OpenOutcome : std::uint8_t{
+    kOpened,
+    // It or a directory of its path does not exist, it is no regular file
+    // (on Windows, no file on a disk), or it cannot be opened for lack of
+    // permission or because another program holds it.
+    kMissing,
+    kNoDescriptors,  // the process or the system has no descriptor or handle left
+    kNoMemory,
+    kFailed,  // any other cause: SystemError() tells it
 };
 
 class FileHandle {
@@ -40,6 +54,20 @@ class FileHandle {
     // twice. A program that holds the file without sharing still keeps it.
     NativeFile OpenForCount(const char* nativePath);
 
+    // OpenForCount, telling why a file cannot be opened.
+    OpenOutcome OpenToCount(const char* nativePath);
+
+    // Reads into buffer until count bytes came or the file ended, so that
+    // fewer than count bytes means the end: *got is 0 once the end was
+    // reached. Reads to the end whatever size the file stated when opened (a
+    // file that grows or shrinks meanwhile is read as it comes). False when
+    // the system fails a read (SystemError() tells why), with *got what came
+    // before.
+    [[nodiscard]] bool ReadPiece(char* buffer, std::size_t count, std::size_t* got);
+
+    // The system's code (errno, GetLastError) of the last failure.
+    std::uint32_t SystemError() const { return error_; }
+
     bool IsOpen() const { return handle_.IsValid(); }
 
     // The open file's whole size, or kUnknownSize.
@@ -59,6 +87,11 @@ class FileHandle {
     // The POSIX variant learns the size when it checks that the file is a
     // regular one, and saves a second fstat per file; Windows asks for it.
     std::uint64_t size_ = kUnknownSize;
+    std::uint32_t error_ = 0;
+    // Bytes delivered by ReadPiece, and a read failure planned by a test.
+    std::uint64_t delivered_ = 0;
+    std::uint64_t faultAfter_ = 0;
+    std::uint32_t readFault_ = 0;
 };
 
 }  // namespace lm

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "support/file_faults.h"
 #include "support/file_handle.h"
 #include "support/native_path_posix.h"
 
@@ -79,6 +80,98 @@ int FileHandle::Read(void* buffer, std::uint32_t count) {
     }
     bytesRead_ = got;
     return 0;
+}
+
+namespace {
+
+OpenOutcome OpenOutcomeOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case EISDIR:
+        case EACCES:
+        case EPERM:
+        case ELOOP:
+        case ENAMETOOLONG:
+        case ENXIO:
+        case ENODEV:
+        case ETXTBSY:
+            return OpenOutcome::kMissing;
+        case EMFILE:
+        case ENFILE:
+            return OpenOutcome::kNoDescriptors;
+        case ENOMEM:
+            return OpenOutcome::kNoMemory;
+        default:
+            return OpenOutcome::kFailed;
+    }
+}
+
+}  // namespace
+
+OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
+    handle_.Reset(-1);
+    delivered_ = 0;
+    readFault_ = 0;
+    std::uint32_t planned = 0;
+    if (TakeOpenFault(nativePath, &planned)) {
+        error_ = planned;
+        return OpenOutcomeOf(static_cast<int>(planned));
+    }
+    int fd;
+    do {
+        fd = open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error_ = static_cast<std::uint32_t>(errno);
+        return OpenOutcomeOf(errno);
+    }
+    handle_.Reset(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        error_ = static_cast<std::uint32_t>(errno);
+        handle_.Reset(-1);
+        return OpenOutcome::kFailed;
+    }
+    // A directory, FIFO or device is no file to count (O_NONBLOCK kept the
+    // open of a FIFO from waiting for a writer).
+    if (!S_ISREG(st.st_mode)) {
+        handle_.Reset(-1);
+        return OpenOutcome::kMissing;
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    (void)PlansReadFault(nativePath, &readFault_, &faultAfter_);
+    return OpenOutcome::kOpened;
+}
+
+bool FileHandle::ReadPiece(char* buffer, std::size_t count, std::size_t* got) {
+    std::size_t have = 0;
+    while (have < count) {
+        std::size_t ask = count - have;
+        if (readFault_ != 0) {
+            if (delivered_ + have >= faultAfter_) {
+                error_ = readFault_;
+                *got = have;
+                delivered_ += have;
+                return false;
+            }
+            if (ask > faultAfter_ - delivered_ - have)
+                ask = static_cast<std::size_t>(faultAfter_ - delivered_ - have);
+        }
+        ssize_t n = read(handle_.Get(), buffer + have, ask);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = static_cast<std::uint32_t>(errno);
+            *got = have;
+            delivered_ += have;
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    *got = have;
+    delivered_ += have;
+    return true;
 }
 
 int FileHandle::Close() {

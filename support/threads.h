@@ -14,4 +14,7 @@ unsigned ProcessorCount();
 // out among whichever workers run (a shared next-item counter does).
 void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), void* context);
 
+// Lets the calling thread wait about ms milliseconds.
+void SleepMilliseconds(unsigned ms);
+
 }  // namespace lm

@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <vector>
@@ -38,6 +39,12 @@ void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), 
     }
     work(context, 0);
     for (pthread_t t : threads) pthread_join(t, nullptr);
+}
+
+void SleepMilliseconds(unsigned ms) {
+    timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0) {
+    }
 }
 
 }  // namespace lm

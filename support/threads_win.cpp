@@ -43,4 +43,8 @@ void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), 
     for (ScopedThread& t : threads) WaitForSingleObject(t.Get(), INFINITE);
 }
 
+void SleepMilliseconds(unsigned ms) {
+    Sleep(ms);
+}
+
 }  // namespace lm

@@ -13,7 +13,8 @@ std::string OfferedList() {
 
 }  // namespace
 
-std::string FailureReason(CountOutcome outcome, const std::string& name) {
+std::string FailureReason(CountOutcome outcome, const std::string& name,
+                          const CountResult& result) {
     switch (outcome) {
         case CountOutcome::kOk:
             return std::string();
@@ -30,6 +31,11 @@ std::string FailureReason(CountOutcome outcome, const std::string& name) {
             return "メモリ不足のため、アクションを実行できませんでした。";
         case CountOutcome::kCancelled:
             return "計測を中止しました。";
+        case CountOutcome::kNoDescriptors:
+            return "「" + result.failedFile +
+                   "」を開けません。同時に開けるファイルの数を超えました: " + result.systemReason;
+        case CountOutcome::kReadError:
+            return "「" + result.failedFile + "」を読み込めませんでした: " + result.systemReason;
     }
     return std::string();
 }

@@ -9,7 +9,8 @@
 
 namespace lm {
 
-// name is the chosen file as it was taken (quotes and blanks off).
-std::string FailureReason(CountOutcome outcome, const std::string& name);
+// name is the chosen file as it was taken (quotes and blanks off); the
+// faults of a listed file name it and the system's reason from result.
+std::string FailureReason(CountOutcome outcome, const std::string& name, const CountResult& result);
 
 }  // namespace lm

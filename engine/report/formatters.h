@@ -9,11 +9,14 @@
 #include <string>
 
 #include "engine/count_result.h"
+#include "engine/report/result_table.h"
 
 namespace lm {
 
 // Heading between the report and the missing files.
 extern const char kMissingHeading[];
+// Heading after the missing files, before the files that the build writes.
+extern const char kBuildOutputHeading[];
 // Heading before the projects of a solution that are not read (other
 // languages, setup and web projects), after the files listed before it.
 extern const char kNotCountedHeading[];
@@ -35,6 +38,9 @@ std::string FormatReport(const CountResult& result);
 // ("\r\na.c\r\nb.c\r\n"); the empty text when there is none.
 std::string FormatMissing(const CountResult& result);
 
+// The files of status kBuildOutput, as FormatMissing lays its entries out.
+std::string FormatBuildOutputs(const CountResult& result);
+
 // The projects of status kNotCounted in reading order, as FormatMissing
 // lays its entries out; the empty text when there is none.
 std::string FormatNotCounted(const CountResult& result);
@@ -47,9 +53,9 @@ enum class NameForm : std::uint8_t {
     kTerminal,
 };
 
-// What the results window shows: the report, then, when files are missing,
-// the heading and the missing entries, and, when projects were not read,
-// their heading and those projects.
+// What the results window shows: the report, then each of these that has
+// entries, under its heading: the missing files and projects, the build
+// outputs, the projects that were not read.
 std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
@@ -61,12 +67,17 @@ std::string FormatJson(const CountResult& result, bool byFile);
 
 // One header row, one row per listed file in reading order, one total row,
 // each ended by "\r\n"; the columns path, project, status, code, comment,
-// blank, generated, lines, bytes. CSV: RFC 4180 (fields quoted where needed, "" inside), UTF-8
-// after a byte order mark, so that a spreadsheet reads Japanese names on any system.
-std::string FormatCsv(const CountResult& result);
+// blank, generated, lines, bytes (the file table's), with English headers and status
+// words unless told otherwise. CSV: RFC 4180 (fields quoted where needed, ""
+// inside), UTF-8 after a byte order mark, so that a spreadsheet reads
+// Japanese names on any system.
+std::string FormatCsv(const CountResult& result, Wording wording = Wording::kEnglish);
 // TSV: the system's code page; a tab or line end inside a field becomes a
-// space. What the results window copies.
-std::string FormatTsv(const CountResult& result);
+// space.
+std::string FormatTsv(const CountResult& result, Wording wording = Wording::kEnglish);
+
+// The display name of a project's kind code.
+const char* KindNameOf(KindCode code);
 
 // The table of every file that follows the report for --by-file: path, code,
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then

@@ -619,6 +619,76 @@ class Progress(unittest.TestCase):
         self.assertEqual((code, err), (0, b""))
 
 
+# The window's words for the English ones of --csv and --tsv.
+JAPANESE = {
+    "path": "ファイル", "project": "プロジェクト", "status": "状態", "code": "コード",
+    "comment": "コメント", "blank": "空行", "generated": "自動生成", "lines": "行数",
+    "bytes": "バイト", "counted": "計測", "missing": "存在しない", "excluded resource": "除外 (リソース)",
+    "excluded header": "除外 (ヘッダ)", "excluded def": "除外 (定義)", "other kind": "対象外",
+    "total": "合計",
+}
+
+
+class JapaneseTables(HandCounted):
+    def test_ja_changes_the_words_only(self):
+        # sample.dsw with -r -H -d has every status: counted, missing, each
+        # exclusion and other kinds.
+        for options in ([], ["-r", "-H", "-d"], ["-c", "-b"]):
+            for output in ("--csv", "--tsv"):
+                with self.subTest(options=options, output=output):
+                    code, english, err = run(output, *options, example("sample.dsw"))
+                    self.assertEqual(code, 0, err)
+                    code, japanese, err = run(output, "--ja", *options, example("sample.dsw"))
+                    self.assertEqual((code, err), (0, b""))
+                    encoding = "utf-8-sig" if output == "--csv" else (
+                        "cp932" if harness.ARGS.windows else "utf-8")
+                    en_rows = english.decode(encoding).split("\r\n")
+                    ja_rows = japanese.decode(encoding).split("\r\n")
+                    self.assertEqual(len(en_rows), len(ja_rows))
+                    separator = "," if output == "--csv" else "\t"
+                    words = set()
+                    for en, ja in zip(en_rows, ja_rows):
+                        en_cells, ja_cells = en.split(separator), ja.split(separator)
+                        self.assertEqual(len(en_cells), len(ja_cells))
+                        for a, b in zip(en_cells, ja_cells):
+                            self.assertEqual(JAPANESE.get(a, a), b)
+                            if a in JAPANESE:
+                                words.add(a)
+                    self.assertEqual(ja_rows[0].split(separator),
+                                     ["ファイル", "プロジェクト", "状態", "コード", "コメント",
+                                      "空行", "自動生成", "行数", "バイト"])
+                    if options == ["-r", "-H", "-d"]:
+                        self.assertEqual(words, set(JAPANESE))
+
+    def test_ja_quotes_names_as_before(self):
+        english = self.csv_rows()
+        code, out, err = run("--csv", "--ja", self.project)
+        self.assertEqual((code, err), (0, b""))
+        japanese = list(csv.reader(io.StringIO(out.decode("utf-8-sig"), newline="")))
+        self.assertEqual([row[0] for row in japanese[1:-1]], LISTED)
+        self.assertEqual([[JAPANESE.get(c, c) for c in row] for row in english], japanese)
+
+    def test_ja_is_for_the_tables_only(self):
+        for args in (["--ja", "a.c"], ["--ja", "--json", "a.c"], ["--by-file", "--ja", "a.c"]):
+            with self.subTest(args=args):
+                code, out, err = run(*args)
+                self.assertEqual((code, out), (2, b""))
+                self.assertIn(b"usage: linemeasure-cli [options] FILE", err)
+
+
+class Readme(unittest.TestCase):
+    def test_the_usage_block_is_the_help(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(harness.ARGS.examples)), "README.md")
+        with open(readme, encoding="utf-8") as f:
+            text = f.read()
+        start = text.index("    usage: linemeasure-cli")
+        end = text.index("\n\n", start)
+        block = "\n".join(line[4:] for line in text[start:end].split("\n")) + "\n"
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        self.assertEqual(decoded(out), block)
+
+
 class Generated(unittest.TestCase):
     """The examples' designer header and resource.h, counted by hand: a form
     of 64 lines whose header is 41, a module of 8, a resource.h of 19."""

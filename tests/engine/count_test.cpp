@@ -219,15 +219,12 @@ TEST_F(CountTest, TooLongJoinedNamesAreExcludedBeforeTheyAreMissing) {
     EXPECT_EQ(result_.files[2].status, FileStatus::kMissing);
 }
 
-TEST_F(CountTest, NoMemoryForTheContentsListsTheFile) {
+// No memory to read a file in fails the count: the file is there, and a
+// report without it would be a smaller figure.
+TEST_F(CountTest, NoMemoryForTheContentsFailsTheCount) {
     ASSERT_TRUE(dir_.Write("a.c", "x"));
-    {
-        test::AllocationFaults faults(0);
-        ASSERT_EQ(CountChosen(dir_.Join("a.c"), 0, 1), CountOutcome::kOk);
-    }
-    EXPECT_EQ(result_.fileCount, 1);
-    EXPECT_EQ(result_.totalBytes, 0);
-    EXPECT_EQ(Missing(), "\r\na.c\r\n");
+    test::AllocationFaults faults(0);
+    EXPECT_EQ(CountChosen(dir_.Join("a.c"), 0, 1), CountOutcome::kNoMemory);
 }
 
 TEST_F(CountTest, NoMemoryForTheProjectTextFailsTheCount) {

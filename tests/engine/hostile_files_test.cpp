@@ -1,5 +1,6 @@
 // Whatever a project names, the count finishes, reads inside its buffers and
 // reports each file as counted or missing; nothing else is lost.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,25 +80,58 @@ TEST_F(HostileFiles, ADirectoryIsMissing) {
     EXPECT_EQ(Missing(), "\r\nd.c\r\n");
 }
 
-// A sparse file past 4 GiB: its size would wrap in 32 bits.
-TEST_F(HostileFiles, AFileOf4GiBOrMoreIsMissingNeverWrapped) {
+// A sparse file of 5 GiB, line feeds past 4 GiB: its size and offsets
+// would wrap in 32 bits.
+TEST_F(HostileFiles, AFileOf5GiBCountsWhole) {
     std::string path = dir_.Join("huge.c");
     ASSERT_TRUE(dir_.Write("huge.c", ""));
-    const long long size = (1LL << 32) + 5;
+    ASSERT_TRUE(dir_.Write("ok.c", "x\n"));
+    const long long size = 5LL << 30;
+    const struct {
+        long long at;
+        const char* bytes;
+    } writes[] = {{(1LL << 32) + 1, "\n"}, {size - 3, "/\n\n"}};
 #if defined(_WIN32)
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD ignored = 0;
+    bool grown = DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    (void)grown;  // Wine's files on a Linux disk are sparse already
     LARGE_INTEGER at;
     at.QuadPart = size;
-    bool grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    for (const auto& w : writes) {
+        at.QuadPart = w.at;
+        DWORD put = 0;
+        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
+                WriteFile(f, w.bytes, static_cast<DWORD>(strlen(w.bytes)), &put, nullptr);
+    }
     CloseHandle(f);
     ASSERT_TRUE(grown);
 #else
     ASSERT_EQ(truncate(path.c_str(), size), 0);
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const auto& w : writes) {
+        auto n = static_cast<ssize_t>(strlen(w.bytes));
+        EXPECT_EQ(pwrite(fd, w.bytes, static_cast<std::size_t>(n), w.at), n);
+    }
+    close(fd);
 #endif
-    ASSERT_EQ(CountProject({"huge.c", "ok.c"}), CountOutcome::kOk);
-    EXPECT_EQ(result_.totalBytes, 0);
-    EXPECT_EQ(Missing(), "\r\nhuge.c\r\nok.c\r\n");
+    // Comment and blank lines taken off: the "/" is text, the last two
+    // lines are blank.
+    ASSERT_EQ(CountProject({"huge.c", "ok.c"}, EXCLUDE_COMMENTS | EXCLUDE_BLANK),
+              CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "");
+    EXPECT_EQ(result_.totalBytes, size + 2);
+    EXPECT_EQ(result_.totalLines, 2 + 1);
+    ASSERT_EQ(result_.files.size(), 2u);
+    const FileEntry& huge = result_.files[0];
+    EXPECT_EQ(huge.bytes, static_cast<std::uint64_t>(size));
+    EXPECT_EQ(huge.lines, 4u);
+    EXPECT_EQ(huge.comment, 0u);
+    EXPECT_EQ(huge.blank, 2u);
+    EXPECT_NE(FormatJson(result_, true).find("\"bytes\":5368709122"), std::string::npos);
 }
 
 #if !defined(_WIN32)

@@ -158,6 +158,19 @@ TEST_F(NamesTest, TwoByteCharactersStayWholeInTheLookup) {
     EXPECT_EQ(result_.totalLines, 2 + 2);
 }
 
+// A name in another code page (日本語 in EUC-JP read as code page 932 ends
+// in a lead byte before the dot) keeps its extension and its folders: a
+// missing C++ source and a C source in a folder, not files of no kind.
+TEST_F(NamesTest, NamesInAnotherCodePageKeepTheirExtensionAndFolders) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "code page 932 is not in force";
+    const std::string euc = "\xC6\xFC\xCB\xDC\xB8\xEC";
+    Put("p.dsp", Dsp({".\\" + euc + ".cpp", ".\\" + euc + "\\a.c", ".\\" + euc + "/b.c"}));
+    ASSERT_EQ(Count("p.dsp"), CountOutcome::kOk);
+    EXPECT_EQ(Missing(), "\r\n.\\" + euc + ".cpp\r\n.\\" + euc + "\\a.c\r\n.\\" + euc + "/b.c\r\n");
+    EXPECT_EQ(result_.fileCount, 3);
+}
+
 // The listings that find names belong to one count: a file made after a
 // count had listed its directory is found by the next count.
 TEST_F(NamesTest, EachCountLooksAtTheDiskAfresh) {

@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "engine/count.h"
 #include "engine/report/formatters.h"
+#include "engine/report/result_table.h"
 #include "resources/resource_ids.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"
@@ -117,6 +121,28 @@ TEST_F(Results, NameTheProjectsThatAreNotRead) {
     CloseResults(results);
 }
 
+// A UWP-style project (tests/fixtures/vs/uwp): the files that its build
+// writes are listed under their own heading, after the missing ones.
+TEST_F(Results, ListTheBuildOutputsApart) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\uwp\\Uwp.sln";
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    SetItemText(main_, IDC_NAME, path);
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
+              Report("Uwp.sln", "Visual Studio ソリューション", "0x1", 7, 302, 22) +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\nWidgets\\Service_i.c\r\nWidgets\\gone.cpp\r\n"
+                  "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n"
+                  "\r\nWidgets\\PurchaseOrder.wsdl.h\r\nWidgets\\generated\\Service.h\r\n"
+                  "Widgets\\$(GeneratedFilesDir)module.g.cpp\r\nWidgets\\$(IntDir)dlldata.c\r\n"
+                  "Widgets\\Widget_i.c\r\nWidgets\\PurchaseOrder.wsdl.c\r\n"
+                  "Widgets\\generated\\Service_i.c\r\n");
+    CloseResults(results);
+}
+
 // The box's flag reaches the count, which makes the code / comment / blank
 // split: the report is the engine's for the same request.
 TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
@@ -209,8 +235,13 @@ TEST_F(Results, CopyTheTableFileByFile) {
     request.split = true;
     CountResult result;
     ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
-    const std::string table = FormatTsv(result);
+    // The list as it opens: every file in reading order, in Japanese.
+    const std::string table = FormatTsv(result, Wording::kJapanese);
     ASSERT_NE(table.find("能.c"), std::string::npos);
+    ASSERT_EQ(table.find("ファイル\tプロジェクト\t状態\t"), 0u);
+    ASSERT_NE(table.find("\t除外 (リソース)\t"), std::string::npos);
+    ASSERT_NE(table.find("\t存在しない\t"), std::string::npos);
+    ASSERT_NE(table.find("\t対象外\t"), std::string::npos);
 
     SetClipboardText("before");
     HWND results = CountAndWaitForResults();
@@ -338,8 +369,9 @@ TEST_F(Results, TwoCountsInARowGiveTheSameReport) {
     CloseResults(results);
 }
 
-// The text box fills the client area below the button row, at any size.
-TEST_F(Results, KeepTheTextBoxFillingTheWindow) {
+// The text box, the tabs and the list fill the client area below the
+// button row, at any size, in that order.
+TEST_F(Results, KeepTheTextTabsAndListFillingTheWindow) {
     ASSERT_TRUE(dir_.Write("main.c", kMainC));
     SetItemText(main_, IDC_NAME, dir_.Join("main.c"));
     HWND results = CountAndWaitForResults();
@@ -349,27 +381,34 @@ TEST_F(Results, KeepTheTextBoxFillingTheWindow) {
     RECT button;
     GetWindowRect(GetDlgItem(results, IDCANCEL), &button);
     LONG row = button.bottom - button.top;
-    const SIZE sizes[] = {{0, 0}, {700, 500}, {300, 200}, {200, 40}};
+    auto place = [&](int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(results, id), &r);
+        MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const SIZE sizes[] = {{0, 0}, {700, 500}, {300, 200}, {200, 40}, {900, 900}};
     for (const SIZE& size : sizes) {
         if (size.cx != 0) {
             SetWindowPos(results, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
         }
         RECT client;
         GetClientRect(results, &client);
-        RECT box;
-        GetWindowRect(text, &box);
-        MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&box), 2);
+        RECT box = place(IDC_RESULT_TEXT);
+        RECT tabs = place(IDC_RESULT_VIEWS);
+        RECT list = place(IDC_RESULT_LIST);
         EXPECT_EQ(box.left, 0) << size.cx;
         EXPECT_EQ(box.top, row) << size.cx;
         EXPECT_EQ(box.right, client.right) << size.cx;
-        LONG height = client.bottom - row;
-        EXPECT_EQ(box.bottom - box.top, height < 0 ? 0 : height) << size.cx;
+        EXPECT_GT(box.bottom, box.top) << size.cx;
+        EXPECT_EQ(tabs.top, box.bottom) << size.cx;
+        EXPECT_EQ(list.top, tabs.bottom) << size.cx;
+        EXPECT_EQ(list.bottom, client.bottom) << size.cx;
+        EXPECT_EQ(list.right, client.right) << size.cx;
+        EXPECT_EQ(tabs.right, client.right) << size.cx;
+        // The list has at least as much room as the report.
+        EXPECT_GE(list.bottom - list.top, box.bottom - box.top) << size.cx;
     }
-    // The buttons never move.
-    RECT after;
-    GetWindowRect(GetDlgItem(results, IDC_COPY), &after);
-    MapWindowPoints(nullptr, results, reinterpret_cast<POINT*>(&after), 2);
-    EXPECT_EQ(after.top, 0);
     CloseResults(results);
 }
 

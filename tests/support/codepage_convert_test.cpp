@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "support/codepage.h"
 #include "tests/common/code_page_scope.h"
@@ -129,6 +130,47 @@ TEST(NextChar, StepsOverWholeCharacters) {
     EXPECT_EQ(NextChar(text + 3), text + 4);
     const char* cut = "\xE8\xA1";
     EXPECT_EQ(NextChar(cut), cut + 2);
+}
+
+// A name in EUC-JP read as code page 932 (日本語.cpp is C6 FC CB DC B8 EC
+// 2E ...): a lead byte that no trail byte follows is a character of its
+// own, so the dot, a separator or a colon after it stays itself, in the
+// steps and in the conversion; what does not decode becomes U+FFFD.
+TEST(NextChar, ALeadByteTakesNoAsciiByteAlong) {
+    CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
+    const struct {
+        std::string text;
+        std::vector<std::size_t> steps;  // where each character starts
+    } cases[] = {
+        {"\xC6\xFC\xCB\xDC\xB8\xEC.cpp", {0, 1, 3, 4, 5, 6, 7, 8, 9}},
+        {"\x95/a", {0, 1, 2}},
+        {"\x95:\x95\x5C", {0, 1, 2}},
+        {"\x81 \x81\x7F\x81\x40", {0, 1, 2, 3, 4}},
+        {"\xE0\x3F\xFC\xFC", {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> steps;
+        const char* start = c.text.c_str();
+        for (const char* p = start; *p != '\0'; p = NextChar(p)) {
+            steps.push_back(static_cast<std::size_t>(p - start));
+        }
+        EXPECT_EQ(steps, c.steps) << c.text;
+        // Back from the end, the same characters.
+        std::vector<std::size_t> back;
+        for (const char* p = start + c.text.size(); p > start;) {
+            p = PrevChar(start, p);
+            back.insert(back.begin(), static_cast<std::size_t>(p - start));
+        }
+        EXPECT_EQ(back, c.steps) << c.text;
+    }
+    ConvertedText euc = ToUtf8("\xC6\xFC\xCB\xDC\xB8\xEC.cpp", kCodePageShiftJis);
+    EXPECT_FALSE(euc.complete);
+    ASSERT_GE(euc.out.size(), 7u);
+    EXPECT_EQ(euc.out.substr(euc.out.size() - 7), u8"\uFFFD.cpp") << euc.out;
+    ConvertedText slash = ToUtf8("a\x95/b\x95\x5C", kCodePageShiftJis);
+    EXPECT_EQ(slash.out, u8"a\uFFFD/b表");
+    EXPECT_FALSE(slash.complete);
 }
 
 }  // namespace

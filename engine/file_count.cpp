@@ -1,0 +1,127 @@
+#include "engine/file_count.h"
+
+#include "engine/scan/byte_search.h"
+#include "engine/scan/generated_markers.h"
+#include "engine/scan/line_scan_text.h"
+#include "support/threads.h"
+
+namespace lm {
+namespace {
+
+// With no descriptor left and none held by the count's own threads (the
+// rest of the process, or the system, holds them), a few tries a little
+// apart before the count gives up.
+constexpr int kIdleTries = 5;
+constexpr unsigned kIdleWaitMs = 20;
+
+// Opens nativePath into file; with no descriptor left, waits for one of the
+// count's threads to close one and tries again.
+OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, DescriptorWatch& watch) {
+    int idle = 0;
+    for (;;) {
+        std::uint32_t seen = watch.closes.load();
+        OpenOutcome opened = file.OpenToCount(nativePath);
+        if (opened != OpenOutcome::kNoDescriptors) return opened;
+        if (watch.held.load() == 0) {
+            if (++idle > kIdleTries) return opened;
+            SleepMilliseconds(kIdleWaitMs);
+            continue;
+        }
+        while (watch.closes.load() == seen && watch.held.load() > 0) SleepMilliseconds(1);
+    }
+}
+
+// A descriptor counted as held while it lives.
+class HeldDescriptor {
+  public:
+    explicit HeldDescriptor(DescriptorWatch& watch) : watch_(watch) { watch_.held.fetch_add(1); }
+    ~HeldDescriptor() {
+        watch_.held.fetch_sub(1);
+        watch_.closes.fetch_add(1);
+    }
+    HeldDescriptor(const HeldDescriptor&) = delete;
+    HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+
+  private:
+    DescriptorWatch& watch_;
+};
+
+constexpr std::uint64_t kAllLines = ~std::uint64_t{0};
+
+}  // namespace
+
+// A file of one piece is a text in memory, counted as CountLineFigures
+// counts one. A longer one is looked at for generated code in its first
+// piece: a marker there makes every line generated, and a designer's header
+// is taken as far as it goes in that piece (the headers the designer
+// writes take a few kilobytes).
+void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+                       LineSplit split, GeneratedTest test, LineFigures* figures) {
+    if (first && last) {
+        *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
+        return;
+    }
+    if (first) {
+        counter_.Start(mode, split);
+        generated_ = 0;
+        if (test == GeneratedTest::kWholeByName) {
+            generated_ = kAllLines;
+        } else if (test != GeneratedTest::kNone) {
+            scan_text::UnitText text = scan_text::ReadMark(data, size);
+            if (HasGeneratedMarker(text.data, text.units, text.kind)) {
+                generated_ = kAllLines;
+            } else if (test == GeneratedTest::kDesigner) {
+                generated_ = CountLineFiguresWith(ChosenSearch(), data, size, mode,
+                                                  LineSplit::kFull, GeneratedTest::kDesigner)
+                                 .generated;
+            }
+        }
+    }
+    if (!last) {
+        counter_.Feed(data, size);
+        return;
+    }
+    *figures = counter_.Finish(data, size);
+    figures->generated = generated_ == kAllLines ? figures->lines : generated_;
+}
+
+FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, LineSplit split,
+                                    GeneratedTest test, DescriptorWatch& watch,
+                                    std::uint64_t* bytes, LineFigures* figures) {
+    if (piece_.Data() == nullptr && piece_.Allocate(pieceBytes_) != 0)
+        return FileCountOutcome::kNoMemory;
+    bool read = false;
+    std::uint64_t total = 0;
+    {
+        FileHandle file;
+        switch (OpenWaiting(file, nativePath, watch)) {
+            case OpenOutcome::kOpened:
+                break;
+            case OpenOutcome::kMissing:
+                return FileCountOutcome::kMissing;
+            case OpenOutcome::kNoDescriptors:
+                error_ = file.SystemError();
+                return FileCountOutcome::kNoDescriptors;
+            case OpenOutcome::kNoMemory:
+                return FileCountOutcome::kNoMemory;
+            case OpenOutcome::kFailed:
+                error_ = file.SystemError();
+                return FileCountOutcome::kReadError;
+        }
+        HeldDescriptor held(watch);
+        bool first = true;
+        read = ReadPieces(file, piece_.Data(), pieceBytes_,
+                          [&](const char* data, std::size_t size, bool last) {
+                              total += size;
+                              Take(data, size, first, last, mode, split, test, figures);
+                              first = false;
+                          });
+        if (!read) error_ = file.SystemError();
+        (void)file.Close();
+    }
+    if (!read) return FileCountOutcome::kReadError;
+    *bytes = total;
+    return FileCountOutcome::kCounted;
+}
+
+}  // namespace lm

@@ -1,0 +1,80 @@
+// Counting one listed file: opening it, with its faults told apart, reading
+// it to its end in pieces, and feeding the pieces to the line counter. How
+// the bytes arrive (ReadPieces) stays apart from what is done with them, so
+// another way of reading can feed the same counter.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/scan/generated_code.h"
+#include "engine/scan/line_counter.h"
+#include "engine/scan/line_scan.h"
+#include "support/file_handle.h"
+#include "support/scoped_handle.h"
+
+namespace lm {
+
+enum class [[nodiscard]] FileCountOutcome : std::uint8_t{
+    kCounted,
+    kMissing,        // absent, no file, no permission, held by another program
+    kNoDescriptors,  // none left, and none came free while the others' files were read
+    kNoMemory,
+    kReadError,  // the open or a read failed otherwise (a disk's error)
+};
+
+// The descriptors that a count's threads hold, so that one that finds none
+// left can wait for another to close one.
+struct DescriptorWatch {
+    std::atomic<unsigned> held{0};
+    std::atomic<std::uint32_t> closes{0};
+};
+
+// What one thread of a count keeps from file to file: its piece buffer and
+// its line counter.
+class FileCounter {
+  public:
+    // Pieces of pieceBytes (any size above 0; tests take smaller ones).
+    explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
+        : counter_(0, LineSplit::kLines), pieceBytes_(pieceBytes) {}
+
+    // Counts the file at nativePath under the rule of mode, its generated
+    // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
+    // and kReadError, SystemError() tells the system's cause.
+    FileCountOutcome Count(const char* nativePath, std::uint8_t mode, LineSplit split,
+                           GeneratedTest test, DescriptorWatch& watch, std::uint64_t* bytes,
+                           LineFigures* figures);
+
+    std::uint32_t SystemError() const { return error_; }
+
+  private:
+    // The figures of a file from its pieces, the first looked at for the
+    // signs of generated code.
+    void Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+              LineSplit split, GeneratedTest test, LineFigures* figures);
+
+    HeapBuffer piece_;
+    LineCounter counter_;
+    std::size_t pieceBytes_;
+    std::uint64_t generated_ = 0;  // of the first piece; kAllLines: every line
+    std::uint32_t error_ = 0;
+};
+
+// Reads file from where it stands to its end in pieces of `size` bytes into
+// buffer, calling feed(data, size, last) on each in order: every piece but
+// the last is full, so the first holds the file's first min(file, size)
+// bytes, and the last (maybe empty) comes once the end was seen. False on a
+// failed read (file.SystemError() tells why), after feeding what came.
+template <class Feed>
+bool ReadPieces(FileHandle& file, char* buffer, std::size_t size, Feed&& feed) {
+    for (;;) {
+        std::size_t got = 0;
+        if (!file.ReadPiece(buffer, size, &got)) return false;
+        bool last = got < size;
+        feed(static_cast<const char*>(buffer), got, last);
+        if (last) return true;
+    }
+}
+
+}  // namespace lm

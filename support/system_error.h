@@ -1,0 +1,15 @@
+// The system's own text for one of its error codes (errno on POSIX,
+// GetLastError on Windows), for a failure message: in the system's code
+// page, one line, without a final period's line end. Platform variants:
+// system_error_posix.cpp, system_error_win.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lm {
+
+// Throws std::bad_alloc.
+std::string SystemErrorText(std::uint32_t code);
+
+}  // namespace lm
