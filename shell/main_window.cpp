@@ -410,7 +410,12 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+            text += FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+            if (worker_.Result().notXmlLine != 0) {
+                text += FillIn(ResourceText(instance_, IDS_WHY_NOT_XML),
+                               std::to_string(worker_.Result().notXmlLine));
+            }
+            return text;
         case CountOutcome::kNoDescriptors:
             return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
                                  worker_.Result().failedFile, worker_.Result().systemReason);

@@ -3,13 +3,35 @@
 #include <new>
 
 #include "engine/projects/msbuild_eval.h"
+#include "engine/projects/project_encoding.h"
+#include "engine/projects/xml_reader.h"
 #include "support/path.h"
 
 namespace lm {
+namespace {
+
+std::uint32_t NotXmlLine(const char* text, std::size_t size) {
+    ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
+    return xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
+}
+
+}  // namespace
 
 ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t size,
                                const MsbuildProject& project, const ProjectSource& source) {
     try {
+        // A project that is no XML document is refused, as Visual Studio
+        // refuses to load it: chosen, the count fails; named by a solution,
+        // it is missing, with the line its text ends on.
+        std::uint32_t notXml = NotXmlLine(text, size);
+        if (notXml != 0) {
+            if (project.index != kNoProject) {
+                listing.Result().projects[project.index].notXmlLine = notXml;
+            } else {
+                listing.Result().notXmlLine = notXml;
+            }
+            return ReadOutcome::kCannotOpen;
+        }
         MsbuildRequest request;
         request.path = project.path;
         if (project.path.empty()) {

@@ -102,7 +102,8 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
             return ReadWorkspaceText(listing, text, size, source.load);
         case kFormatSln:
         case kFormatSlnx:
-            if (size == 0) return ReadOutcome::kCannotOpen;
+            // An empty .slnx is no XML document, which its reader tells.
+            if (size == 0 && format == kFormatSln) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
             return ReadSolutionText(listing, text, size, format, source);
         case kFormatVbg:

@@ -26,7 +26,8 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
             return "「" + name +
                    "」は読み込めない種類のファイルです。読み込める拡張子: " + OfferedList();
         case CountOutcome::kCannotOpen:
-            return "プロジェクトまたはワークスペース「" + name + "」を開けません。";
+            return "プロジェクトまたはワークスペース「" + name + "」を開けません。" +
+                   (result.notXmlLine != 0 ? NotXmlReason(result.notXmlLine) : std::string());
         case CountOutcome::kNoMemory:
             return "メモリ不足のため、アクションを実行できませんでした。";
         case CountOutcome::kCancelled:
@@ -38,6 +39,10 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
             return "「" + result.failedFile + "」を読み込めませんでした: " + result.systemReason;
     }
     return std::string();
+}
+
+std::string NotXmlReason(std::uint32_t line) {
+    return "XML として読めません (" + std::to_string(line) + " 行目)";
 }
 
 }  // namespace lm

@@ -1,6 +1,7 @@
 // The JSON object of a count. Written by hand: the object is flat, its field
 // order is fixed, and a 300 000-file list streams into one string without a
 // document tree in between.
+#include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
 #include "engine/report/system_text.h"
 
@@ -61,6 +62,11 @@ void AppendProjects(std::string& out, const CountResult& r) {
             out += "null";
         } else {
             AppendSystemText(out, p.configuration);
+        }
+        // Why a missing project could not be read, when that is known.
+        if (p.notXmlLine != 0) {
+            out += ",\"reason\":";
+            AppendSystemText(out, NotXmlReason(p.notXmlLine));
         }
         out += '}';
     }

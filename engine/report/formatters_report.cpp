@@ -1,3 +1,4 @@
+#include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
 #include "engine/report/terminal_text.h"
 
@@ -46,9 +47,17 @@ std::string Shown(const std::string& name, NameForm names) {
     return names == NameForm::kTerminal ? ControlsShown(name) : name;
 }
 
+// Each missing entry, a project that is no XML document with the reason
+// after its name.
 std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
-    for (const std::string& path : result.missing) out += "\r\n" + Shown(path, names);
+    auto why = result.missingNotXml.begin();
+    for (std::size_t i = 0; i < result.missing.size(); ++i) {
+        out += "\r\n" + Shown(result.missing[i], names);
+        while (why != result.missingNotXml.end() && why->first < i) ++why;
+        if (why != result.missingNotXml.end() && why->first == i)
+            out += ": " + NotXmlReason(why->second);
+    }
     if (!out.empty()) out += "\r\n";
     return out;
 }
