@@ -38,14 +38,15 @@ bool Write(std::FILE* stream, const std::string& text) {
 std::string WithLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += kLineEnd;
-            ++i;
-        } else {
-            out += text[i];
-        }
+    // Line by line: a report of long names is copied in whole stretches.
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        out.append(text, at, end - at).append(kLineEnd);
+        at = end + 2;
     }
+    out.append(text, at, std::string::npos);
     return out;
 }
 

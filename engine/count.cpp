@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/exclusions.h"
@@ -38,6 +39,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -59,6 +62,13 @@ namespace {
 // What the flags make of a listed file, from its extension. The extension
 // is the text after the last dot, looked for across separators; one longer
 // than a path is of no kind.
+// The threads of a count: the request's, else one per processor, at most
+// kMaxCountThreads.
+unsigned CountThreads(const CountRequest& request) {
+    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
+    return threads > kMaxCountThreads ? kMaxCountThreads : threads;
+}
+
 FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     const char* dot = nullptr;
     for (const char* p = entry.path + entry.length; p > entry.path;) {
@@ -161,7 +171,8 @@ void CountFiles(void* context, unsigned worker) {
                     entry.generated = figures.generated;
                     break;
                 case FileCountOutcome::kMissing:
-                    entry.status = FileStatus::kMissing;
+                    entry.status =
+                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
                     break;
                 case FileCountOutcome::kNoMemory:
                     Fail(w, worker, CountOutcome::kNoMemory, i, 0);
@@ -188,6 +199,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -217,7 +232,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
@@ -306,12 +322,20 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        // The projects of a solution look for the same files above their
+        // folders (Directory.Build.props, ...): each name is asked once.
         std::string probed;
+        std::unordered_map<std::string, bool> existing;
         source.exists = [&](const char* listed) {
             resolver.Resolve(listed, probed);
-            return PathExists(probed.c_str());
+            auto known = existing.find(probed);
+            if (known != existing.end()) return known->second;
+            bool there = PathExists(probed.c_str());
+            existing.emplace(probed, there);
+            return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
+        source.walkThreads = CountThreads(request);
         r = ReadProjectFiles(listing, text.Data(), size, ProjectFormatOf(result.kind), source);
         text.Release();
         if (r == ReadOutcome::kNoMemory) return CountOutcome::kNoMemory;
@@ -341,8 +365,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
-    unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
-    if (threads > kMaxCountThreads) threads = kMaxCountThreads;
+    unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.
     if (threads > result.files.size())
         threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());

@@ -85,6 +85,8 @@ struct MsbuildRequest {
     // The count's resolver, for wildcards whose folders are written in
     // another letter case than the disk's; null: looked up as written.
     const PathResolver* names = nullptr;
+    // The threads that may share a wildcard's directory walk.
+    unsigned walkThreads = 1;
 };
 
 // Evaluates the project whose text (size bytes and a NUL) is given. Only

@@ -1,12 +1,15 @@
 #include "engine/projects/msbuild_glob.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <utility>
 
 #include "support/codepage.h"
 #include "support/dir_list.h"
 #include "support/text.h"
+#include "support/threads.h"
 
 namespace lm {
 namespace {
@@ -250,45 +253,101 @@ std::string Join(const std::string& dir, const std::string& name) {
     return out;
 }
 
+// Matches a pattern below a directory on a pool of threads that share a
+// queue of directories still to list: a "src\**\*.c" over 300 000 files
+// spends its time listing directories, which threads do side by side.
+// Every (directory, pattern position) is visited once, so a directory that
+// two branches of a pattern reach is listed once for each position only.
 class Walk {
   public:
     Walk(const std::vector<Segment>& pattern, std::vector<std::string>& found)
         : pattern_(pattern), found_(found) {}
 
-    // Matches pattern_[index...] below nativeDir, whose path as written is
-    // `written` (empty, or ending in "\").
-    void From(const std::string& nativeDir, const std::string& written, std::size_t index) {
-        if (!visited_.insert({written, index}).second) return;
-        const Segment& s = pattern_[index];
-        bool last = index + 1 == pattern_.size();
-        if (s.recursive) {
-            From(nativeDir, written, index + 1);
-            for (const DirEntry& e : List(nativeDir)) {
-                if (e.directory && !e.link) {
-                    From(Join(nativeDir, e.name), written + e.name + '\\', index);
-                }
-            }
-            return;
-        }
-        for (const DirEntry& e : List(nativeDir)) {
-            if (!MatchName(s, e.name)) continue;
-            if (last && !e.directory) found_.push_back(written + e.name);
-            if (!last && e.directory)
-                From(Join(nativeDir, e.name), written + e.name + '\\', index + 1);
+    // Matches the pattern below nativeDir, whose path as written is
+    // `written` (empty, or ending in "\"), on up to `threads` threads.
+    void Run(const std::string& nativeDir, const std::string& written, unsigned threads) {
+        Push(Step{nativeDir, written, 0});
+        if (threads < 1) threads = 1;
+        perWorker_.resize(threads);
+        RunOnThreads(threads, &Walk::Worker, this);
+        for (std::vector<std::string>& paths : perWorker_) {
+            for (std::string& p : paths) found_.push_back(std::move(p));
         }
     }
 
   private:
-    std::vector<DirEntry> List(const std::string& nativeDir) {
+    struct Step {
+        std::string nativeDir;
+        std::string written;
+        std::size_t index;
+    };
+
+    static void Worker(void* context, unsigned worker) {
+        static_cast<Walk*>(context)->Work(worker);
+    }
+
+    // Takes steps until none is queued and none is being taken (a step being
+    // taken may queue more).
+    void Work(unsigned worker) {
+        std::vector<std::string>& found = perWorker_[worker];
         std::vector<DirEntry> entries;
-        if (ListDirectory(nativeDir, entries) != ListOutcome::kListed) {
-            entries.clear();
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty() || busy_ == 0; });
+            if (queue_.empty()) break;
+            Step step = std::move(queue_.back());
+            queue_.pop_back();
+            ++busy_;
+            lock.unlock();
+            Take(step, entries, found);
+            lock.lock();
+            --busy_;
+            if (busy_ == 0 && queue_.empty()) wake_.notify_all();
         }
-        return entries;
+    }
+
+    void Push(Step step) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!visited_.insert({step.written, step.index}).second) return;
+        queue_.push_back(std::move(step));
+        wake_.notify_one();
+    }
+
+    void Take(const Step& step, std::vector<DirEntry>& entries, std::vector<std::string>& found) {
+        const Segment& s = pattern_[step.index];
+        bool last = step.index + 1 == pattern_.size();
+        if (s.recursive) {
+            Push(Step{step.nativeDir, step.written, step.index + 1});
+            List(step.nativeDir, entries);
+            for (const DirEntry& e : entries) {
+                if (e.directory && !e.link) {
+                    Push(Step{Join(step.nativeDir, e.name), step.written + e.name + '\\',
+                              step.index});
+                }
+            }
+            return;
+        }
+        List(step.nativeDir, entries);
+        for (const DirEntry& e : entries) {
+            if (!MatchName(s, e.name)) continue;
+            if (last && !e.directory) found.push_back(step.written + e.name);
+            if (!last && e.directory)
+                Push(Step{Join(step.nativeDir, e.name), step.written + e.name + '\\',
+                          step.index + 1});
+        }
+    }
+
+    static void List(const std::string& nativeDir, std::vector<DirEntry>& entries) {
+        if (ListDirectory(nativeDir, entries) != ListOutcome::kListed) entries.clear();
     }
 
     const std::vector<Segment>& pattern_;
     std::vector<std::string>& found_;
+    std::vector<std::vector<std::string>> perWorker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Step> queue_;
+    unsigned busy_ = 0;
     std::set<std::pair<std::string, std::size_t>> visited_;
 };
 
@@ -314,15 +373,23 @@ std::string Folded(std::string_view path) {
     return out;
 }
 
+// Sorted as Windows compares paths, each once: every path folded once, not
+// once a comparison (300 000 paths make some 5 million comparisons).
 void SortUnique(std::vector<std::string>& paths) {
-    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
-        return ComparePathsAsWindows(a, b) < 0;
-    });
-    paths.erase(std::unique(paths.begin(), paths.end(),
-                            [](const std::string& a, const std::string& b) {
-                                return SamePathAsWindows(a, b);
-                            }),
-                paths.end());
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(paths.size());
+    for (std::string& p : paths) {
+        std::string key = Folded(p);
+        keyed.emplace_back(std::move(key), std::move(p));
+    }
+    // Of the spellings of one path (a.c and A.c in a case-sensitive
+    // folder), the one that sorts first stays, whichever thread found it.
+    std::sort(keyed.begin(), keyed.end());
+    paths.clear();
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && keyed[i].first == keyed[i - 1].first) continue;
+        paths.push_back(std::move(keyed[i].second));
+    }
 }
 
 }  // namespace
@@ -376,7 +443,8 @@ bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
 }
 
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
-                          const std::vector<std::string>& excludes, const PathResolver* names) {
+                          const std::vector<std::string>& excludes, const PathResolver* names,
+                          unsigned threads) {
     GlobResult result{GlobOutcome::kExpanded, {}};
     std::vector<Segment> segments = ParseItemPath(itemPath);
     if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
@@ -416,7 +484,7 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         std::string found;
         if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, found))
             native = std::move(found);
-        if (!native.empty()) Walk(pattern, result.paths).From(native, written, 0);
+        if (!native.empty()) Walk(pattern, result.paths).Run(native, written, threads);
     }
     if (!excludes.empty()) {
         std::vector<Segment> base = ParseItemPath(baseDir, false);

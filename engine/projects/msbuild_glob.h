@@ -57,10 +57,11 @@ struct GlobResult {
 // directory that cannot be listed adds nothing. With names, the directory
 // that the names before the first wildcard lead to is looked up in other
 // letter case when it is not there as written (names found keep the
-// spelling the item path gives them).
+// spelling the item path gives them). The directories are listed on up to
+// `threads` threads; the result is the same on any number.
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           const std::vector<std::string>& excludes,
-                          const PathResolver* names = nullptr);
+                          const PathResolver* names = nullptr, unsigned threads = 1);
 
 // An item element's whole Include with its Exclude: the item paths in
 // order, each expanded, each path once (the first time it comes).

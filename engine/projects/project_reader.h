@@ -38,6 +38,8 @@ struct ProjectSource {
     // another letter case (FindIgnoringCase), for what the readers look up
     // on the disk themselves. Null: names are looked up as written.
     const PathResolver* names = nullptr;
+    // The threads that may share a wildcard's directory walk (the count's).
+    unsigned walkThreads = 1;
 };
 
 // The chosen file's text (size bytes and a NUL) read in `format`; the

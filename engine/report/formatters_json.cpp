@@ -12,19 +12,23 @@ namespace {
 void AppendString(std::string& out, const std::string& utf8) {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
-    for (char c : utf8) {
-        auto b = static_cast<unsigned char>(c);
+    // What needs no escape is copied in whole stretches.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        if (b != '"' && b != '\\' && b >= 0x20) continue;
+        out.append(utf8, run, i - run);
+        run = i + 1;
         if (b == '"' || b == '\\') {
             out += '\\';
-            out += c;
-        } else if (b < 0x20) {
+            out += utf8[i];
+        } else {
             out += "\\u00";
             out += kHex[b >> 4];
             out += kHex[b & 0xF];
-        } else {
-            out += c;
         }
     }
+    out.append(utf8, run, std::string::npos);
     out += '"';
 }
 

@@ -6,6 +6,8 @@ namespace lm {
 
 const char kMissingHeading[] =
     "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+const char kBuildOutputHeading[] =
+    "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
 const char kNotCountedHeading[] = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
 
 namespace {
@@ -52,11 +54,32 @@ std::string Shown(const std::string& name, NameForm names) {
 std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
     auto why = result.missingNotXml.begin();
+    // Appended in place: a missing name may be hundreds of megabytes.
     for (std::size_t i = 0; i < result.missing.size(); ++i) {
-        out += "\r\n" + Shown(result.missing[i], names);
+        const std::string& path = result.missing[i];
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
         while (why != result.missingNotXml.end() && why->first < i) ++why;
         if (why != result.missingNotXml.end() && why->first == i)
-            out += ": " + NotXmlReason(why->second);
+            out.append(": ").append(NotXmlReason(why->second));
+    }
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
+std::string BuildOutputText(const CountResult& result, NameForm names) {
+    std::string out;
+    for (const std::string& path : result.buildOutputs) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
     }
     if (!out.empty()) out += "\r\n";
     return out;
@@ -78,6 +101,10 @@ std::string FormatMissing(const CountResult& result) {
     return MissingText(result, NameForm::kStored);
 }
 
+std::string FormatBuildOutputs(const CountResult& result) {
+    return BuildOutputText(result, NameForm::kStored);
+}
+
 std::string FormatNotCounted(const CountResult& result) {
     return NotCountedText(result, NameForm::kStored);
 }
@@ -87,9 +114,11 @@ std::string FormatShownText(const CountResult& result, NameForm names) {
     ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
                              result.fileCount, result.totalBytes,       result.totalLines};
     std::string out = FormatReport(figures);
-    if (!result.missing.empty()) out += kMissingHeading + MissingText(result, names);
+    if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
+    if (!result.buildOutputs.empty())
+        out.append(kBuildOutputHeading).append(BuildOutputText(result, names));
     std::string notCounted = NotCountedText(result, names);
-    if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
+    if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;
 }
 

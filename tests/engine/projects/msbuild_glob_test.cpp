@@ -1,5 +1,6 @@
 #include "engine/projects/msbuild_glob.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -137,8 +138,8 @@ class ExpandItemPathTest : public ::testing::TestWithParam<unsigned> {
         base_ = dir_.Join("proj");
     }
 
-    Paths Expand(const std::string& itemPath, const Paths& excludes = {}) {
-        GlobResult r = ExpandItemPath(base_, itemPath, excludes);
+    Paths Expand(const std::string& itemPath, const Paths& excludes = {}, unsigned threads = 1) {
+        GlobResult r = ExpandItemPath(base_, itemPath, excludes, nullptr, threads);
         EXPECT_EQ(r.outcome, HasWildcard(itemPath) ? GlobOutcome::kExpanded : GlobOutcome::kLiteral)
             << itemPath;
         return r.paths;
@@ -193,8 +194,41 @@ TEST_P(ExpandItemPathTest, ExpandsWildcardsBelowTheBase) {
         {"src\\main.cpp", {"src\\*.cpp"}, {}},
     };
     for (const auto& c : cases) {
-        for (int round = 0; round < 2; ++round)
-            EXPECT_EQ(Expand(c.itemPath, c.excludes), c.paths) << c.itemPath;
+        for (unsigned threads : {1u, 1u, 2u, 16u})
+            EXPECT_EQ(Expand(c.itemPath, c.excludes, threads), c.paths)
+                << c.itemPath << " on " << threads << " threads";
+    }
+}
+
+// A tree of some thousand files at several depths: the walk on many threads
+// finds what one thread finds, in the same order, run after run, and what
+// the test wrote.
+TEST_P(ExpandItemPathTest, AWalkOnManyThreadsFindsWhatOneFinds) {
+    Paths written;
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 6; ++b) {
+            for (int f = 0; f < 25; ++f) {
+                std::string dir =
+                    "tree\\d" + std::to_string(a) + (b == 0 ? "" : "\\e" + std::to_string(b));
+                std::string name = "f" + std::to_string(f) + (f % 5 == 4 ? ".h" : ".c");
+                std::string native = dir + "\\" + name;
+                for (char& c : native) {
+                    if (c == '\\') c = test::NativeSeparator();
+                }
+                ASSERT_TRUE(
+                    dir_.Write("proj" + std::string(1, test::NativeSeparator()) + native, "x"));
+                if (f % 5 != 4) written.push_back(dir + "\\" + name);
+            }
+        }
+    }
+    Paths one = Expand("tree\\**\\*.c");
+    ASSERT_EQ(one.size(), written.size());
+    std::sort(written.begin(), written.end(), [](const std::string& x, const std::string& y) {
+        return ComparePathsAsWindows(x, y) < 0;
+    });
+    EXPECT_EQ(one, written);
+    for (unsigned threads : {2u, 3u, 8u, 16u, 16u}) {
+        EXPECT_EQ(Expand("tree\\**\\*.c", {}, threads), one) << threads << " threads";
     }
 }
 
