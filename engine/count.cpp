@@ -17,6 +17,7 @@
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
 #include "support/file_exists.h"
+#include "support/open_probe.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
 #include "support/system_error.h"
@@ -415,11 +416,30 @@ CountOutcome GatherCountFigures(CountResult& result) {
     }
 }
 
+namespace {
+
+// Why the chosen project could not be read, as the system says it when it is
+// opened again (the readers keep no error code): the name resolved as the
+// count resolved it, spelt as the disk has it. Empty when it opens: it is
+// then no project that the count can read.
+std::string ChosenOpenReason(const char* path) {
+    PathResolver resolver;
+    if (path == nullptr || !resolver.Init(path)) return std::string();
+    std::uint32_t error = ProbeOpen(resolver.Chosen().c_str());
+    return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+}  // namespace
+
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
     // throwing; nothing past this point sees an exception.
     try {
-        return Count(request, result, progress);
+        CountOutcome outcome = Count(request, result, progress);
+        if (outcome == CountOutcome::kCannotOpen && result.kind != kFolderKind.code &&
+            result.systemReason.empty())
+            result.systemReason = ChosenOpenReason(request.path);
+        return outcome;
     } catch (const std::bad_alloc&) {
         return CountOutcome::kNoMemory;
     }
