@@ -17,6 +17,7 @@
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
 #include "support/file_exists.h"
+#include "support/open_probe.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
 #include "support/system_error.h"
@@ -39,6 +40,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -169,7 +172,8 @@ void CountFiles(void* context, unsigned worker) {
                     entry.generated = figures.generated;
                     break;
                 case FileCountOutcome::kMissing:
-                    entry.status = FileStatus::kMissing;
+                    entry.status =
+                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
                     break;
                 case FileCountOutcome::kNoMemory:
                     Fail(w, worker, CountOutcome::kNoMemory, i, 0);
@@ -196,6 +200,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -225,7 +233,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
@@ -407,11 +416,30 @@ CountOutcome GatherCountFigures(CountResult& result) {
     }
 }
 
+namespace {
+
+// Why the chosen project could not be read, as the system says it when it is
+// opened again (the readers keep no error code): the name resolved as the
+// count resolved it, spelt as the disk has it. Empty when it opens: it is
+// then no project that the count can read.
+std::string ChosenOpenReason(const char* path) {
+    PathResolver resolver;
+    if (path == nullptr || !resolver.Init(path)) return std::string();
+    std::uint32_t error = ProbeOpen(resolver.Chosen().c_str());
+    return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+}  // namespace
+
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
     // throwing; nothing past this point sees an exception.
     try {
-        return Count(request, result, progress);
+        CountOutcome outcome = Count(request, result, progress);
+        if (outcome == CountOutcome::kCannotOpen && result.kind != kFolderKind.code &&
+            result.systemReason.empty())
+            result.systemReason = ChosenOpenReason(request.path);
+        return outcome;
     } catch (const std::bad_alloc&) {
         return CountOutcome::kNoMemory;
     }

@@ -15,6 +15,8 @@ namespace lm {
 
 // Heading between the report and the missing files.
 extern const char kMissingHeading[];
+// Heading after the missing files, before the files that the build writes.
+extern const char kBuildOutputHeading[];
 // Heading before the projects of a solution that are not read (other
 // languages, setup and web projects), after the files listed before it.
 extern const char kNotCountedHeading[];
@@ -36,6 +38,9 @@ std::string FormatReport(const CountResult& result);
 // ("\r\na.c\r\nb.c\r\n"); the empty text when there is none.
 std::string FormatMissing(const CountResult& result);
 
+// The files of status kBuildOutput, as FormatMissing lays its entries out.
+std::string FormatBuildOutputs(const CountResult& result);
+
 // The projects of status kNotCounted in reading order, as FormatMissing
 // lays its entries out; the empty text when there is none.
 std::string FormatNotCounted(const CountResult& result);
@@ -48,9 +53,9 @@ enum class NameForm : std::uint8_t {
     kTerminal,
 };
 
-// What the results window shows: the report, then, when files are missing,
-// the heading and the missing entries, and, when projects were not read,
-// their heading and those projects.
+// What the results window shows: the report, then each of these that has
+// entries, under its heading: the missing files and projects, the build
+// outputs, the projects that were not read.
 std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,

@@ -5,6 +5,8 @@ namespace lm {
 
 const char kMissingHeading[] =
     "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+const char kBuildOutputHeading[] =
+    "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
 const char kNotCountedHeading[] = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
 
 namespace {
@@ -61,6 +63,20 @@ std::string MissingText(const CountResult& result, NameForm names) {
     return out;
 }
 
+std::string BuildOutputText(const CountResult& result, NameForm names) {
+    std::string out;
+    for (const std::string& path : result.buildOutputs) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
+    }
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
 std::string NotCountedText(const CountResult& result, NameForm names) {
     std::string out;
     for (const ProjectEntry& project : result.projects) {
@@ -77,6 +93,10 @@ std::string FormatMissing(const CountResult& result) {
     return MissingText(result, NameForm::kStored);
 }
 
+std::string FormatBuildOutputs(const CountResult& result) {
+    return BuildOutputText(result, NameForm::kStored);
+}
+
 std::string FormatNotCounted(const CountResult& result) {
     return NotCountedText(result, NameForm::kStored);
 }
@@ -87,6 +107,8 @@ std::string FormatShownText(const CountResult& result, NameForm names) {
                              result.fileCount, result.totalBytes,       result.totalLines};
     std::string out = FormatReport(figures);
     if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
+    if (!result.buildOutputs.empty())
+        out.append(kBuildOutputHeading).append(BuildOutputText(result, names));
     std::string notCounted = NotCountedText(result, names);
     if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;

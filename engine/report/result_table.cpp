@@ -139,6 +139,8 @@ const char* FileStatusWord(FileStatus status, Wording wording) {
             return "除外 (定義)";
         case FileStatus::kOtherKind:
             return "対象外";
+        case FileStatus::kBuildOutput:
+            return "ビルド生成物";
     }
     return "";
 }
