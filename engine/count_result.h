@@ -31,9 +31,9 @@ enum class [[nodiscard]] CountOutcome : std::uint8_t{
 enum class FileStatus : std::uint8_t {
     kCounted,
     kMissing,           // could not be opened or read, or its name is too long
-    kExcludedResource,  // left out by EXCLUDE_RESOURCE
-    kExcludedHeader,    // left out by EXCLUDE_HEADER
-    kExcludedDef,       // left out by EXCLUDE_DEF
+    kExcludedResource,  // left out by kExcludeResource
+    kExcludedHeader,    // left out by kExcludeHeader
+    kExcludedDef,       // left out by kExcludeDef
     kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
     kBuildOutput,       // written by the project's build, not there to count
 };
@@ -66,7 +66,7 @@ struct FileEntry {
     std::uint32_t length;   // of path
     std::uint32_t project;  // index into CountResult::projects, or kNoProject
     FileStatus status;
-    std::uint8_t mode;  // the CountMode the file is counted under
+    CountMode mode;  // the rule the file is counted under
     // The project's build writes the file: when it cannot be opened, it
     // is a build output rather than missing.
     bool builtByProject;
@@ -110,7 +110,7 @@ struct CountResult {
     std::string chosenName;  // the chosen file's name without its directory
     std::string kindName;
     KindCode kind = 0;
-    ScanFlags flags = 0;  // SCAN_KNOWN_ONLY included
+    ScanFlags flags = 0;  // kScanKnownOnly included
 
     // The report's figures.
     std::int32_t fileCount = 0;  // admitted files, missing ones included

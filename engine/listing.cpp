@@ -33,7 +33,7 @@ Listing::Listing(CountResult& result, const PathResolver* names) : result_(resul
     }
 }
 
-void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode) {
+void Listing::BeginProject(std::uint32_t index, const char* dir, CountMode mode) {
     project_ = index;
     mode_ = mode;
     dir_ = dir;

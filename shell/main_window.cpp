@@ -36,9 +36,9 @@ constexpr struct {
     int id;
     ScanFlags bit;
 } kExclusionBoxes[] = {
-    {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
-    {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
-    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
+    {IDC_EXCLUDE_COMMENTS, kExcludeComments}, {IDC_EXCLUDE_HEADER, kExcludeHeader},
+    {IDC_EXCLUDE_RESOURCE, kExcludeResource}, {IDC_EXCLUDE_DEF, kExcludeDef},
+    {IDC_EXCLUDE_BLANK, kExcludeBlank},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
 };
 
 // What a count disables while it runs: everything but 終了 and 計測開始, which
