@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kinds.h"
@@ -87,6 +88,9 @@ struct ProjectEntry {
     std::uint32_t files = 0;  // admitted files, missing ones included
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;  // as the report counts them
+    // Not 0: the project is no XML document (no root element, or one that the
+    // text ends inside), its text ending on this line.
+    std::uint32_t notXmlLine = 0;
     // The configuration an MSBuild project was evaluated in ("Debug|Win32");
     // empty for other kinds.
     std::string configuration;
@@ -138,6 +142,13 @@ struct CountResult {
     // system's reason (system code page).
     std::string failedFile;
     std::string systemReason;
+
+    // With kCannotOpen, not 0 when the chosen project is no XML document: the
+    // line its text ends on.
+    std::uint32_t notXmlLine = 0;
+    // The missing projects that are no XML document: index in missing, and
+    // the line each text ends on.
+    std::vector<std::pair<std::size_t, std::uint32_t>> missingNotXml;
 };
 
 }  // namespace lm

@@ -61,8 +61,9 @@ class Listing {
     // projects before it.
     [[nodiscard]] bool AddProject(const char* path, KindCode kind, ProjectStatus status);
 
-    // Lists a project that could not be read; false without memory.
-    [[nodiscard]] bool AddMissingProject(const char* path);
+    // Lists a project that could not be read (notXmlLine not 0: it is no
+    // XML document, its text ending on that line); false without memory.
+    [[nodiscard]] bool AddMissingProject(const char* path, std::uint32_t notXmlLine = 0);
 
     std::uint32_t ProjectCount() const {
         return static_cast<std::uint32_t>(result_.projects.size());

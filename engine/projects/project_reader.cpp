@@ -117,7 +117,8 @@ ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t siz
             return ReadWorkspaceText(listing, text, size, source, ReadNestedProject);
         case ProjectFormat::kSln:
         case ProjectFormat::kSlnx:
-            if (size == 0) return ReadOutcome::kCannotOpen;
+            // An empty .slnx is no XML document, which its reader tells.
+            if (size == 0 && format == ProjectFormat::kSln) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
             return ReadSolutionText(listing, text, size, format, source, ReadNestedProject);
         case ProjectFormat::kVbg:

@@ -9,6 +9,7 @@
 #include "engine/projects/sln_grammar.h"
 #include "engine/projects/slnx_grammar.h"
 #include "engine/projects/solution_configurations.h"
+#include "engine/projects/xml_reader.h"
 #include "support/path.h"
 
 namespace lm {
@@ -104,6 +105,15 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
     ProjectSyntax syntax =
         format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
+    // An XML solution that is no XML document is refused, as Visual Studio
+    // refuses it; its entries would be a guess.
+    if (format == ProjectFormat::kSlnx) {
+        std::uint32_t line = xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
+        if (line != 0) {
+            listing.Result().notXmlLine = line;
+            return ReadOutcome::kCannotOpen;
+        }
+    }
     SolutionContext context = {&listing,
                                &source,
                                readNested,
@@ -159,8 +169,10 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     }
     if (r == ReadOutcome::kNoMemory) return r;
     if (r != ReadOutcome::kOk) {
-        listing.Result().projects[index].status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(path.c_str())) return ReadOutcome::kNoMemory;
+        ProjectEntry& entry = listing.Result().projects[index];
+        entry.status = ProjectStatus::kMissing;
+        if (!listing.AddMissingProject(path.c_str(), entry.notXmlLine))
+            return ReadOutcome::kNoMemory;
     }
     return ReadOutcome::kOk;
 }
