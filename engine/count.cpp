@@ -90,6 +90,8 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
 }
 
 // A fault that ends the count, as one thread met it.
+static_assert(DescriptorWatch::kThreads >= kMaxCountThreads, "a slot for every thread");
+
 struct CountFault {
     CountOutcome outcome = CountOutcome::kOk;
     std::size_t file = 0;  // the index of the file it met it on
@@ -150,7 +152,7 @@ void CountFiles(void* context, unsigned worker) {
             LineFigures figures;
             GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
             FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
-                                                     w->descriptors, &bytes, &figures);
+                                                     w->descriptors, worker, &bytes, &figures);
             // A file that cannot be opened by the name its project wrote,
             // opened by the disk's spelling of that name where the file
             // system keeps letter case apart.
@@ -158,7 +160,7 @@ void CountFiles(void* context, unsigned worker) {
                 try {
                     if (w->resolver->FindIgnoringCase(native, found))
                         counted = counter.Count(found.c_str(), entry.mode, w->split, test,
-                                                w->descriptors, &bytes, &figures);
+                                                w->descriptors, worker, &bytes, &figures);
                 } catch (const std::bad_alloc&) {
                     counted = FileCountOutcome::kNoMemory;
                 }
