@@ -17,6 +17,7 @@
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
 #include "support/file_exists.h"
+#include "support/open_probe.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
 #include "support/system_error.h"
@@ -89,6 +90,8 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
 }
 
 // A fault that ends the count, as one thread met it.
+static_assert(DescriptorWatch::kThreads >= kMaxCountThreads, "a slot for every thread");
+
 struct CountFault {
     CountOutcome outcome = CountOutcome::kOk;
     std::size_t file = 0;  // the index of the file it met it on
@@ -149,7 +152,7 @@ void CountFiles(void* context, unsigned worker) {
             LineFigures figures;
             GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
             FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
-                                                     w->descriptors, &bytes, &figures);
+                                                     w->descriptors, worker, &bytes, &figures);
             // A file that cannot be opened by the name its project wrote,
             // opened by the disk's spelling of that name where the file
             // system keeps letter case apart.
@@ -157,7 +160,7 @@ void CountFiles(void* context, unsigned worker) {
                 try {
                     if (w->resolver->FindIgnoringCase(native, found))
                         counted = counter.Count(found.c_str(), entry.mode, w->split, test,
-                                                w->descriptors, &bytes, &figures);
+                                                w->descriptors, worker, &bytes, &figures);
                 } catch (const std::bad_alloc&) {
                     counted = FileCountOutcome::kNoMemory;
                 }
@@ -415,11 +418,30 @@ CountOutcome GatherCountFigures(CountResult& result) {
     }
 }
 
+namespace {
+
+// Why the chosen project could not be read, as the system says it when it is
+// opened again (the readers keep no error code): the name resolved as the
+// count resolved it, spelt as the disk has it. Empty when it opens: it is
+// then no project that the count can read.
+std::string ChosenOpenReason(const char* path) {
+    PathResolver resolver;
+    if (path == nullptr || !resolver.Init(path)) return std::string();
+    std::uint32_t error = ProbeOpen(resolver.Chosen().c_str());
+    return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+}  // namespace
+
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
     // throwing; nothing past this point sees an exception.
     try {
-        return Count(request, result, progress);
+        CountOutcome outcome = Count(request, result, progress);
+        if (outcome == CountOutcome::kCannotOpen && result.kind != kFolderKind.code &&
+            result.systemReason.empty())
+            result.systemReason = ChosenOpenReason(request.path);
+        return outcome;
     } catch (const std::bad_alloc&) {
         return CountOutcome::kNoMemory;
     }

@@ -342,7 +342,7 @@ void MainWindow::StartCount() {
     WindowRef main(window_);
     std::string typed;
     if (!ControlRef(main.Item(IDC_NAME)).Text(&typed)) {
-        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     counted_ = TypedName(typed);
@@ -364,7 +364,7 @@ void MainWindow::StartCount() {
         case WorkerStart::kBusy:
             return;
         case WorkerStart::kNoMemory:
-            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
             return;
     }
     EnableInputs(false);
@@ -427,10 +427,11 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     // A diff count's failure names the side that could not be listed.
     if (worker_.IsDiff() && worker_.Diff().failedSide == DiffSide::kOld) counted_ = baseline_;
     if (outcome == CountOutcome::kCancelled) {
-        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(), MB_OK);
+        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
         return;
     }
-    main.ShowMessage(FailureText(outcome).c_str(), MB_OK);
+    main.ShowMessage(FailureText(outcome).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 std::string MainWindow::FailureText(CountOutcome outcome) {
@@ -447,7 +448,9 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+            // The system's reason after ours, as linemeasure-cli gives it.
+            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
+                                 worker_.Result().systemReason);
         case CountOutcome::kNoDescriptors:
             return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
                                  worker_.Result().failedFile, worker_.Result().systemReason);

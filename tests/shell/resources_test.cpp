@@ -240,7 +240,7 @@ TEST(Resources, TheReasonsAreThoseOfTheCommandLine) {
         {IDS_WHY_EMPTY, CountOutcome::kEmptyName, ""},
         {IDS_WHY_TOO_LONG, CountOutcome::kNameTooLong, ""},
         {IDS_WHY_UNKNOWN_KIND, CountOutcome::kUnknownKind, extensions},
-        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen, ""},
+        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen, reason},
         {IDS_NO_MEMORY, CountOutcome::kNoMemory, ""},
         {IDS_COUNT_CANCELLED, CountOutcome::kCancelled, ""},
         {IDS_WHY_NO_DESCRIPTORS, CountOutcome::kNoDescriptors, reason},
