@@ -52,7 +52,7 @@ class HeldDescriptor {
 // A file of one piece is a text in memory, counted as CountLineFigures
 // counts one. A longer one is looked at for generated code piece by piece
 // as well (GeneratedLines), with the same figures.
-void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
                        LineSplit split, GeneratedTest test, LineFigures* figures) {
     if (first && last) {
         *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
@@ -71,7 +71,7 @@ void FileCounter::Take(const char* data, std::size_t size, bool first, bool last
     figures->generated = generated_.Finish(figures->lines);
 }
 
-FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, LineSplit split,
+FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, LineSplit split,
                                     GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
     if (piece_.Data() == nullptr && piece_.Allocate(pieceBytes_) != 0)

@@ -4,9 +4,9 @@
 
 namespace lm {
 
-GeneratedLines::GeneratedLines() : headerCounter_(0, LineSplit::kFull) {}
+GeneratedLines::GeneratedLines() : headerCounter_(CountMode::kCStyle, LineSplit::kFull) {}
 
-void GeneratedLines::Start(GeneratedTest test, std::uint8_t mode) {
+void GeneratedLines::Start(GeneratedTest test, CountMode mode) {
     test_ = test;
     mode_ = mode;
     whole_ = test == GeneratedTest::kWholeByName;

@@ -24,7 +24,7 @@ class GeneratedLines {
     GeneratedLines();
 
     // Starts over for the next text, counted under the rule of mode.
-    void Start(GeneratedTest test, std::uint8_t mode);
+    void Start(GeneratedTest test, CountMode mode);
 
     // The next piece of the text, as read (its mark included).
     void Feed(const char* data, std::size_t size);
@@ -38,7 +38,7 @@ class GeneratedLines {
     void EndHeader();
 
     GeneratedTest test_ = GeneratedTest::kNone;
-    std::uint8_t mode_ = 0;
+    CountMode mode_ = CountMode::kCStyle;
     bool whole_ = false;    // generated in every line
     bool markers_ = false;  // still looking for a marker
     bool header_ = false;   // still reading a header
