@@ -211,7 +211,7 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
 TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
     for (const char* chosen : {"mixed/Mixed.sln", "mixed/Mixed.slnx"}) {
         CountResult result;
-        ASSERT_EQ(test::CountAs(result, Fixture(chosen), EXCLUDE_COMMENTS), CountOutcome::kOk);
+        ASSERT_EQ(test::CountAs(result, Fixture(chosen), kExcludeComments), CountOutcome::kOk);
         EXPECT_EQ(result.totalLines, 40 - 6) << chosen;
         std::string setup = std::string(chosen).find("slnx") != std::string::npos
                                 ? "setup/setup.wixproj"
@@ -266,7 +266,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
          "$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|generated\\Service_i.c|"},
         // Less pch.h 3/36 and App.xaml.h 6/58; the two generated headers are
         // excluded headers.
-        {"uwp/Uwp.sln", "Widgets\\", EXCLUDE_HEADER, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
+        {"uwp/Uwp.sln", "Widgets\\", kExcludeHeader, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
          "Service_i.c|gone.cpp|",
          "$(GeneratedFilesDir)module.g.cpp|$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|"
          "generated\\Service_i.c|"},
@@ -305,7 +305,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
 
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
-    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
+    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), kExcludeHeader | kExcludeResource),
               CountOutcome::kOk);
     // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
     EXPECT_EQ(result.fileCount, 14 - 4);
