@@ -142,9 +142,9 @@ std::string DiffOutputText(const Options& options, const DiffResult& result) {
         case Output::kJson:
             return FormatDiffJson(result, options.byFile);
         case Output::kCsv:
-            return FormatDiffCsv(result);
+            return FormatDiffCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatDiffTsv(result);
+            return FormatDiffTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
