@@ -83,13 +83,15 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     if (dot != nullptr && TextLength(dot) <= kMaxPathLength) exclusion = ExclusionClassOf(dot);
     ScanFlags hit = exclusion & flags;
     if (hit == 0) return FileStatus::kCounted;
-    if ((hit & SCAN_KNOWN_ONLY) != 0) return FileStatus::kOtherKind;
-    if ((hit & EXCLUDE_HEADER) != 0) return FileStatus::kExcludedHeader;
-    if ((hit & EXCLUDE_RESOURCE) != 0) return FileStatus::kExcludedResource;
+    if ((hit & kScanKnownOnly) != 0) return FileStatus::kOtherKind;
+    if ((hit & kExcludeHeader) != 0) return FileStatus::kExcludedHeader;
+    if ((hit & kExcludeResource) != 0) return FileStatus::kExcludedResource;
     return FileStatus::kExcludedDef;
 }
 
 // A fault that ends the count, as one thread met it.
+static_assert(DescriptorWatch::kThreads >= kMaxCountThreads, "a slot for every thread");
+
 struct CountFault {
     CountOutcome outcome = CountOutcome::kOk;
     std::size_t file = 0;  // the index of the file it met it on
@@ -145,12 +147,12 @@ void CountFiles(void* context, unsigned worker) {
             }
             // Projects of today's Visual Studio count each file under the
             // rule of its own extension.
-            if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
+            if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
             std::uint64_t bytes = 0;
             LineFigures figures;
             GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
             FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
-                                                     w->descriptors, &bytes, &figures);
+                                                     w->descriptors, worker, &bytes, &figures);
             // A file that cannot be opened by the name its project wrote,
             // opened by the disk's spelling of that name where the file
             // system keeps letter case apart.
@@ -158,7 +160,7 @@ void CountFiles(void* context, unsigned worker) {
                 try {
                     if (w->resolver->FindIgnoringCase(native, found))
                         counted = counter.Count(found.c_str(), entry.mode, w->split, test,
-                                                w->descriptors, &bytes, &figures);
+                                                w->descriptors, worker, &bytes, &figures);
                 } catch (const std::bad_alloc&) {
                     counted = FileCountOutcome::kNoMemory;
                 }
@@ -196,8 +198,8 @@ void CountFiles(void* context, unsigned worker) {
 // generated code had a class of its own: the rule's comment and blank lines
 // are left out, generated or not.
 void Gather(CountResult& result) {
-    bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
-    bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropComments = (result.flags & kExcludeComments) != 0;
+    bool dropBlanks = (result.flags & kExcludeBlank) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status == FileStatus::kBuildOutput) {
@@ -281,7 +283,7 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    result.flags = request.flags | kScanKnownOnly;
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
@@ -354,7 +356,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
-    bool split = request.split || (result.flags & EXCLUDE_BLANK) != 0;
+    bool split = request.split || (result.flags & kExcludeBlank) != 0;
     result.split = split;
     CountWork work;
     work.result = &result;
@@ -365,7 +367,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.generated = split || (result.flags & kExcludeGenerated) != 0;
     work.split =
         split ? LineSplit::kFull
-              : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
+              : ((result.flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines);
     unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.
     if (threads > result.files.size())

@@ -10,6 +10,7 @@
 
 #include "engine/count_result.h"
 #include "engine/report/result_table.h"
+#include "engine/report/text_out.h"
 
 namespace lm {
 
@@ -83,5 +84,12 @@ const char* KindNameOf(KindCode code);
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
 std::string FormatByFile(const CountResult& result, NameForm names = NameForm::kStored);
+
+// The same outputs written to out as they are made, row by row (so that a
+// writer to a stream holds one chunk of them, not the whole text).
+void WriteByFile(const CountResult& result, NameForm names, TextOut& out);
+void WriteJson(const CountResult& result, bool byFile, TextOut& out);
+void WriteCsv(const CountResult& result, Wording wording, TextOut& out);
+void WriteTsv(const CountResult& result, Wording wording, TextOut& out);
 
 }  // namespace lm

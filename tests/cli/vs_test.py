@@ -223,6 +223,22 @@ class MadeSolutions(unittest.TestCase):
                              (2, 8 + 6, 2 + 3, []))
             self.assertEqual([p["path"] for p in obj["projects"]], ["app\\app.vcxproj"])
 
+    def test_a_project_that_is_no_xml_document_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            whole = vcxproj(["a.cpp"])
+            cut = whole[:whole.index("</ItemGroup>")]  # ends on its fifth line
+            write(os.path.join(d, "p", "p.vcxproj"), cut)
+            write(os.path.join(d, "all.sln"), sln(["p\\p.vcxproj"]))
+            code, out, err = run(as_argument(os.path.join(d, "p", "p.vcxproj")))
+            self.assertEqual((code, out), (1, b""))
+            self.assertEqual(err, native("カウントに失敗しました。\nプロジェクトまたはワークスペース「"
+                                         + as_argument(os.path.join(d, "p", "p.vcxproj"))
+                                         + "」を開けません。XML として読めません (5 行目)\n"))
+            code, out, err = run(as_argument(os.path.join(d, "all.sln")))
+            self.assertEqual(code, 0, err)
+            self.assertEqual(out, native(report("all.sln", SOLUTION, "0x1", 0, 0, 0) + HEADING +
+                                         "\np\\p.vcxproj: XML として読めません (5 行目)\n"))
+
     def test_an_empty_solution_cannot_be_counted(self):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "empty.sln")

@@ -211,7 +211,7 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
 TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
     for (const char* chosen : {"mixed/Mixed.sln", "mixed/Mixed.slnx"}) {
         CountResult result;
-        ASSERT_EQ(test::CountAs(result, Fixture(chosen), EXCLUDE_COMMENTS), CountOutcome::kOk);
+        ASSERT_EQ(test::CountAs(result, Fixture(chosen), kExcludeComments), CountOutcome::kOk);
         EXPECT_EQ(result.totalLines, 40 - 6) << chosen;
         std::string setup = std::string(chosen).find("slnx") != std::string::npos
                                 ? "setup/setup.wixproj"
@@ -266,7 +266,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
          "$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|generated\\Service_i.c|"},
         // Less pch.h 3/36 and App.xaml.h 6/58; the two generated headers are
         // excluded headers.
-        {"uwp/Uwp.sln", "Widgets\\", EXCLUDE_HEADER, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
+        {"uwp/Uwp.sln", "Widgets\\", kExcludeHeader, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
          "Service_i.c|gone.cpp|",
          "$(GeneratedFilesDir)module.g.cpp|$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|"
          "generated\\Service_i.c|"},
@@ -305,7 +305,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
 
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
-    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
+    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), kExcludeHeader | kExcludeResource),
               CountOutcome::kOk);
     // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
     EXPECT_EQ(result.fileCount, 14 - 4);
@@ -570,7 +570,9 @@ std::string ItemWith(const std::string& element, const std::string& include,
 // What makes a listed file a build output, and what does not: a file that
 // exists is counted whatever declares it; a name in an output folder is
 // never looked at, wildcards included; an item taken away by Remove
-// declares nothing; shared items declare from their own directory.
+// declares nothing; shared items declare from their own directory; a
+// directory property in the metadata is the project's. The same through a
+// solution, where every name has the project's folder before it.
 TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
     Put("p/made.c", "x\r\n");
     Put("p/real.c", "x\r\n");
@@ -604,14 +606,74 @@ TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
          "Label=\"Shared\" />\r\n  </ImportGroup>\r\n" +
              ItemGroup(Item("ClCompile", "Include=\"t.l.c\"")),
          "..\\s\\t.l:other kind|..\\s\\t.l.c:build output|t.l.c:missing|"},
+        {"a folder of the project's own directory",
+         ItemGroup(
+             ItemWith("Midl", "w.idl", "<OutputDirectory>$(ProjectDir)gen\\</OutputDirectory>") +
+             ItemWith("CustomBuild", "g.y", "<Outputs>$(ProjectDir)y.c</Outputs>") +
+             Item("ClCompile", "Include=\"gen\\w_i.c;w_i.c;y.c\"")),
+         "w.idl:other kind|g.y:other kind|gen\\w_i.c:build output|w_i.c:missing|y.c:build output|"},
     };
     Put("p/a.idl", "");
     Put("p/b.idl", "");
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "p\\p.vcxproj")));
     for (const auto& c : cases) {
         Put("p/p.vcxproj", Vcxproj(c.body));
         ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk) << c.what;
         EXPECT_EQ(Statuses(result_), c.statuses) << c.what;
+        std::string inSolution;
+        for (std::size_t at = 0; c.statuses[at] != '\0';) {
+            std::string entry = c.statuses + at;
+            entry = entry.substr(0, entry.find('|') + 1);
+            inSolution += "p\\" + entry;
+            at += entry.size();
+        }
+        ASSERT_EQ(Count("all.sln"), CountOutcome::kOk) << c.what;
+        EXPECT_EQ(Statuses(result_), inSolution) << c.what;
     }
+}
+
+// Projects of kinds that are not read (setup, database, script, packaging
+// projects, web sites by URL or by folder) are named under their own
+// heading, each once, in the solution's order, after the missing ones; the
+// files in a web site's folder are not counted. One of each kind beside a
+// C# project that is read.
+TEST_F(VsReadersTest, ProjectsNotReadAreNamedInTheReport) {
+    const struct {
+        const char* type;
+        const char* path;
+    } passed[] = {
+        {"{262852C6-CD72-467D-83FE-5EEB1973A190}", "js\\js.jsproj"},
+        {"{930C7802-8A8C-48F9-8165-68863BCCD9DD}", "setup\\setup.wixproj"},
+        {"{C7167F0D-BC9F-4E6E-AFE1-012C56B48DB5}", "pkg\\pkg.wapproj"},
+        {"{00D1A9C2-B5F0-4AF3-8072-F6C62B433612}", "db\\db.sqlproj"},
+        {"{888888A0-9F3D-457C-B088-3A5042F75D52}", "py\\py.pyproj"},
+        {"{54435603-DBB4-11D2-8724-00A0C9A8B90C}", "msi\\msi.vdproj"},
+        {"{E24C65DC-7377-472B-9ABA-BC803B73C61A}", "http://localhost/site"},
+        {"{E24C65DC-7377-472B-9ABA-BC803B73C61A}", "WebSite1\\"},
+    };
+    Put("cs/cs.csproj", "\xEF\xBB\xBF<Project Sdk=\"Microsoft.NET.Sdk\">\r\n</Project>\r\n");
+    Put("cs/Program.cs", "class P {}\r\n");
+    Put("WebSite1/App_Code/Page.cs", "class Page {}\r\n");
+    Put("setup/setup.wixproj", Vcxproj(ItemGroup(Item("Compile", "Include=\"Product.wxs\""))));
+    std::string entries =
+        SlnEntry("{9A19103F-16F7-4668-BE54-9A1E7A4F7556}", "cs", "cs\\cs.csproj") +
+        SlnEntry(kCppType, "gone", "gone\\gone.vcxproj");
+    std::string named;
+    for (const auto& p : passed) {
+        entries += SlnEntry(p.type, "x", p.path);
+        named += std::string("\r\n") + p.path;
+    }
+    Put("all.sln", Sln(entries));
+    ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "cs\\Program.cs|");
+    EXPECT_EQ(result_.fileCount, 1);
+    EXPECT_EQ(result_.totalLines, 2);
+    EXPECT_EQ(FormatShownText(result_),
+              FormatReport(result_) +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\ngone\\gone.vcxproj\r\n"
+                  "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n" +
+                  named + "\r\n");
 }
 
 // Shared items that import themselves or each other are read once; one
