@@ -17,9 +17,12 @@ constexpr unsigned kIdleWaitMs = 20;
 OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, const DescriptorWatch& watch) {
     int idle = 0;
     for (;;) {
-        std::uint64_t seen = watch.Closes();
         OpenOutcome opened = file.OpenToCount(nativePath);
         if (opened != OpenOutcome::kNoDescriptors) return opened;
+        // The slots are read only after a failure: the other threads' lines
+        // stay theirs while descriptors last. (A close just before this
+        // read makes the wait one close longer, no more.)
+        std::uint64_t seen = watch.Closes();
         if (!watch.AnyHeld()) {
             if (++idle > kIdleTries) return opened;
             SleepMilliseconds(kIdleWaitMs);
