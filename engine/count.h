@@ -12,8 +12,8 @@
 
 namespace lm {
 
-// More threads than this read no faster: measured, 8 threads already reach
-// the read limit of a warm page cache.
+// More threads than this read no faster: 8 threads already reach the read
+// limit of a warm page cache (tools/bench_whole_run.py; docs/bench/).
 constexpr unsigned kMaxCountThreads = 16;
 
 struct CountRequest {

@@ -632,6 +632,47 @@ TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
     }
 }
 
+// A project of thousands of generated sources, as code generators' projects
+// are: every other declared file is on the disk (counted), the rest are
+// build outputs; names that nothing declares are missing. The statuses are
+// worked out here from how the project was made, item by item.
+TEST_F(VsReadersTest, BuildOutputsOfALargeProject) {
+    const int kSteps = 2000;  // custom build steps, two outputs each
+    const int kIdl = 300;     // Midl items
+    std::string steps, compiled, midl;
+    std::string expected;
+    for (int i = 0; i < kSteps; ++i) {
+        std::string n = std::to_string(i);
+        steps += ItemWith("CustomBuild", "src\\s" + n + ".y",
+                          "<Outputs>gen\\s" + n + ".c;gen\\s" + n + ".h</Outputs>");
+        compiled += Item("ClCompile", "Include=\"gen\\s" + n + ".c\"");
+        bool built = i % 2 == 0;
+        if (!built) Put("p/gen/s" + n + ".c", "x\r\n");
+        expected += "gen\\s" + n + ".c:" + (built ? "build output" : "counted") + "|";
+        if (i % 7 == 0) {
+            compiled += Item("ClCompile", "Include=\"gen\\t" + n + ".c\"");
+            expected += "gen\\t" + n + ".c:missing|";
+        }
+    }
+    for (int i = 0; i < kIdl; ++i) {
+        std::string n = std::to_string(i);
+        midl += Item("Midl", "Include=\"idl\\m" + n + ".idl\"");
+        compiled += Item("ClCompile", "Include=\"m" + n + "_i.c;m" + n + "_p.c\"");
+        expected += "m" + n + "_i.c:build output|m" + n + "_p.c:build output|";
+    }
+    std::string others;
+    for (int i = 0; i < kSteps; ++i) others += "src\\s" + std::to_string(i) + ".y:other kind|";
+    for (int i = 0; i < kIdl; ++i) others += "idl\\m" + std::to_string(i) + ".idl:other kind|";
+    Put("p/p.vcxproj", Vcxproj(ItemGroup(steps) + ItemGroup(compiled) + ItemGroup(midl)));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+        EXPECT_EQ(Statuses(result_), others.substr(0, others.find("idl\\")) + expected +
+                                         others.substr(others.find("idl\\")));
+        EXPECT_EQ(result_.fileCount, kSteps / 2 + (kSteps + 6) / 7);
+        EXPECT_EQ(result_.buildOutputs.size(), static_cast<std::size_t>(kSteps / 2 + 2 * kIdl));
+    }
+}
+
 // Projects of kinds that are not read (setup, database, script, packaging
 // projects, web sites by URL or by folder) are named under their own
 // heading, each once, in the solution's order, after the missing ones; the

@@ -295,23 +295,30 @@ TEST(CountLineFigures, ScansPastNulBytes) {
 }
 
 // The same texts one after another and again: no count leaves anything
-// behind for the next.
+// behind for the next (an open comment, a UTF-16 mark).
 TEST(CountLineFigures, OneCountAfterAnother) {
-    const std::string texts[] = {"/* a\n", "b */\n", "// c", "\xFF\xFE/\0*\0", "x\n"};
-    std::vector<LineFigures> first;
-    for (const std::string& t : texts) {
-        first.push_back(CountLineFigures(t.data(), t.size(), kCStyle, LineSplit::kFull));
-    }
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
-            const std::string& t = texts[i];
-            LineFigures f = CountLineFigures(t.data(), t.size(), kCStyle, LineSplit::kFull);
-            test::ReferenceFigures r = test::ReferenceFiguresOf(t, kCStyle);
-            EXPECT_EQ(f.lines, first[i].lines);
-            EXPECT_EQ(f.comment, first[i].comment);
-            EXPECT_EQ(f.blank, first[i].blank);
-            EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << i;
-            EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << i;
+    const struct {
+        std::string text;
+        std::uint64_t lines;
+        std::uint64_t comment;
+        std::uint64_t blank;
+    } cases[] = {
+        {"/* a\n", 2, 2, 0}, {"b */\n", 2, 0, 1},
+        {"// c", 1, 1, 0},   {std::string("\xFF\xFE/\0*\0", 6), 1, 1, 0},  // "/*" in UTF-16 units
+        {"x\n", 2, 0, 1},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            LineFigures f =
+                CountLineFigures(c.text.data(), c.text.size(), kCStyle, LineSplit::kFull);
+            test::ReferenceFigures r = test::ReferenceFiguresOf(c.text, kCStyle);
+            const std::string what =
+                "round " + std::to_string(round) + ", case " + std::to_string(&c - cases);
+            EXPECT_EQ(f.lines, c.lines) << what;
+            EXPECT_EQ(f.comment, c.comment) << what;
+            EXPECT_EQ(f.blank, c.blank) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << what;
         }
     }
 }
