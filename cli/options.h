@@ -33,8 +33,9 @@ struct Options {
     bool allDirs = false;       // a chosen folder keeps bin, obj, .git, ...
 };
 
-// Every line ends in "\r\n"; the caller writes the platform's line end.
-extern const char kUsage[];
+// The usage text, the offered kinds' extensions from the kind table. Every
+// line ends in "\r\n"; the caller writes the platform's line end.
+std::string UsageText();
 
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,

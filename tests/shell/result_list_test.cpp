@@ -316,5 +316,63 @@ TEST_F(ResultList, HeaderClicksSortBothWaysAndTheCopyFollows) {
     CloseResults(results);
 }
 
+// A top-level window of any process with that class and title.
+struct WindowSearch {
+    const std::string* className;
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<WindowSearch*>(p);
+    if (IsWindowVisible(w) && ClassOf(w) == *s->className && Text(w) == *s->title) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindAnyWindow(const std::string& className, const std::string& title) {
+    WindowSearch search = {&className, &title, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void DoubleClickRow(HWND list, int item) {
+    RECT r = {};
+    r.left = LVIR_LABEL;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    ClickAt(list, r, true);
+}
+
+// A double-click on a file's row opens its folder in Explorer (Wine's
+// Explorer titles its window with the folder's name); one on a file that is
+// not there, or on the total row, opens nothing.
+TEST_F(ResultList, ADoubleClickShowsTheFileInExplorer) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("表示先\\a.c", "int a;\r\n"));
+    ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\表示先\\a.c\r\nSOURCE=.\\無い\\b.c\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list).size() == 3; }));
+    for (int item : {1, 2}) {
+        DoubleClickRow(list, item);
+    }
+    Sleep(1500);
+    EXPECT_EQ(FindAnyWindow("ExplorerWClass", "無い"), nullptr);
+    DoubleClickRow(list, 0);
+    HWND explorer = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        explorer = FindAnyWindow("ExplorerWClass", "表示先");
+        return explorer != nullptr;
+    }));
+    if (explorer != nullptr) PostMessageA(explorer, WM_CLOSE, 0, 0);
+    // The results window stays as it was.
+    EXPECT_TRUE(IsWindow(results));
+    CloseResults(results);
+}
+
 }  // namespace
 }  // namespace lm::test
