@@ -182,10 +182,10 @@ int Run(int argc, char** argv) {
     UseBinaryConsole();
     Options options;
     if (ParseOptions(argc, argv, &options) != ParseOutcome::kOk) {
-        Write(stderr, WithLineEnds(kUsage));
+        Write(stderr, WithLineEnds(UsageText()));
         return 2;
     }
-    if (options.help) return WriteOrFail(WithLineEnds(kUsage));
+    if (options.help) return WriteOrFail(WithLineEnds(UsageText()));
     if (options.version) return WriteOrFail(std::string("linemeasure-cli ") + kVersion + kLineEnd);
 
     if (options.diff) return RunDiffCount(options);
