@@ -86,7 +86,10 @@ inline void RunReader(const std::uint8_t* data, std::size_t size, ProjectFormat 
         Listing listing(result);
         ReadOutcome r = ReadProjectFiles(listing, text, chosen.size(), format, projects.Source());
         delete[] text;
-        FUZZ_CHECK(r == ReadOutcome::kOk || (r == ReadOutcome::kCannotOpen && chosen.empty()));
+        // Only an empty text, or a chosen XML project that is no XML
+        // document (which says on which line it ends), cannot be read.
+        FUZZ_CHECK(r == ReadOutcome::kOk ||
+                   (r == ReadOutcome::kCannotOpen && (chosen.empty() || result.notXmlLine != 0)));
         std::unordered_set<std::string> keys;
         for (const FileEntry& e : result.files) {
             FUZZ_CHECK(std::strlen(e.path) == e.length);
