@@ -467,10 +467,10 @@ class Evaluation {
         HeapBuffer text;
         std::size_t size = 0;
         ReadOutcome r = ReadOutcome::kCannotOpen;
-        // A path longer than the longest Windows path names no file: imports
-        // that lengthen their own paths end there, whatever the loader holds.
-        bool openable = system.complete && listed.size() <= kMaxMsbuildName;
-        if (openable && request_.load) r = request_.load(system.out.c_str(), text, &size);
+        // No file has a longer name: an import named from its own directory
+        // twice over would otherwise grow without end.
+        bool nameable = system.complete && system.out.size() <= kLongestWindowsPath;
+        if (nameable && request_.load) r = request_.load(system.out.c_str(), text, &size);
         if (r == ReadOutcome::kNoMemory) throw std::bad_alloc();
         if (r != ReadOutcome::kOk) {
             if (shared) out_.missingImports.push_back(system.out);
