@@ -48,12 +48,16 @@ class FileCounter {
 
     std::uint32_t SystemError() const { return error_; }
 
-  private:
-    // The figures of a file from its pieces, the first looked at for the
-    // signs of generated code.
+    // For a reader that brings the pieces itself (file_ring.h): the buffer
+    // of one piece (made on first use; null without memory), and the
+    // figures of a file from its pieces in order, the first looked at for
+    // the signs of generated code; *figures is set with the last piece.
+    char* Piece();
+    std::size_t PieceBytes() const { return pieceBytes_; }
     void Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
+  private:
     HeapBuffer piece_;
     LineCounter counter_;
     std::size_t pieceBytes_;
