@@ -6,7 +6,8 @@
 //   cmake/wine-run build/windows/bin/line_scan_bench.exe
 // The names: variant/language_split[/encoding]; counted: lines only
 // (LineSplit::kLines), excluded: with comment lines (kComments), split: with
-// blank lines too (kFull).
+// blank lines too (kFull). Last, what the look for generated code adds to
+// one file.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,8 @@ struct Options {
 // time each (the best round is the least disturbed by the rest of the
 // machine).
 double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, std::uint8_t mode,
-                       LineSplit split, double seconds) {
+                       LineSplit split, double seconds,
+                       lm::GeneratedTest test = lm::GeneratedTest::kNone) {
     using Clock = std::chrono::steady_clock;
     std::uint64_t sink = 0;
     double best = 1e30;
@@ -41,8 +43,9 @@ double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, std:
     do {
         Clock::time_point start = Clock::now();
         for (int i = 0; i < counts; ++i) {
-            lm::LineFigures f = lm::CountLineFiguresWith(v, text.data(), text.size(), mode, split);
-            sink += f.lines + f.comment + f.blank;
+            lm::LineFigures f =
+                lm::CountLineFiguresWith(v, text.data(), text.size(), mode, split, test);
+            sink += f.lines + f.comment + f.blank + f.generated;
         }
         double took = std::chrono::duration<double>(Clock::now() - start).count();
         if (took / counts < best) best = took / counts;
@@ -114,6 +117,30 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         }
+    }
+    // What the look for generated code adds to a file of the whole-run
+    // benchmark's size (13 KB), none of it generated: microseconds a file.
+    const lm::SearchVariant& chosen = lm::ChosenSearch();
+    const struct {
+        const char* name;
+        int source;
+        std::uint8_t mode;
+        lm::GeneratedTest test;
+    } files[] = {
+        {"c_split_13k", 0, 0, lm::GeneratedTest::kNone},
+        {"c_split_13k_generated", 0, 0, lm::GeneratedTest::kMarkers},
+        {"basic_split_13k", 2, 2, lm::GeneratedTest::kNone},
+        {"basic_split_13k_generated", 2, 2, lm::GeneratedTest::kDesigner},
+    };
+    std::printf("%-34s %8s\n", "file", "us");
+    for (const auto& f : files) {
+        std::string name = std::string(chosen.name) + "/" + f.name;
+        if (std::strstr(name.c_str(), options.filter) == nullptr) continue;
+        const std::string& source = sources[f.source];
+        const std::string text = source.substr(0, source.find('\n', 13000) + 1);
+        double s = SecondsPerCount(chosen, text, f.mode, LineSplit::kFull, options.seconds, f.test);
+        std::printf("%-34s %8.3f\n", name.c_str(), s * 1e6);
+        std::fflush(stdout);
     }
     return 0;
 }

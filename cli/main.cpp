@@ -5,8 +5,10 @@
 // written, 1 when the count or the write failed, 2 for a usage error or a
 // bad name.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/console.h"
 #include "cli/options.h"
@@ -38,14 +40,15 @@ bool Write(std::FILE* stream, const std::string& text) {
 std::string WithLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += kLineEnd;
-            ++i;
-        } else {
-            out += text[i];
-        }
+    // Line by line: a report of long names is copied in whole stretches.
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        out.append(text, at, end - at).append(kLineEnd);
+        at = end + 2;
     }
+    out.append(text, at, std::string::npos);
     return out;
 }
 
@@ -61,23 +64,63 @@ int ExitStatusOf(CountOutcome outcome) {
     }
 }
 
-// The text the options ask for; JSON, CSV and TSV keep their own line ends.
-std::string OutputText(const Options& options, const CountResult& result) {
+// Standard output for a TextOut, chunk by chunk as the output is made:
+// as it is, or with each "\r\n" as the platform's line end (a chunk never
+// cuts one).
+bool WriteRaw(void*, const char* data, std::size_t size) {
+    return std::fwrite(data, 1, size, stdout) == size;
+}
+
+bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
+    if (std::string_view(kLineEnd) == "\r\n") return WriteRaw(nullptr, data, size);
+    // The runs between line ends as they are, each "\r\n" as kLineEnd.
+    const char* end = data + size;
+    for (const char* at = data; at < end;) {
+        const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+        const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
+        bool lineEnd = cr + 1 < end && cr[1] == '\n';
+        const char* runEnd = lineEnd || cr == end ? cr : cr + 1;
+        std::size_t run = static_cast<std::size_t>(runEnd - at);
+        if (std::fwrite(at, 1, run, stdout) != run) return false;
+        if (lineEnd && std::fputs(kLineEnd, stdout) == EOF) return false;
+        at = lineEnd ? cr + 2 : runEnd;
+    }
+    return true;
+}
+
+// Writes the output the options ask for as it is made, row by row; JSON,
+// CSV and TSV keep their own line ends. 0, or 1 after saying that standard
+// output took not all of it.
+int WriteOutput(const Options& options, const CountResult& result) {
+    bool report = options.output == Output::kReport;
+    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, nullptr);
+    Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
     switch (options.output) {
         case Output::kJson:
-            return FormatJson(result, options.byFile);
-        case Output::kCsv:
-            return FormatCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
-        case Output::kTsv:
-            return FormatTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
-        case Output::kReport:
+            WriteJson(result, options.byFile, out);
             break;
+        case Output::kCsv:
+            WriteCsv(result, wording, out);
+            break;
+        case Output::kTsv:
+            WriteTsv(result, wording, out);
+            break;
+        case Output::kReport: {
+            // A terminal would act on a name's control characters (ESC [ 2 J).
+            NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
+            out.Text() = FormatShownText(result, names);
+            if (options.byFile) {
+                out.Text() += "\r\n";
+                WriteByFile(result, names, out);
+            }
+            break;
+        }
     }
-    // A terminal would act on a name's control characters (ESC [ 2 J).
-    NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
-    std::string text = FormatShownText(result, names);
-    if (options.byFile) text += "\r\n" + FormatByFile(result, names);
-    return WithLineEnds(text);
+    bool written = out.Finish();
+    written = std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
+    if (written) return 0;
+    Write(stderr, std::string(kWriteFailed) + kLineEnd);
+    return 1;
 }
 
 int WriteOrFail(const std::string& text) {
@@ -167,7 +210,7 @@ int Run(int argc, char** argv) {
         outcome = RunCount(request, result, &progress);
     }
     if (outcome != CountOutcome::kOk) return Fail(outcome, options.file, result);
-    return WriteOrFail(OutputText(options, result));
+    return WriteOutput(options, result);
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ class Parser {
         // Japanese words are for the tables only.
         if (o_->japanese && o_->output != Output::kCsv && o_->output != Output::kTsv)
             return ParseOutcome::kUsageError;
+        // The diff compares whole lines; it has no line class for generated code.
+        if (o_->diff && (o_->flags & kExcludeGenerated) != 0) return ParseOutcome::kUsageError;
         if (o_->hasFile) return ParseOutcome::kOk;
         return ParseOutcome::kUsageError;
     }

@@ -39,7 +39,8 @@ extern const char kUsage[];
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,
     kUsageError,  // an unknown option, a missing or second FILE, a bad -j, two outputs,
-                  // --ja without --csv or --tsv, --diff without two names or with a FILE
+                  // --ja without --csv or --tsv, --diff without two names, with a FILE
+                  // or with -g
 };
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/exclusions.h"
@@ -17,6 +18,7 @@
 #include "support/dir_identity.h"
 #include "support/dir_list.h"
 #include "support/file_exists.h"
+#include "support/open_probe.h"
 #include "support/path.h"
 #include "support/resolve_path.h"
 #include "support/system_error.h"
@@ -39,6 +41,8 @@ const char* FileStatusName(FileStatus status) {
             return "excluded def";
         case FileStatus::kOtherKind:
             return "other kind";
+        case FileStatus::kBuildOutput:
+            return "build output";
     }
     return "";
 }
@@ -87,6 +91,8 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
 }
 
 // A fault that ends the count, as one thread met it.
+static_assert(DescriptorWatch::kThreads >= kMaxCountThreads, "a slot for every thread");
+
 struct CountFault {
     CountOutcome outcome = CountOutcome::kOk;
     std::size_t file = 0;  // the index of the file it met it on
@@ -128,7 +134,7 @@ bool Record(CountWork* w, unsigned worker, std::size_t i, FileCountOutcome count
             entry.generated = figures.generated;
             break;
         case FileCountOutcome::kMissing:
-            entry.status = FileStatus::kMissing;
+            entry.status = entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
             break;
         case FileCountOutcome::kNoMemory:
             Fail(w, worker, CountOutcome::kNoMemory, i, 0);
@@ -182,14 +188,14 @@ bool NextFile(CountWork* w, unsigned worker, std::size_t* index, std::string& na
 // A file that cannot be opened by the name its project wrote, opened by
 // the disk's spelling of that name where the file system keeps letter case
 // apart; *counted stays kMissing when there is none.
-void CountOtherCase(CountWork* w, FileCounter& counter, const std::string& native,
+void CountOtherCase(CountWork* w, unsigned worker, FileCounter& counter, const std::string& native,
                     const FileEntry& entry, GeneratedTest test, FileCountOutcome* counted,
                     std::uint64_t* bytes, LineFigures* figures) {
     std::string found;
     try {
         if (w->resolver->FindIgnoringCase(native, found))
             *counted = counter.Count(found.c_str(), entry.mode, w->split, test, w->descriptors,
-                                     bytes, figures);
+                                     worker, bytes, figures);
     } catch (const std::bad_alloc&) {
         *counted = FileCountOutcome::kNoMemory;
     }
@@ -227,12 +233,12 @@ class RingFiles final : public RingJobs {
         if (counted == FileCountOutcome::kNoDescriptors) {
             const FileEntry& entry = w_->result->files[job.index];
             counted = counter_.Count(job.nativePath.c_str(), entry.mode, w_->split, job.test,
-                                     w_->descriptors, &otherBytes, &other);
+                                     w_->descriptors, worker_, &otherBytes, &other);
             systemError = counter_.SystemError();
         }
         if (counted == FileCountOutcome::kMissing) {
-            CountOtherCase(w_, counter_, job.nativePath, w_->result->files[job.index], job.test,
-                           &counted, &otherBytes, &other);
+            CountOtherCase(w_, worker_, counter_, job.nativePath, w_->result->files[job.index],
+                           job.test, &counted, &otherBytes, &other);
             systemError = counter_.SystemError();
         }
         (void)Record(w_, worker_, job.index, counted, otherBytes, other, systemError);
@@ -244,10 +250,11 @@ class RingFiles final : public RingJobs {
         const FileEntry& entry = w_->result->files[job.index];
         std::uint64_t bytes = 0;
         LineFigures figures;
-        FileCountOutcome counted = counter_.Count(job.nativePath.c_str(), entry.mode, w_->split,
-                                                  job.test, w_->descriptors, &bytes, &figures);
+        FileCountOutcome counted =
+            counter_.Count(job.nativePath.c_str(), entry.mode, w_->split, job.test, w_->descriptors,
+                           worker_, &bytes, &figures);
         if (counted == FileCountOutcome::kMissing)
-            CountOtherCase(w_, counter_, job.nativePath, entry, job.test, &counted, &bytes,
+            CountOtherCase(w_, worker_, counter_, job.nativePath, entry, job.test, &counted, &bytes,
                            &figures);
         (void)Record(w_, worker_, job.index, counted, bytes, figures, counter_.SystemError());
     }
@@ -280,9 +287,9 @@ void CountFiles(void* context, unsigned worker) {
         LineFigures figures;
         GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
         FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
-                                                 w->descriptors, &bytes, &figures);
+                                                 w->descriptors, worker, &bytes, &figures);
         if (counted == FileCountOutcome::kMissing)
-            CountOtherCase(w, counter, native, entry, test, &counted, &bytes, &figures);
+            CountOtherCase(w, worker, counter, native, entry, test, &counted, &bytes, &figures);
         if (!Record(w, worker, i, counted, bytes, figures, counter.SystemError())) return;
     }
 }
@@ -297,6 +304,10 @@ void Gather(CountResult& result) {
     bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
+        if (entry.status == FileStatus::kBuildOutput) {
+            result.buildOutputs.emplace_back(entry.path, entry.length);
+            continue;
+        }
         if (entry.status != FileStatus::kCounted && entry.status != FileStatus::kMissing) continue;
         ++result.fileCount;
         ProjectEntry* project =
@@ -326,7 +337,8 @@ void Gather(CountResult& result) {
     }
 }
 
-// The exclusions come first: only an admitted file can be missing.
+// The exclusions come first: only an admitted file can be missing or a
+// build output.
 void ApplyExclusions(CountResult& result) {
     for (FileEntry& entry : result.files) {
         FileStatus admission = AdmissionOf(entry, result.flags);
@@ -415,10 +427,17 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
         };
         source.names = &resolver;
         resolver.Resolve("", source.nativeBase);
+        // The projects of a solution look for the same files above their
+        // folders (Directory.Build.props, ...): each name is asked once.
         std::string probed;
+        std::unordered_map<std::string, bool> existing;
         source.exists = [&](const char* listed) {
             resolver.Resolve(listed, probed);
-            return PathExists(probed.c_str());
+            auto known = existing.find(probed);
+            if (known != existing.end()) return known->second;
+            bool there = PathExists(probed.c_str());
+            existing.emplace(probed, there);
+            return there;
         };
         source.configuration = request.configuration != nullptr ? request.configuration : "";
         source.walkThreads = CountThreads(request);
@@ -503,11 +522,30 @@ CountOutcome GatherCountFigures(CountResult& result) {
     }
 }
 
+namespace {
+
+// Why the chosen project could not be read, as the system says it when it is
+// opened again (the readers keep no error code): the name resolved as the
+// count resolved it, spelt as the disk has it. Empty when it opens: it is
+// then no project that the count can read.
+std::string ChosenOpenReason(const char* path) {
+    PathResolver resolver;
+    if (path == nullptr || !resolver.Init(path)) return std::string();
+    std::uint32_t error = ProbeOpen(resolver.Chosen().c_str());
+    return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+}  // namespace
+
 CountOutcome RunCount(const CountRequest& request, CountResult& result, CountProgress* progress) {
     // The standard containers of the result report exhausted memory by
     // throwing; nothing past this point sees an exception.
     try {
-        return Count(request, result, progress);
+        CountOutcome outcome = Count(request, result, progress);
+        if (outcome == CountOutcome::kCannotOpen && result.kind != kFolderKind.code &&
+            result.systemReason.empty())
+            result.systemReason = ChosenOpenReason(request.path);
+        return outcome;
     } catch (const std::bad_alloc&) {
         return CountOutcome::kNoMemory;
     }

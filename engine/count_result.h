@@ -35,6 +35,7 @@ enum class FileStatus : std::uint8_t {
     kExcludedHeader,    // left out by EXCLUDE_HEADER
     kExcludedDef,       // left out by EXCLUDE_DEF
     kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
+    kBuildOutput,       // written by the project's build, not there to count
 };
 
 // A short English word for the status, for JSON, CSV and TSV.
@@ -66,6 +67,9 @@ struct FileEntry {
     std::uint32_t project;  // index into CountResult::projects, or kNoProject
     FileStatus status;
     std::uint8_t mode;  // the CountMode the file is counted under
+    // The project's build writes the file: when it cannot be opened, it
+    // is a build output rather than missing.
+    bool builtByProject;
 
     // The split, each line in one class. A generated file's comment and
     // blank lines are generated; a header's stay comment and blank lines.
@@ -125,7 +129,8 @@ struct CountResult {
 
     // Deques: appending never moves an entry, and costs no doubling copy.
     std::deque<FileEntry> files;
-    std::vector<std::string> missing;  // projects first, then files, in reading order
+    std::vector<std::string> missing;       // projects first, then files, in reading order
+    std::vector<std::string> buildOutputs;  // files of status kBuildOutput, in reading order
     std::vector<ProjectEntry> projects;
     PathStore names;
 

@@ -16,34 +16,37 @@ constexpr unsigned kIdleWaitMs = 20;
 
 // Opens nativePath into file; with no descriptor left, waits for one of the
 // count's threads to close one and tries again.
-OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, DescriptorWatch& watch) {
+OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, const DescriptorWatch& watch) {
     int idle = 0;
     for (;;) {
-        std::uint32_t seen = watch.closes.load();
+        std::uint64_t seen = watch.Closes();
         OpenOutcome opened = file.OpenToCount(nativePath);
         if (opened != OpenOutcome::kNoDescriptors) return opened;
-        if (watch.held.load() == 0) {
+        if (!watch.AnyHeld()) {
             if (++idle > kIdleTries) return opened;
             SleepMilliseconds(kIdleWaitMs);
             continue;
         }
-        while (watch.closes.load() == seen && watch.held.load() > 0) SleepMilliseconds(1);
+        while (watch.Closes() == seen && watch.AnyHeld()) SleepMilliseconds(1);
     }
 }
 
-// A descriptor counted as held while it lives.
+// A descriptor shown as held in its thread's slot while it lives.
 class HeldDescriptor {
   public:
-    explicit HeldDescriptor(DescriptorWatch& watch) : watch_(watch) { watch_.held.fetch_add(1); }
+    explicit HeldDescriptor(DescriptorWatch::Slot& slot) : slot_(slot) {
+        slot_.holding.store(true, std::memory_order_release);
+    }
     ~HeldDescriptor() {
-        watch_.held.fetch_sub(1);
-        watch_.closes.fetch_add(1);
+        slot_.closes.store(slot_.closes.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_release);
+        slot_.holding.store(false, std::memory_order_release);
     }
     HeldDescriptor(const HeldDescriptor&) = delete;
     HeldDescriptor& operator=(const HeldDescriptor&) = delete;
 
   private:
-    DescriptorWatch& watch_;
+    DescriptorWatch::Slot& slot_;
 };
 
 constexpr std::uint64_t kAllLines = ~std::uint64_t{0};
@@ -91,7 +94,7 @@ char* FileCounter::Piece() {
 }
 
 FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, LineSplit split,
-                                    GeneratedTest test, DescriptorWatch& watch,
+                                    GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
     if (Piece() == nullptr) return FileCountOutcome::kNoMemory;
     bool read = false;
@@ -112,7 +115,7 @@ FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, L
                 error_ = file.SystemError();
                 return FileCountOutcome::kReadError;
         }
-        HeldDescriptor held(watch);
+        HeldDescriptor held(watch.Of(worker));
         bool first = true;
         read = ReadPieces(file, piece_.Data(), pieceBytes_,
                           [&](const char* data, std::size_t size, bool last) {

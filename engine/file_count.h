@@ -25,10 +25,35 @@ enum class [[nodiscard]] FileCountOutcome : std::uint8_t{
 };
 
 // The descriptors that a count's threads hold, so that one that finds none
-// left can wait for another to close one.
-struct DescriptorWatch {
-    std::atomic<unsigned> held{0};
-    std::atomic<std::uint32_t> closes{0};
+// left can wait for another to close one. One slot a thread, written by
+// that thread alone and on a cache line of its own: a file's open and close
+// move no line between processors.
+class DescriptorWatch {
+  public:
+    static constexpr unsigned kThreads = 16;  // engine/count.h kMaxCountThreads
+
+    struct alignas(64) Slot {
+        std::atomic<bool> holding{false};
+        std::atomic<std::uint32_t> closes{0};
+    };
+
+    Slot& Of(unsigned worker) { return slots_[worker % kThreads]; }
+
+    // Whether any thread holds a file, and how many closes there were.
+    bool AnyHeld() const {
+        for (const Slot& s : slots_) {
+            if (s.holding.load(std::memory_order_acquire)) return true;
+        }
+        return false;
+    }
+    std::uint64_t Closes() const {
+        std::uint64_t n = 0;
+        for (const Slot& s : slots_) n += s.closes.load(std::memory_order_acquire);
+        return n;
+    }
+
+  private:
+    Slot slots_[kThreads];
 };
 
 // What one thread of a count keeps from file to file: its piece buffer and
@@ -42,9 +67,10 @@ class FileCounter {
     // Counts the file at nativePath under the rule of mode, its generated
     // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
     // and kReadError, SystemError() tells the system's cause.
+    // worker: the thread's slot of watch.
     FileCountOutcome Count(const char* nativePath, std::uint8_t mode, LineSplit split,
-                           GeneratedTest test, DescriptorWatch& watch, std::uint64_t* bytes,
-                           LineFigures* figures);
+                           GeneratedTest test, DescriptorWatch& watch, unsigned worker,
+                           std::uint64_t* bytes, LineFigures* figures);
 
     std::uint32_t SystemError() const { return error_; }
 

@@ -91,14 +91,22 @@ bool Listing::FirstTimeProject(const char* path, bool* noMemory) {
 }
 
 bool Listing::AddFile(const char* value) {
-    return Add(value, false);
+    return Add(value, Listed::kFile);
 }
 
 bool Listing::AddMissingFile(const char* value) {
-    return Add(value, true);
+    return Add(value, Listed::kMissing);
 }
 
-bool Listing::Add(const char* value, bool missing) {
+bool Listing::AddBuiltFile(const char* value) {
+    return Add(value, Listed::kBuilt);
+}
+
+bool Listing::AddBuildOutput(const char* value) {
+    return Add(value, Listed::kBuildOutput);
+}
+
+bool Listing::Add(const char* value, Listed listed) {
     try {
         const char* path = value;
         std::size_t length = TextLength(value);
@@ -107,7 +115,9 @@ bool Listing::Add(const char* value, bool missing) {
             path = joined_.c_str();
             length = joined_.size();
         }
-        if (unique_) {
+        // A name longer than the longest Windows path is no file: it is
+        // listed missing as it is, never taken apart for its key.
+        if (unique_ && length <= kLongestWindowsPath) {
             auto index = static_cast<std::uint32_t>(result_.files.size());
             std::string key = KeyOf(path, length);
             auto taken = seen_.find(key);
@@ -129,8 +139,14 @@ bool Listing::Add(const char* value, bool missing) {
         entry.mode = mode_;
         // A name too long for the system is never opened; it is missing
         // once the exclusions have had their say.
-        entry.status =
-            missing || length > kMaxPathLength ? FileStatus::kMissing : FileStatus::kCounted;
+        entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
+        if (listed == Listed::kBuildOutput) {
+            entry.status = FileStatus::kBuildOutput;
+        } else if (listed == Listed::kMissing || length > kMaxPathLength) {
+            entry.status = FileStatus::kMissing;
+        } else {
+            entry.status = FileStatus::kCounted;
+        }
         result_.files.push_back(entry);
         return true;
     } catch (const std::bad_alloc&) {

@@ -13,6 +13,9 @@
 
 namespace lm {
 
+// The longest path Windows opens (with the \\?\ prefix), in bytes.
+constexpr std::size_t kLongestWindowsPath = 32767;
+
 class Listing {
   public:
     // names: the count's resolver, which tells when two names are one
@@ -33,6 +36,14 @@ class Listing {
     // opened: a name that the system code page cannot spell. False without
     // memory.
     [[nodiscard]] bool AddMissingFile(const char* value);
+
+    // Adds a file that the project's build writes: when it cannot be opened,
+    // it is a build output, not a missing file. False without memory.
+    [[nodiscard]] bool AddBuiltFile(const char* value);
+
+    // Adds a file that is a build output as named (in a build's output
+    // folder), never opened. False without memory.
+    [[nodiscard]] bool AddBuildOutput(const char* value);
 
     // From now on a file that is already listed is not listed again,
     // however it is written (relative or absolute, "." and "x\.." steps,
@@ -59,7 +70,8 @@ class Listing {
     CountResult& Result() { return result_; }
 
   private:
-    bool Add(const char* value, bool missing);
+    enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
+    bool Add(const char* value, Listed listed);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
     std::string KeyOf(const char* path, std::size_t length);

@@ -18,6 +18,9 @@
 #define IDC_ABOUT 1007
 #define IDC_EXCLUDE_BLANK 1013
 #define IDC_EXCLUDE_GENERATED 1015
+#define IDC_BASELINE 1016         // 比較元: the old side of a diff count
+#define IDC_BASELINE_BROWSE 1017  // its "..."
+#define IDC_IGNORE_BLANKS 1018    // a diff compares lines without spaces and tabs
 
 // About box.
 #define IDC_ABOUT_TITLE 1008

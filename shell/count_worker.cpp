@@ -21,12 +21,38 @@ WorkerStart CountWorker::Start(HWND notify, UINT doneMessage, const std::string&
     } catch (const std::bad_alloc&) {
         return WorkerStart::kNoMemory;
     }
-    notify_ = notify;
-    doneMessage_ = doneMessage;
+    diff_.reset();
     request_ = CountRequest();
     request_.path = path_.c_str();
     request_.flags = flags;
     request_.split = true;
+    return Launch(notify, doneMessage);
+}
+
+WorkerStart CountWorker::StartDiff(HWND notify, UINT doneMessage, const std::string& oldPath,
+                                   const std::string& path, ScanFlags flags, bool ignoreBlanks) {
+    if (Running()) return WorkerStart::kBusy;
+    try {
+        path_ = path;
+        oldPath_ = oldPath;
+        progress_ = std::make_unique<CountProgress>();
+        result_ = std::make_unique<CountResult>();
+        diff_ = std::make_unique<DiffResult>();
+    } catch (const std::bad_alloc&) {
+        diff_.reset();
+        return WorkerStart::kNoMemory;
+    }
+    diffRequest_ = DiffRequest();
+    diffRequest_.oldPath = oldPath_.c_str();
+    diffRequest_.newPath = path_.c_str();
+    diffRequest_.flags = flags;
+    diffRequest_.ignoreBlanks = ignoreBlanks;
+    return Launch(notify, doneMessage);
+}
+
+WorkerStart CountWorker::Launch(HWND notify, UINT doneMessage) {
+    notify_ = notify;
+    doneMessage_ = doneMessage;
     outcome_ = CountOutcome::kOk;
     thread_.Reset(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
     return thread_.IsValid() ? WorkerStart::kStarted : WorkerStart::kNoMemory;
@@ -34,7 +60,11 @@ WorkerStart CountWorker::Start(HWND notify, UINT doneMessage, const std::string&
 
 DWORD WINAPI CountWorker::ThreadMain(void* self) {
     auto* worker = static_cast<CountWorker*>(self);
-    worker->outcome_ = RunCount(worker->request_, *worker->result_, worker->progress_.get());
+    if (worker->diff_ != nullptr) {
+        worker->outcome_ = RunDiff(worker->diffRequest_, *worker->diff_, worker->progress_.get());
+    } else {
+        worker->outcome_ = RunCount(worker->request_, *worker->result_, worker->progress_.get());
+    }
     PostMessageA(worker->notify_, worker->doneMessage_, 0, 0);
     return 0;
 }

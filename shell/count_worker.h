@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/count.h"
+#include "engine/diff/diff_count.h"
 #include "shell/win_handles.h"
 
 namespace lm {
@@ -30,6 +31,9 @@ class CountWorker {
     // Counts path with flags (and the code / comment / blank split); posts
     // doneMessage to notify when the count has ended.
     WorkerStart Start(HWND notify, UINT doneMessage, const std::string& path, ScanFlags flags);
+    // Makes the diff count of oldPath (比較元) against path instead.
+    WorkerStart StartDiff(HWND notify, UINT doneMessage, const std::string& oldPath,
+                          const std::string& path, ScanFlags flags, bool ignoreBlanks);
     bool Running() const { return thread_.IsValid(); }
     // Asks the count to stop at the next file.
     void Cancel();
@@ -41,9 +45,13 @@ class CountWorker {
     std::uint32_t Done() const;
     std::uint32_t Listed() const;
     const CountResult& Result() const { return *result_; }
+    // Whether the last count started was a diff count, and its result.
+    bool IsDiff() const { return diff_ != nullptr; }
+    const DiffResult& Diff() const { return *diff_; }
 
   private:
     static DWORD WINAPI ThreadMain(void* self);
+    WorkerStart Launch(HWND notify, UINT doneMessage);
 
     ScopedThread thread_;
     HWND notify_ = nullptr;
@@ -52,6 +60,9 @@ class CountWorker {
     CountRequest request_;
     std::unique_ptr<CountProgress> progress_;
     std::unique_ptr<CountResult> result_;
+    std::string oldPath_;
+    DiffRequest diffRequest_;
+    std::unique_ptr<DiffResult> diff_;  // set for a diff count only
     CountOutcome outcome_ = CountOutcome::kOk;
 };
 

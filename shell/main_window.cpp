@@ -44,8 +44,17 @@ constexpr struct {
 // What a count disables while it runs: everything but 終了 and 計測開始, which
 // reads 「中止」 meanwhile.
 constexpr int kInputs[] = {
-    IDC_NAME,           IDC_BROWSE,      IDC_EXCLUDE_COMMENTS, IDC_EXCLUDE_RESOURCE,
-    IDC_EXCLUDE_HEADER, IDC_EXCLUDE_DEF, IDC_EXCLUDE_BLANK,    IDC_EXCLUDE_GENERATED,
+    IDC_NAME,
+    IDC_BROWSE,
+    IDC_BASELINE,
+    IDC_BASELINE_BROWSE,
+    IDC_EXCLUDE_COMMENTS,
+    IDC_EXCLUDE_RESOURCE,
+    IDC_EXCLUDE_HEADER,
+    IDC_EXCLUDE_DEF,
+    IDC_EXCLUDE_BLANK,
+    IDC_EXCLUDE_GENERATED,
+    IDC_IGNORE_BLANKS,
     IDC_ABOUT,
 };
 
@@ -145,6 +154,7 @@ class MainWindow {
     FileChooser chooser_;
     CountWorker worker_;
     std::string counted_;     // the name being counted
+    std::string baseline_;    // 比較元 of a diff count, or empty
     std::string title_;       // the title shown last
     std::string startLabel_;  // 計測開始's own text, back after a count
     bool quitPending_ =
@@ -232,10 +242,17 @@ INT_PTR MainWindow::OnDropFiles(HDROP drop) {
     ScopedDrop owned(drop);
     // The name box is closed to input while a count runs.
     if (worker_.Running()) return TRUE;
-    // Of several files, the first.
+    // Of several files, the first; onto the 比較元 box it fills that box,
+    // anywhere else the name box.
     char name[MAX_PATH] = {};
     if (DragQueryFileA(owned.Get(), 0, name, sizeof name) == 0) return TRUE;
-    SetDlgItemTextA(window_, IDC_NAME, name);
+    POINT at = {};
+    int box = IDC_NAME;
+    if (DragQueryPoint(owned.Get(), &at)) {
+        HWND under = ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (under == GetDlgItem(window_, IDC_BASELINE)) box = IDC_BASELINE;
+    }
+    SetDlgItemTextA(window_, box, name);
     return TRUE;
 }
 
@@ -245,8 +262,10 @@ INT_PTR MainWindow::OnCommand(WORD id) {
             PostMessageA(window_, WM_CLOSE, 0, 0);
             return TRUE;
         case IDC_BROWSE:
+        case IDC_BASELINE_BROWSE:
             if (chooser_.ChooseFile() == 1) {
-                SetDlgItemTextA(window_, IDC_NAME, chooser_.File());
+                SetDlgItemTextA(window_, id == IDC_BROWSE ? IDC_NAME : IDC_BASELINE,
+                                chooser_.File());
             }
             EndIfQuitting();
             return TRUE;
@@ -323,17 +342,29 @@ void MainWindow::StartCount() {
     WindowRef main(window_);
     std::string typed;
     if (!ControlRef(main.Item(IDC_NAME)).Text(&typed)) {
-        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     counted_ = TypedName(typed);
-    switch (worker_.Start(window_, kCountDone, counted_, ReadFlags())) {
+    std::string baseline;
+    if (!ControlRef(main.Item(IDC_BASELINE)).Text(&baseline)) {
+        main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+        return;
+    }
+    // An empty 比較元 counts as always; a filled one makes the diff count of
+    // 比較元 against the name box.
+    baseline_ = TypedName(baseline);
+    WorkerStart started =
+        baseline_.empty() ? worker_.Start(window_, kCountDone, counted_, ReadFlags())
+                          : worker_.StartDiff(window_, kCountDone, baseline_, counted_, ReadFlags(),
+                                              main.IsItemChecked(IDC_IGNORE_BLANKS));
+    switch (started) {
         case WorkerStart::kStarted:
             break;
         case WorkerStart::kBusy:
             return;
         case WorkerStart::kNoMemory:
-            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK);
+            main.ShowMessage(FailureText(CountOutcome::kNoMemory).c_str(), MB_OK | MB_ICONWARNING);
             return;
     }
     EnableInputs(false);
@@ -386,14 +417,21 @@ void MainWindow::ShowOutcome(CountOutcome outcome) {
     WindowRef main(window_);
     if (outcome == CountOutcome::kOk) {
         ResultsWindow results;
-        results.Run(instance_, window_, icon_, worker_.Result(), counted_);
+        if (worker_.IsDiff()) {
+            results.Run(instance_, window_, icon_, worker_.Diff(), counted_);
+        } else {
+            results.Run(instance_, window_, icon_, worker_.Result(), counted_);
+        }
         return;
     }
+    // A diff count's failure names the side that could not be listed.
+    if (worker_.IsDiff() && worker_.Diff().failedSide == DiffSide::kOld) counted_ = baseline_;
     if (outcome == CountOutcome::kCancelled) {
-        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(), MB_OK);
+        main.ShowMessage(ResourceText(instance_, IDS_COUNT_CANCELLED).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
         return;
     }
-    main.ShowMessage(FailureText(outcome).c_str(), MB_OK);
+    main.ShowMessage(FailureText(outcome).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 std::string MainWindow::FailureText(CountOutcome outcome) {
@@ -410,7 +448,9 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_);
+            // The system's reason after ours, as linemeasure-cli gives it.
+            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
+                                 worker_.Result().systemReason);
         case CountOutcome::kNoDescriptors:
             return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
                                  worker_.Result().failedFile, worker_.Result().systemReason);

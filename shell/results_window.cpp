@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/report/formatters.h"
+#include "engine/report/formatters_diff.h"
 #include "resources/resource_ids.h"
 #include "shell/clipboard.h"
 
@@ -44,6 +45,19 @@ INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const Cou
                            const std::string& chosen) {
     icon_ = icon;
     result_ = &result;
+    chosen_ = chosen;
+    // The list and the tabs are common controls 6's, as the manifest names.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_RESULTS), owner, DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR ResultsWindow::Run(HINSTANCE instance, HWND owner, HICON icon, const DiffResult& diff,
+                           const std::string& chosen) {
+    icon_ = icon;
+    diff_ = &diff;
+    result_ = &diff.newSide;
     chosen_ = chosen;
     // The list and the tabs are common controls 6's, as the manifest names.
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
@@ -93,7 +107,7 @@ INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     if (list_.Attach(view_.Item(IDC_RESULT_VIEWS), view_.Item(IDC_RESULT_LIST), *result_)) {
         list_.SetOnOpen(OnOpen, this);
     }
-    std::string shown = FormatShownText(*result_);
+    std::string shown = diff_ != nullptr ? FormatDiffShownText(*diff_) : FormatShownText(*result_);
     MeasureText(shown);
     FitWidthToText(shown);
     view_.CenterOn();
@@ -118,7 +132,7 @@ INT_PTR ResultsWindow::OnCommand(WORD id) {
             // clipboard stays as it was.
             std::string table;
             try {
-                table = list_.CopyText();
+                table = diff_ != nullptr ? FormatDiffTsv(*diff_) : list_.CopyText();
             } catch (const std::bad_alloc&) {
                 return TRUE;
             }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/count_result.h"
+#include "engine/diff/diff_result.h"
 #include "shell/result_list.h"
 #include "shell/win_handles.h"
 #include "shell/window_ref.h"
@@ -28,6 +29,10 @@ class ResultsWindow {
     // was counted, as the count took it (its listed names resolve against
     // its directory).
     INT_PTR Run(HINSTANCE instance, HWND owner, HICON icon, const CountResult& result,
+                const std::string& chosen);
+    // The same for a diff count (chosen: the new side's name): its report,
+    // the new side's files in the list, and its table of pairs to copy.
+    INT_PTR Run(HINSTANCE instance, HWND owner, HICON icon, const DiffResult& diff,
                 const std::string& chosen);
 
   private:
@@ -57,6 +62,7 @@ class ResultsWindow {
     HICON icon_ = nullptr;
     ScopedFont font_;
     const CountResult* result_ = nullptr;
+    const DiffResult* diff_ = nullptr;  // besides result_ (its new side) for a diff count
     std::string chosen_;
     PathResolver resolver_;
     bool resolves_ = false;

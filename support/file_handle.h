@@ -63,10 +63,11 @@ class FileHandle {
 
     // Reads into buffer until count bytes came or the file ended, so that
     // fewer than count bytes means the end: *got is 0 once the end was
-    // reached. Reads to the end whatever size the file stated when opened (a
-    // file that grows or shrinks meanwhile is read as it comes). False when
-    // the system fails a read (SystemError() tells why), with *got what came
-    // before.
+    // reached. Reads to the end, not to the size the file stated when
+    // opened: a file that grows or shrinks meanwhile is read as it comes
+    // (the stated size only tells when a short read is the end). False when
+    // the system fails a read (SystemError() tells why), with *got what
+    // came before.
     [[nodiscard]] bool ReadPiece(char* buffer, std::size_t count, std::size_t* got);
 
     // The system's code (errno, GetLastError) of the last failure.

@@ -172,6 +172,12 @@ bool FileHandle::ReadPiece(char* buffer, std::size_t count, std::size_t* got) {
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
+        // A regular file delivers less than asked only at its end: once the
+        // size it stated is read, a short read is that end, and the read
+        // that would find nothing more is saved (a file of 13 KB costs one
+        // read, not two). A file that states no size (a pseudo-file) is
+        // read until a read finds nothing.
+        if (static_cast<std::size_t>(n) < ask && size_ > 0 && delivered_ + have >= size_) break;
     }
     *got = have;
     delivered_ += have;

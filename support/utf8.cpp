@@ -71,19 +71,28 @@ bool IsValidUtf8(std::string_view text) {
 std::string RepairUtf8(std::string_view text, bool* complete) {
     std::string out;
     out.reserve(text.size());
+    // Well-formed stretches are copied whole: a project text of hundreds of
+    // megabytes is one append, not one per character.
+    std::size_t run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t cp;
         std::size_t n = DecodeUtf8(text.data() + i, text.size() - i, &cp);
         if (n == 0) {
+            out.append(text.data() + run, i - run);
             AppendUtf8(out, kReplacementCharacter);
             *complete = false;
             ++i;
+            run = i;
         } else {
-            out.append(text.data() + i, n);
             i += n;
         }
     }
+    out.append(text.data() + run, text.size() - run);
     return out;
 }
 

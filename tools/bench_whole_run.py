@@ -8,6 +8,7 @@ first N files in one .dsp per count, then times, per count and in one run:
   linemeasure-cli -j 8       eight threads, beside xargs -P8 (when it takes -j)
   linemeasure-cli -c         comment lines excluded
   linemeasure-cli -c -b      with the per-file split (blank lines left out), the report only
+  linemeasure-cli -c -b -g   the same with generated code left out as well
   linemeasure-cli -c SPLIT   with the split and its per-file output (--by-file, else --csv)
   minimal_reader             open/read/close and a line-feed count, same threads
   minimal_reader -j 1        the same on one thread
@@ -278,6 +279,8 @@ def make_tools(args, processors):
     if "--exclude-blank" in text:
         # The split alone: -b makes it, and the output stays the report.
         tools.append(Tool("linemeasure-cli -c -b", lambda d, l: [CLI, "-c", "-b", d], threads))
+    if "--exclude-generated" in text:
+        tools.append(Tool("linemeasure-cli -c -b -g", lambda d, l: [CLI, "-c", "-b", "-g", d], threads))
     if split:
         tools.append(Tool("linemeasure-cli -c " + split, lambda d, l: [CLI, "-c", split, d], threads))
     names = lambda d, l: l.replace("files-", "names-")
@@ -405,6 +408,10 @@ def goals(rows, split, threads):
         r = ratio(row, "linemeasure-cli -c -b", "linemeasure-cli -c")
         if r is not None:
             add("-c -b (the split) vs -c, warm, %s: <= 1.2 x" % m, "%.2f x" % r, r <= 1.2)
+        r = ratio(row, "linemeasure-cli -c -b -g", "linemeasure-cli -c -b")
+        if r is not None:
+            add("-c -b -g (generated code left out) vs -c -b, warm, %s: <= 1.05 x" % m, "%.2f x" % r,
+                r <= 1.05)
         if split:
             # Not a goal: what writing one row per file adds on top.
             r = ratio(row, "linemeasure-cli -c " + split, "linemeasure-cli -c")

@@ -64,19 +64,19 @@ std::uint64_t ShownLines(const FileEntry& entry, ScanFlags flags) {
            ((flags & EXCLUDE_BLANK) != 0 ? entry.blank : 0);
 }
 
-// Reads one side's file into buffer and counts it into entry as a count
-// would; false (the entry then missing) when it cannot be read.
-bool ReadSide(const std::string& native, FileEntry& entry, SideBuffer& buffer) {
-    if (!buffer.Read(native.c_str())) {
-        entry.status = FileStatus::kMissing;
-        return false;
-    }
-    LineFigures f = CountLineFigures(buffer.Data(), buffer.Size(), ModeOf(entry), LineSplit::kFull);
+// The least split that the flags need: line feeds alone count at memory
+// speed, the comment and blank classes cost a scan by the rule.
+LineSplit SplitFor(ScanFlags flags) {
+    if ((flags & EXCLUDE_BLANK) != 0) return LineSplit::kFull;
+    return (flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines;
+}
+
+void CountInto(const SideBuffer& buffer, LineSplit split, FileEntry& entry) {
+    LineFigures f = CountLineFigures(buffer.Data(), buffer.Size(), ModeOf(entry), split);
     entry.bytes = static_cast<std::uint32_t>(buffer.Size());
     entry.lines = f.lines;
     entry.comment = f.comment;
     entry.blank = f.blank;
-    return true;
 }
 
 struct PairScratch {
@@ -93,9 +93,28 @@ void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
     FileEntry* oldEntry = pair.oldFile != kNoFile ? &r.oldSide.files[pair.oldFile] : nullptr;
     FileEntry* newEntry = pair.newFile != kNoFile ? &r.newSide.files[pair.newFile] : nullptr;
     bool oldRead = oldEntry != nullptr && oldEntry->status == FileStatus::kCounted &&
-                   ReadSide(w.oldFiles->native[pair.oldFile], *oldEntry, s.oldBuffer);
+                   s.oldBuffer.Read(w.oldFiles->native[pair.oldFile].c_str());
     bool newRead = newEntry != nullptr && newEntry->status == FileStatus::kCounted &&
-                   ReadSide(w.newFiles->native[pair.newFile], *newEntry, s.newBuffer);
+                   s.newBuffer.Read(w.newFiles->native[pair.newFile].c_str());
+    if (oldEntry != nullptr && !oldRead) oldEntry->status = FileStatus::kMissing;
+    if (newEntry != nullptr && !newRead) newEntry->status = FileStatus::kMissing;
+    // A file that is there counts on its side as its count says.
+    const LineSplit split = SplitFor(r.flags);
+    bool sameBytes = oldRead && newRead && ModeOf(*oldEntry) == ModeOf(*newEntry) &&
+                     s.oldBuffer.Size() == s.newBuffer.Size() &&
+                     std::memcmp(s.oldBuffer.Data(), s.newBuffer.Data(), s.oldBuffer.Size()) == 0;
+    if (oldRead) CountInto(s.oldBuffer, split, *oldEntry);
+    if (newRead) {
+        if (sameBytes) {
+            FileEntry counted = *oldEntry;  // the same bytes under the same rule
+            newEntry->bytes = counted.bytes;
+            newEntry->lines = counted.lines;
+            newEntry->comment = counted.comment;
+            newEntry->blank = counted.blank;
+        } else {
+            CountInto(s.newBuffer, split, *newEntry);
+        }
+    }
     if ((oldEntry != nullptr && !oldRead) || (newEntry != nullptr && !newRead)) {
         pair.status = DiffStatus::kMissing;
         return;
@@ -110,9 +129,7 @@ void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
         pair.deleted = ShownLines(*oldEntry, r.flags);
         return;
     }
-    // The same bytes under the same rule are the same lines.
-    if (oldEntry->mode == newEntry->mode && s.oldBuffer.Size() == s.newBuffer.Size() &&
-        std::memcmp(s.oldBuffer.Data(), s.newBuffer.Data(), s.oldBuffer.Size()) == 0) {
+    if (sameBytes) {
         pair.status = DiffStatus::kSame;
         pair.unchanged = ShownLines(*oldEntry, r.flags);
         return;
@@ -173,6 +190,7 @@ CountOutcome ListSide(const DiffRequest& request, const char* path, CountResult&
     if (outcome != CountOutcome::kOk) return outcome;
     side.result = &result;
     side.singleSource = KindCategoryOf(result.kind) == kCategorySource;
+    resolver.Resolve("", side.nativeDir);
     side.native.resize(result.files.size());
     for (std::size_t i = 0; i < result.files.size(); ++i) {
         const FileEntry& e = result.files[i];
@@ -189,15 +207,17 @@ CountOutcome ListSide(const DiffRequest& request, const char* path, CountResult&
 }
 
 CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress* progress) {
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    DiffRequest sides = request;
+    sides.flags &= ~kExcludeGenerated;
+    result.flags = sides.flags | SCAN_KNOWN_ONLY;
     result.ignoreBlanks = request.ignoreBlanks;
     DiffSideFiles oldFiles, newFiles;
-    CountOutcome outcome = ListSide(request, request.oldPath, result.oldSide, oldFiles);
+    CountOutcome outcome = ListSide(sides, request.oldPath, result.oldSide, oldFiles);
     if (outcome != CountOutcome::kOk) {
         result.failedSide = DiffSide::kOld;
         return outcome;
     }
-    outcome = ListSide(request, request.newPath, result.newSide, newFiles);
+    outcome = ListSide(sides, request.newPath, result.newSide, newFiles);
     if (outcome != CountOutcome::kOk) {
         result.failedSide = DiffSide::kNew;
         return outcome;
@@ -221,7 +241,7 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
 
     if (GatherCountFigures(result.oldSide) != CountOutcome::kOk) return CountOutcome::kNoMemory;
     if (GatherCountFigures(result.newSide) != CountOutcome::kOk) return CountOutcome::kNoMemory;
-    result.oldSide.split = result.newSide.split = true;
+    result.oldSide.split = result.newSide.split = SplitFor(result.flags) == LineSplit::kFull;
     DiffTotals& t = result.totals;
     for (const DiffPair& p : result.pairs) {
         ++t.files[static_cast<int>(p.status)];

@@ -11,7 +11,9 @@ namespace lm {
 struct DiffRequest {
     const char* oldPath = "";  // 比較元, as typed
     const char* newPath = "";
-    ScanFlags flags = 0;        // the count's flags, applied to both sides
+    // The count's flags, applied to both sides; kExcludeGenerated is not
+    // (lines are compared whole, generated or not) and is taken off.
+    ScanFlags flags = 0;
     bool ignoreBlanks = false;  // compare lines with every space and tab taken out
     bool allDirs = false;       // a folder side keeps the folders a count skips
     unsigned threads = 0;       // 0: the machine's processors, at most kMaxCountThreads

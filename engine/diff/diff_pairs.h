@@ -16,6 +16,7 @@ struct DiffSideFiles {
     std::vector<std::uint32_t> files;  // indices into result->files, in reading order
     std::vector<std::string> native;   // by index into result->files: the path each opens by
     bool singleSource = false;         // the chosen file is a source file by itself
+    std::string nativeDir;             // the chosen file's directory as the system spells it
 };
 
 // Pairs the two sides' files, in this order: the same file (the same native
@@ -27,5 +28,9 @@ struct DiffSideFiles {
 // pairs in the new side's order, then the old side's files left alone.
 // Throws std::bad_alloc.
 std::vector<DiffPair> PairFiles(const DiffSideFiles& oldSide, const DiffSideFiles& newSide);
+
+// PathKey(path, length) (engine/listing.h), at the cost of a fold for the
+// paths of plain names, which are nearly all: pairing keys every file twice.
+std::string PairKey(const char* path, std::size_t length);
 
 }  // namespace lm

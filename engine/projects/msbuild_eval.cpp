@@ -603,7 +603,7 @@ class Evaluation {
             if (SameWord(extension_, ".vbproj")) DefaultCompileItems("vb");
             if (SameWord(extension_, ".csproj")) DefaultCompileItems("cs");
         }
-        for (const ItemRecord& r : records_) {
+        for (ItemRecord& r : records_) {
             if (!NamesFiles(r.element)) continue;
             ExpandScope scope = Scope(r.file);
             if (r.group != kNone && !ConditionHolds(groupConditions_[r.group], scope)) continue;
@@ -641,9 +641,11 @@ class Evaluation {
         bool outputFolder;
     };
 
+    // Calls each with every ";"-separated part of value. value's text may
+    // be taken over (a single long name is not copied again).
     template <typename Each>
-    void ForEachPart(const PropertyValue& value, Each each) const {
-        const std::string& t = value.text;
+    void ForEachPart(PropertyValue& value, Each each) const {
+        std::string& t = value.text;
         std::size_t at = 0;
         while (at <= t.size()) {
             std::size_t end = t.find(';', at);
@@ -659,7 +661,13 @@ class Evaluation {
                 name.outputFolder = flags.named;
                 if (part.size() > kMaxMsbuildName) {
                     // No name: kept as written, never parsed.
-                    name.text = JoinListed(projectJoin_, std::string(part));
+                    if (b == 0 && e == t.size() && projectJoin_.empty()) {
+                        name.text = std::move(t);
+                        t.clear();
+                        end = 0;
+                    } else {
+                        name.text = JoinListed(projectJoin_, std::string(part));
+                    }
                     name.missing = true;
                 } else if (flags.unknown) {
                     name.text = flags.anchored ? std::string(part)
@@ -692,11 +700,14 @@ class Evaluation {
         return list;
     }
 
-    void Include(const ItemRecord& r, const ExpandScope& scope) {
+    // The record's Include is not needed again: a value without references
+    // is taken over, not copied (an Include may be hundreds of megabytes).
+    void Include(ItemRecord& r, const ExpandScope& scope) {
         std::unordered_set<std::string> literalExcludes;
         std::vector<std::string> wildcardExcludes;
         if (!Trim(r.exclude).empty()) {
-            ForEachPart(ExpandName(r.exclude, scope), [&](const Name& name) {
+            PropertyValue exclude = ExpandName(r.exclude, scope);
+            ForEachPart(exclude, [&](const Name& name) {
                 if (name.missing) return;
                 ConvertedText system = Utf8ToSystem(name.text);
                 if (!system.complete) return;
@@ -718,7 +729,11 @@ class Evaluation {
             return false;
         };
         std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata = Metadata(r, scope);
-        ForEachPart(ExpandName(r.include, scope), [&](const Name& name) {
+        PropertyValue include = r.include.find("$(") == std::string::npos
+                                    ? PropertyValue::Plain(std::move(r.include))
+                                    : ExpandName(r.include, scope);
+        r.include = std::string();
+        ForEachPart(include, [&](const Name& name) {
             EvaluatedItem item;
             item.element = r.element;
             item.outputFolderName = name.outputFolder;
@@ -760,7 +775,8 @@ class Evaluation {
     // a literal name through the index of folded paths, a wildcard by
     // matching every item.
     void Remove(const ItemRecord& r, const ExpandScope& scope) {
-        ForEachPart(ExpandName(r.remove, scope), [&](const Name& name) {
+        PropertyValue remove = ExpandName(r.remove, scope);
+        ForEachPart(remove, [&](const Name& name) {
             if (name.missing) return;
             ConvertedText system = Utf8ToSystem(name.text);
             if (!system.complete) return;

@@ -22,11 +22,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/listing.h"
+
 namespace lm {
 
 // Texts longer than this (the longest Windows path) are no name: they are
 // taken as written, never parsed.
-constexpr std::size_t kMaxMsbuildName = 32767;
+constexpr std::size_t kMaxMsbuildName = kLongestWindowsPath;
 
 // A stretch of an expanded text that came from one reference.
 struct ValueSpan {

@@ -2,10 +2,47 @@
 
 #include <new>
 
+#include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_eval.h"
+#include "engine/projects/msbuild_glob.h"
+#include "engine/projects/project_names.h"
+#include "support/codepage.h"
 #include "support/path.h"
 
 namespace lm {
+namespace {
+
+// What the project's items declare that its build writes. Their metadata
+// name files from the project's directory; a value that a directory
+// property began is already seen from the chosen file's directory, and
+// is taken so too when it starts with the project's directory.
+BuildOutputs DeclaredOutputs(const MsbuildEvaluation& evaluation, const std::string& projectDir) {
+    std::string prefix = projectDir.empty() ? std::string() : JoinListed(projectDir, "");
+    BuildOutputs outputs(projectDir, [&](const std::string& name, std::string* path) {
+        if (name.find("$(") != std::string::npos || name.find("@(") != std::string::npos)
+            return false;
+        bool seenFromChosen =
+            !prefix.empty() && name.size() > prefix.size() &&
+            SamePathAsWindows(std::string_view(name).substr(0, prefix.size()), prefix);
+        *path = seenFromChosen ? name : JoinListed(projectDir, name);
+        return true;
+    });
+    for (const EvaluatedItem& item : evaluation.items) {
+        if (item.missing || item.outputFolderName) continue;
+        if (!DeclaresOutputs(item.element, item.metadata != nullptr)) continue;
+        outputs.BeginItem(item.element, item.path);
+        if (item.metadata != nullptr) {
+            for (const MsbuildMetadatum& m : *item.metadata) {
+                ConvertedText value = Utf8ToSystem(m.value);
+                if (value.complete) outputs.Metadatum(m.name, value.out);
+            }
+        }
+        outputs.EndItem();
+    }
+    return outputs;
+}
+
+}  // namespace
 
 ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t size,
                                const MsbuildProject& project, const ProjectSource& source) {
@@ -39,10 +76,20 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         for (const std::string& missing : evaluation.missingImports) {
             if (!listing.AddMissingProject(missing.c_str())) return ReadOutcome::kNoMemory;
         }
+        BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
         for (const EvaluatedItem& item : evaluation.items) {
-            bool added = item.missing ? listing.AddMissingFile(item.path.c_str())
-                                      : listing.AddFile(item.path.c_str());
+            const char* path = item.path.c_str();
+            bool added;
+            if (item.outputFolderName) {
+                added = listing.AddBuildOutput(path);
+            } else if (item.missing) {
+                added = listing.AddMissingFile(path);
+            } else if (outputs.Writes(item.path)) {
+                added = listing.AddBuiltFile(path);
+            } else {
+                added = listing.AddFile(path);
+            }
             if (!added) return ReadOutcome::kNoMemory;
         }
         return ReadOutcome::kOk;

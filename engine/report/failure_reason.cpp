@@ -26,7 +26,9 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
             return "「" + name +
                    "」は読み込めない種類のファイルです。読み込める拡張子: " + OfferedList();
         case CountOutcome::kCannotOpen:
-            return "プロジェクトまたはワークスペース「" + name + "」を開けません。";
+            // What the system said of it, when it said something.
+            return "プロジェクトまたはワークスペース「" + name + "」を開けません。" +
+                   result.systemReason;
         case CountOutcome::kNoMemory:
             return "メモリ不足のため、アクションを実行できませんでした。";
         case CountOutcome::kCancelled:

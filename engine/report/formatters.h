@@ -10,11 +10,14 @@
 
 #include "engine/count_result.h"
 #include "engine/report/result_table.h"
+#include "engine/report/text_out.h"
 
 namespace lm {
 
 // Heading between the report and the missing files.
 extern const char kMissingHeading[];
+// Heading after the missing files, before the files that the build writes.
+extern const char kBuildOutputHeading[];
 // Heading before the projects of a solution that are not read (other
 // languages, setup and web projects), after the files listed before it.
 extern const char kNotCountedHeading[];
@@ -36,6 +39,9 @@ std::string FormatReport(const CountResult& result);
 // ("\r\na.c\r\nb.c\r\n"); the empty text when there is none.
 std::string FormatMissing(const CountResult& result);
 
+// The files of status kBuildOutput, as FormatMissing lays its entries out.
+std::string FormatBuildOutputs(const CountResult& result);
+
 // The projects of status kNotCounted in reading order, as FormatMissing
 // lays its entries out; the empty text when there is none.
 std::string FormatNotCounted(const CountResult& result);
@@ -48,9 +54,9 @@ enum class NameForm : std::uint8_t {
     kTerminal,
 };
 
-// What the results window shows: the report, then, when files are missing,
-// the heading and the missing entries, and, when projects were not read,
-// their heading and those projects.
+// What the results window shows: the report, then each of these that has
+// entries, under its heading: the missing files and projects, the build
+// outputs, the projects that were not read.
 std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
@@ -78,5 +84,12 @@ const char* KindNameOf(KindCode code);
 // comment, blank, generated, lines, bytes and status, aligned on display columns, then
 // the totals.
 std::string FormatByFile(const CountResult& result, NameForm names = NameForm::kStored);
+
+// The same outputs written to out as they are made, row by row (so that a
+// writer to a stream holds one chunk of them, not the whole text).
+void WriteByFile(const CountResult& result, NameForm names, TextOut& out);
+void WriteJson(const CountResult& result, bool byFile, TextOut& out);
+void WriteCsv(const CountResult& result, Wording wording, TextOut& out);
+void WriteTsv(const CountResult& result, Wording wording, TextOut& out);
 
 }  // namespace lm

@@ -7,6 +7,16 @@
 
 namespace lm {
 
+void WriteCsv(const CountResult& r, Wording wording, TextOut& out) {
+    FileTable table(r);
+    WriteTableCsv(table, ReadingOrder(table), wording, out);
+}
+
+void WriteTsv(const CountResult& r, Wording wording, TextOut& out) {
+    FileTable table(r);
+    WriteTableTsv(table, ReadingOrder(table), wording, out);
+}
+
 std::string FormatCsv(const CountResult& r, Wording wording) {
     FileTable table(r);
     return TableCsv(table, ReadingOrder(table), wording);

@@ -1,6 +1,10 @@
 // The JSON object of a count. Written by hand: the object is flat, its field
 // order is fixed, and a 300 000-file list streams into one string without a
 // document tree in between.
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
 #include "engine/report/formatters.h"
 #include "engine/report/system_text.h"
 
@@ -8,27 +12,53 @@ namespace lm {
 namespace {
 
 // A JSON string literal for well-formed UTF-8.
-void AppendString(std::string& out, const std::string& utf8) {
+void AppendString(std::string& out, std::string_view utf8) {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
-    for (char c : utf8) {
-        auto b = static_cast<unsigned char>(c);
+    // What needs no escape is copied in whole stretches.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        if (b != '"' && b != '\\' && b >= 0x20) continue;
+        out.append(utf8, run, i - run);
+        run = i + 1;
         if (b == '"' || b == '\\') {
             out += '\\';
-            out += c;
-        } else if (b < 0x20) {
+            out += utf8[i];
+        } else {
             out += "\\u00";
             out += kHex[b >> 4];
             out += kHex[b & 0xF];
-        } else {
-            out += c;
         }
     }
+    out.append(utf8, run, std::string::npos);
     out += '"';
 }
 
-void AppendSystemText(std::string& out, const std::string& text) {
-    AppendString(out, SystemTextToUtf8(text));
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// ASCII is the same in every code page: most names take no conversion.
+void AppendSystemText(std::string& out, std::string_view text) {
+    if (IsAscii(text)) {
+        AppendString(out, text);
+    } else {
+        AppendString(out, SystemTextToUtf8(std::string(text)));
+    }
+}
+
+void AppendDigits(std::string& out, std::uint64_t v) {
+    char digits[20];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) out += digits[--n];
 }
 
 template <typename Number>
@@ -36,7 +66,14 @@ void AppendField(std::string& out, const char* name, Number value) {
     out += ",\"";
     out += name;
     out += "\":";
-    out += std::to_string(value);
+    if constexpr (std::is_signed_v<Number>) {
+        if (value < 0) {
+            out += '-';
+            AppendDigits(out, 0 - static_cast<std::uint64_t>(value));
+            return;
+        }
+    }
+    AppendDigits(out, static_cast<std::uint64_t>(value));
 }
 
 void AppendProjects(std::string& out, const CountResult& r) {
@@ -67,14 +104,15 @@ void AppendProjects(std::string& out, const CountResult& r) {
     out += ']';
 }
 
-void AppendEntries(std::string& out, const CountResult& r) {
+void AppendEntries(TextOut& to, const CountResult& r) {
+    std::string& out = to.Text();
     out += ",\"entries\":[";
     bool first = true;
     for (const FileEntry& e : r.files) {
         if (!first) out += ',';
         first = false;
         out += "{\"path\":";
-        AppendSystemText(out, std::string(e.path, e.length));
+        AppendSystemText(out, std::string_view(e.path, e.length));
         out += ",\"project\":";
         if (e.project < r.projects.size()) {
             AppendSystemText(out, r.projects[e.project].path);
@@ -90,6 +128,7 @@ void AppendEntries(std::string& out, const CountResult& r) {
         AppendField(out, "lines", e.lines);
         AppendField(out, "bytes", e.bytes);
         out += '}';
+        to.LineDone();
     }
     out += ']';
 }
@@ -105,8 +144,9 @@ const char* KindNameOf(KindCode code) {
     return kUndefinedKind.name;
 }
 
-std::string FormatJson(const CountResult& r, bool byFile) {
-    std::string out = "{\"file\":";
+void WriteJson(const CountResult& r, bool byFile, TextOut& to) {
+    std::string& out = to.Text();
+    out += "{\"file\":";
     AppendSystemText(out, r.chosenName);
     out += ",\"kind\":";
     AppendSystemText(out, r.kindName);
@@ -128,9 +168,16 @@ std::string FormatJson(const CountResult& r, bool byFile) {
     AppendField(out, "blank", r.blank);
     AppendField(out, "generated", r.generated);
     AppendProjects(out, r);
-    if (byFile) AppendEntries(out, r);
+    if (byFile) AppendEntries(to, r);
     out += "}\n";
-    return out;
+    to.LineDone();
+}
+
+std::string FormatJson(const CountResult& r, bool byFile) {
+    std::string text;
+    TextOut out(&text);
+    WriteJson(r, byFile, out);
+    return text;
 }
 
 }  // namespace lm

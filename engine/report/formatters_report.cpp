@@ -5,6 +5,8 @@ namespace lm {
 
 const char kMissingHeading[] =
     "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+const char kBuildOutputHeading[] =
+    "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
 const char kNotCountedHeading[] = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
 
 namespace {
@@ -48,7 +50,29 @@ std::string Shown(const std::string& name, NameForm names) {
 
 std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
-    for (const std::string& path : result.missing) out += "\r\n" + Shown(path, names);
+    // Appended in place: a missing name may be hundreds of megabytes.
+    for (const std::string& path : result.missing) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
+    }
+    if (!out.empty()) out += "\r\n";
+    return out;
+}
+
+std::string BuildOutputText(const CountResult& result, NameForm names) {
+    std::string out;
+    for (const std::string& path : result.buildOutputs) {
+        out.append("\r\n");
+        if (names == NameForm::kTerminal) {
+            out.append(ControlsShown(path));
+        } else {
+            out.append(path);
+        }
+    }
     if (!out.empty()) out += "\r\n";
     return out;
 }
@@ -69,6 +93,10 @@ std::string FormatMissing(const CountResult& result) {
     return MissingText(result, NameForm::kStored);
 }
 
+std::string FormatBuildOutputs(const CountResult& result) {
+    return BuildOutputText(result, NameForm::kStored);
+}
+
 std::string FormatNotCounted(const CountResult& result) {
     return NotCountedText(result, NameForm::kStored);
 }
@@ -78,9 +106,11 @@ std::string FormatShownText(const CountResult& result, NameForm names) {
     ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
                              result.fileCount, result.totalBytes,       result.totalLines};
     std::string out = FormatReport(figures);
-    if (!result.missing.empty()) out += kMissingHeading + MissingText(result, names);
+    if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
+    if (!result.buildOutputs.empty())
+        out.append(kBuildOutputHeading).append(BuildOutputText(result, names));
     std::string notCounted = NotCountedText(result, names);
-    if (!notCounted.empty()) out += kNotCountedHeading + notCounted;
+    if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
     return out;
 }
 

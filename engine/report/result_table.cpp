@@ -112,6 +112,13 @@ void ForEachCell(const ResultTable& table, const std::vector<std::uint32_t>& row
     if (table.HasTotal()) emitRow(kTotalRow);
 }
 
+bool IsAscii(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -139,6 +146,8 @@ const char* FileStatusWord(FileStatus status, Wording wording) {
             return "除外 (定義)";
         case FileStatus::kOtherKind:
             return "対象外";
+        case FileStatus::kBuildOutput:
+            return "ビルド生成物";
     }
     return "";
 }
@@ -398,30 +407,56 @@ void SortRows(const ResultTable& table, std::size_t column, bool descending,
     });
 }
 
-std::string TableTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
-                     Wording wording) {
-    std::string out;
+void WriteTableTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                   Wording wording, TextOut& to) {
+    std::string& out = to.Text();
     ForEachCell(
         table, rows, wording,
         [&](const std::string& text, std::size_t column) {
             if (column != 0) out += '\t';
             AppendTsvField(out, text);
         },
-        [&] { out += "\r\n"; });
-    return out;
+        [&] {
+            out += "\r\n";
+            to.LineDone();
+        });
 }
 
-std::string TableCsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
-                     Wording wording) {
-    std::string out = "\xEF\xBB\xBF";
+void WriteTableCsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                   Wording wording, TextOut& to) {
+    std::string& out = to.Text();
+    out += "\xEF\xBB\xBF";
     ForEachCell(
         table, rows, wording,
         [&](const std::string& text, std::size_t column) {
             if (column != 0) out += ',';
-            AppendCsvField(out, SystemTextToUtf8(text));
+            // ASCII is the same in every code page: most cells take no conversion.
+            if (IsAscii(text)) {
+                AppendCsvField(out, text);
+            } else {
+                AppendCsvField(out, SystemTextToUtf8(text));
+            }
         },
-        [&] { out += "\r\n"; });
-    return out;
+        [&] {
+            out += "\r\n";
+            to.LineDone();
+        });
+}
+
+std::string TableTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                     Wording wording) {
+    std::string text;
+    TextOut out(&text);
+    WriteTableTsv(table, rows, wording, out);
+    return text;
+}
+
+std::string TableCsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                     Wording wording) {
+    std::string text;
+    TextOut out(&text);
+    WriteTableCsv(table, rows, wording, out);
+    return text;
 }
 
 }  // namespace lm

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/count_result.h"
+#include "engine/report/text_out.h"
 
 namespace lm {
 
@@ -123,5 +124,10 @@ std::string TableTsv(const ResultTable& table, const std::vector<std::uint32_t>&
                      Wording wording);
 std::string TableCsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
                      Wording wording);
+// The same, written to out row by row.
+void WriteTableTsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                   Wording wording, TextOut& out);
+void WriteTableCsv(const ResultTable& table, const std::vector<std::uint32_t>& rows,
+                   Wording wording, TextOut& out);
 
 }  // namespace lm

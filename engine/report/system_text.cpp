@@ -30,8 +30,11 @@ std::string SystemTextToUtf8(const std::string& text) {
 std::size_t DisplayWidth(const char* text, std::size_t length) {
     // In a double-byte code page a character's bytes are its columns.
     if (SystemCodePage() != kCodePageUtf8) return length;
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < length;) {
+    std::size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii == length) return length;  // most names
+    std::size_t width = ascii;
+    for (std::size_t i = ascii; i < length;) {
         char32_t code = 0;
         std::size_t n = DecodeUtf8(text + i, length - i, &code);
         if (n == 0) {

@@ -19,19 +19,22 @@ class MarkerSearch {
     bool Feed(const char* data, std::size_t units, TextUnits kind);
     // Whether the lines fed so far hold a marker: after the last piece, or
     // once Feed has said that no more is needed.
-    bool Found();
+    bool Found() const { return found_; }
 
     // The longest marker, in units.
     static std::size_t LongestMarker();
 
   private:
     static constexpr std::size_t kKeep = 64;     // more than any marker
-    static constexpr std::size_t kChunk = 2048;  // searched at once
-    void Append(const char* data, std::size_t units, TextUnits kind);
-    void Search();
+    static constexpr std::size_t kChunk = 2048;  // UTF-16 units folded at once
+    void Take(const char* data, std::size_t units, TextUnits kind);
+    void Search(const char* text, std::size_t n);
+    void SearchJoin(const char* folded, std::size_t n);
+    void Keep(const char* folded, std::size_t n);
+    void Mark(std::uint64_t bit, std::uint64_t need);
 
-    char folded_[kKeep + kChunk];  // the lines, ASCII letters in lower case
-    std::size_t used_ = 0;
+    char kept_[2 * kKeep];  // the end of the last piece, in lower case, and room to join
+    std::size_t keptSize_ = 0;
     std::size_t lineFeeds_ = 0;
     std::uint64_t seen_ = 0;  // a bit for each text of a marker row found
     bool found_ = false;

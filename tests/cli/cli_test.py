@@ -352,6 +352,19 @@ def width(text):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
 
+# What the system says on Linux, in the words of a Japanese Windows.
+ABSENT = "指定されたファイルが見つかりません。"
+DENIED = "アクセスが拒否されました。"
+
+
+def system_reason(err, ours):
+    """The text that follows our reason on the second line of a failure."""
+    lines = decoded(err).split("\n")
+    if len(lines) != 3 or lines[0] != "カウントに失敗しました。" or not lines[1].startswith(ours):
+        return None
+    return lines[1][len(ours):]
+
+
 class Errors(unittest.TestCase):
     def test_usage_errors_print_the_usage_and_exit_2(self):
         for args in ([], ["--bogus"], ["-x", "a.c"], ["a.c", "b.c"], ["--json"],
@@ -393,7 +406,31 @@ class Errors(unittest.TestCase):
                 code, out, err = run(name)
                 self.assertEqual(code, 1)
                 self.assertEqual(out, b"")
-                self.assertEqual(err, native("カウントに失敗しました。\n" + why.format(shown) + "\n"))
+                # A project that cannot be opened: the system's reason follows.
+                reason = system_reason(err, why.format(shown)) if why == cannot else ""
+                if why == cannot:
+                    self.assertEqual(reason, ABSENT if not harness.ARGS.windows else reason)
+                    self.assertNotEqual(reason, "")
+                self.assertEqual(err, native("カウントに失敗しました。\n" + why.format(shown) + reason + "\n"))
+
+    def test_the_systems_reason_follows_a_project_that_cannot_be_opened(self):
+        with tempfile.TemporaryDirectory() as d:
+            # A directory named as a project is no file to read: denied.
+            os.makedirs(os.path.join(d, "folder.dsp"))
+            reasons = {}
+            for name, expected in [("absent.dsp", ABSENT), ("folder.dsp", DENIED),
+                                   ("other.sln", ABSENT), ("folder.dsp", DENIED)]:
+                with self.subTest(name=name):
+                    code, out, err = run(name, cwd=d)
+                    self.assertEqual((code, out), (1, b""))
+                    reason = system_reason(err, f"プロジェクトまたはワークスペース「{name}」を開けません。")
+                    self.assertNotEqual(reason, "")
+                    if not harness.ARGS.windows:
+                        self.assertEqual(reason, expected)
+                    # Under Windows the system's own words (Wine's differ
+                    # from Windows'); one cause, one text.
+                    self.assertEqual(reasons.setdefault(expected, reason), reason)
+            self.assertNotEqual(reasons[ABSENT], reasons[DENIED])
 
     def test_a_quoted_name_is_taken_without_its_quotes(self):
         with tempfile.TemporaryDirectory() as d:

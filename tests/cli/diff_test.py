@@ -219,7 +219,8 @@ class Errors(unittest.TestCase):
     def test_usage_errors(self):
         for args in (["--diff"], ["--diff", example("sample.dsw")],
                      ["--diff", example("sample.dsw"), example("sample.dsw"), "x.c"],
-                     ["x.c", "--diff", example("sample.dsw"), example("sample.dsw")]):
+                     ["x.c", "--diff", example("sample.dsw"), example("sample.dsw")],
+                     ["-g", "--diff", example("sample.dsw"), example("sample.dsw")]):
             status, out, err = run(*args)
             self.assertEqual(status, 2, args)
             self.assertIn("usage:", decoded(err))

@@ -16,6 +16,7 @@ SOLUTION = "Visual Studio ソリューション"
 VCXPROJ = "Visual C++ プロジェクト (MSBuild)"
 HEADING = "\n\n以下のファイルは存在しないか、またはアクセスできませんでした。\n"
 NOT_READ = "\n\n以下のプロジェクトは計測の対象外です。\n"
+BUILT = "\n\n以下のファイルはビルドで生成されるため計測していません。\n"
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "vs")
 
 
@@ -141,6 +142,45 @@ class MixedSolution(unittest.TestCase):
                 code, out, err = run(fixture(*parts))
                 self.assertEqual(code, 0, err)
                 self.assertEqual(out, native(report(name, kind, "0x1", files, size, lines)))
+
+
+class BuildOutputs(unittest.TestCase):
+    """tests/fixtures/vs/uwp (see EXPECTED.md): 5 files counted (302 bytes,
+    22 lines), 2 missing, 7 that the build writes, listed after them."""
+    MISSING = ["Service_i.c", "gone.cpp"]
+    BUILT = ["PurchaseOrder.wsdl.h", "generated\\Service.h", "$(GeneratedFilesDir)module.g.cpp",
+             "$(IntDir)dlldata.c", "Widget_i.c", "PurchaseOrder.wsdl.c", "generated\\Service_i.c"]
+
+    def test_the_report_lists_them_after_the_missing_files(self):
+        for parts, name, kind, prefix in [
+                (("uwp", "Uwp.sln"), "Uwp.sln", SOLUTION, "Widgets\\"),
+                (("uwp", "Widgets", "Widgets.vcxproj"), "Widgets.vcxproj", VCXPROJ, "")]:
+            with self.subTest(name=name):
+                code, out, err = run(fixture(*parts))
+                self.assertEqual(code, 0, err)
+                expected = (report(name, kind, "0x1", 7, 302, 22) + HEADING +
+                            "".join("\n" + prefix + p for p in self.MISSING) + "\n" + BUILT +
+                            "".join("\n" + prefix + p for p in self.BUILT) + "\n")
+                self.assertEqual(out, native(expected))
+
+    def test_csv_tsv_and_json_give_their_status(self):
+        built = {"Widgets\\" + p for p in self.BUILT}
+        for option in ["--csv", "--tsv"]:
+            with self.subTest(option=option):
+                code, out, err = run(option, fixture("uwp", "Uwp.sln"))
+                self.assertEqual(code, 0, err)
+                text = out.decode("utf-8-sig") if option == "--csv" else harness.decoded(out)
+                rows = [r.split("," if option == "--csv" else "\t")
+                        for r in text.replace("\r\n", "\n").split("\n")[1:-2]]
+                self.assertEqual({r[0] for r in rows if r[2] == "build output"}, built)
+                self.assertEqual(sum(r[2] == "missing" for r in rows), 2)
+        code, out, err = run("--json", "--by-file", fixture("uwp", "Uwp.sln"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual(obj["missing"], ["Widgets\\" + p for p in self.MISSING])
+        self.assertEqual([e["path"] for e in obj["entries"] if e["status"] == "build output"],
+                         ["Widgets\\" + p for p in self.BUILT])
+        self.assertEqual((obj["files"], obj["bytes"], obj["lines"]), (7, 302, 22))
 
 
 class MadeSolutions(unittest.TestCase):

@@ -64,7 +64,7 @@ TEST(FileCounter, PiecesCountAsTheWholeText) {
                     std::string what = std::string(c.name) + ", pieces of " +
                                        std::to_string(piece) + ", split " +
                                        std::to_string(static_cast<int>(split));
-                    ASSERT_EQ(counter.Count(dir.Join(c.name).c_str(), c.mode, split, test, watch,
+                    ASSERT_EQ(counter.Count(dir.Join(c.name).c_str(), c.mode, split, test, watch, 0,
                                             &bytes, &f),
                               FileCountOutcome::kCounted)
                         << what;
@@ -73,7 +73,7 @@ TEST(FileCounter, PiecesCountAsTheWholeText) {
                     EXPECT_EQ(f.comment, whole.comment) << what;
                     EXPECT_EQ(f.blank, whole.blank) << what;
                     EXPECT_EQ(f.generated, whole.generated) << what;
-                    EXPECT_EQ(watch.held.load(), 0u) << what;
+                    EXPECT_FALSE(watch.AnyHeld()) << what;
                 }
             }
         }
@@ -94,7 +94,7 @@ TEST(FileCounter, AbsentFilesAndDirectoriesAreMissing) {
     LineFigures f;
     for (const char* name : {"absent.c", "d.c", "no/such/dir.c"}) {
         EXPECT_EQ(counter.Count(dir.Join(name).c_str(), 0, LineSplit::kFull, GeneratedTest::kNone,
-                                watch, &bytes, &f),
+                                watch, 0, &bytes, &f),
                   FileCountOutcome::kMissing)
             << name;
     }

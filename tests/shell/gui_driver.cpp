@@ -99,6 +99,18 @@ void PostKey(HWND control, UINT key) {
     PostMessageA(control, WM_KEYUP, key, 0xC0000001);
 }
 
+HICON MessageIcon(HWND box) {
+    // Windows gives the icon the id 0x14, Wine stc1: found by its style.
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (ClassOf(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON &&
+            (style & WS_VISIBLE) != 0)
+            return reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    }
+    return nullptr;
+}
+
 std::string ClipboardText() {
     std::string text = "<none>";
     if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 5000)) return "<busy>";

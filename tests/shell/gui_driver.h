@@ -37,6 +37,10 @@ void SetChecked(HWND dialog, int id, bool checked);
 // A key press posted to a control, through the dialog's own message loop.
 void PostKey(HWND control, UINT key);
 
+// The icon a message box shows (the icon of its SS_ICON static control);
+// null when it shows none.
+HICON MessageIcon(HWND box);
+
 // The clipboard's CF_TEXT, or "<none>".
 std::string ClipboardText();
 // The clipboard's CF_UNICODETEXT, in the system code page, or "<none>".

@@ -81,6 +81,8 @@ class LongCount : public AppFixture {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(text, "計測を中止しました。");
         EXPECT_EQ(Text(box), "ラインメジャー");
+        // The information icon: a stop the user asked for is no failure.
+        EXPECT_EQ(MessageIcon(box), LoadIconA(nullptr, IDI_INFORMATION));
         EXPECT_FALSE(AnyWindow([](HWND w) { return Text(w) == "検索結果"; }));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));

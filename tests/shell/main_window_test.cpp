@@ -46,8 +46,21 @@ const char kReadable[] =
     ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
     ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj";
 
+// What the system says of an error, as FormatMessage gives it in the user's
+// language, without its line end.
+std::string SystemSays(DWORD code) {
+    char buffer[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, buffer, sizeof buffer, nullptr);
+    std::string text(buffer, n);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 // Each refusal: the first line as before, the second why, naming the file
-// as given without its blanks and quotes.
+// as given without its blanks and quotes, and what the system said of a
+// project that cannot be opened; the warning icon.
 TEST_F(MainWindow, RefusesBadNamesWithATwoLineMessage) {
     const std::string tooLong = std::string(260, 'a') + ".c";
     const struct {
@@ -64,14 +77,17 @@ TEST_F(MainWindow, RefusesBadNamesWithATwoLineMessage) {
              std::string(kReadable)},
         {"no-such-project.dsp",
          "カウントに失敗しました。\nプロジェクトまたはワークスペース「no-such-project.dsp」を開けま"
-         "せん。"},
+         "せん。" +
+             SystemSays(ERROR_FILE_NOT_FOUND)},
         // As Explorer's 「パスのコピー」 gives it, and with blanks around.
         {"\"no-such-project.dsw\"",
          "カウントに失敗しました。\nプロジェクトまたはワークスペース「no-such-project.dsw」を開けま"
-         "せん。"},
+         "せん。" +
+             SystemSays(ERROR_FILE_NOT_FOUND)},
         {" \t\"表\\能\\ソ.vcproj\"  ",
          "カウントに失敗しました。\nプロジェクトまたはワークスペース「表\\能\\ソ.vcproj」を開けま"
-         "せん。"},
+         "せん。" +
+             SystemSays(ERROR_PATH_NOT_FOUND)},
         {"  表.txt\t",
          "カウントに失敗しました。\n「表.txt」は読み込めない種類のファイルです。"
          "読み込める拡張子: " +
@@ -85,6 +101,7 @@ TEST_F(MainWindow, RefusesBadNamesWithATwoLineMessage) {
         ASSERT_NE(box, nullptr) << c.name;
         EXPECT_EQ(text, c.message) << c.name;
         EXPECT_EQ(Text(box), "ラインメジャー");
+        EXPECT_EQ(MessageIcon(box), LoadIconA(nullptr, IDI_WARNING)) << c.name;
         EXPECT_FALSE(AnyWindow([](HWND w) { return Text(w) == "検索結果"; }));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
@@ -92,6 +109,45 @@ TEST_F(MainWindow, RefusesBadNamesWithATwoLineMessage) {
         EXPECT_EQ(ItemText(main_, IDC_NAME), c.name);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, IDC_START)));
     }
+}
+
+// A project that is there but cannot be opened: a directory of its name
+// (denied), one that another program holds (locked), and one that is not
+// there (absent); each message says the system's reason, each a different one.
+TEST_F(MainWindow, SaysWhyAProjectCannotBeOpened) {
+    TempDir dir;
+    ASSERT_TRUE(dir.MakeDir("表.dsp"));
+    ASSERT_TRUE(dir.Write("能.dsw", "Project: \"p\"=.\\p.dsp - Package Owner=<4>\r\n"));
+    HANDLE held = CreateFileA(dir.Join("能.dsw").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        DWORD error;
+    } cases[] = {
+        {"表.dsp", ERROR_ACCESS_DENIED},
+        {"能.dsw", ERROR_SHARING_VIOLATION},
+        {"ソ.vcproj", ERROR_FILE_NOT_FOUND},
+    };
+    std::string seen;
+    for (const auto& c : cases) {
+        std::string path = dir.Join(c.name);
+        SetItemText(main_, IDC_NAME, path);
+        Press(main_, IDC_START);
+        std::string text;
+        HWND box = WaitForMessage(&text);
+        ASSERT_NE(box, nullptr) << c.name;
+        const std::string reason = SystemSays(c.error);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason, seen);
+        seen = reason;
+        EXPECT_EQ(text, "カウントに失敗しました。\nプロジェクトまたはワークスペース「" + path +
+                            "」を開けません。" + reason);
+        EXPECT_EQ(MessageIcon(box), LoadIconA(nullptr, IDI_WARNING)) << c.name;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    }
+    CloseHandle(held);
 }
 
 TEST_F(MainWindow, SaysWhenMemoryRanOut) {

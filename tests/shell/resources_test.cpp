@@ -124,7 +124,8 @@ TEST(Resources, TheMainWindowTemplate) {
     ASSERT_TRUE(ReadDialog(IDD_MAIN, &d));
     EXPECT_EQ(d.style, 0x80CA0040u);
     EXPECT_EQ(d.cx, 259);
-    EXPECT_EQ(d.cy, 136);  // 15 more for each of the blank-line and generated-code boxes
+    EXPECT_EQ(d.cy, 167);  // 15 more for each of the blank-line, generated-code and
+                           // blank-comparison boxes, 16 for the 比較元 row
     EXPECT_EQ(d.caption, "");
     EXPECT_EQ(d.pointSize, 9);
     EXPECT_EQ(d.font, "ＭＳ Ｐゴシック");
@@ -133,26 +134,35 @@ TEST(Resources, TheMainWindowTemplate) {
         {
             {IDC_NAME, "EDIT", "", 0x50810080, 6, 10, 224, 12},
             {IDC_BROWSE, "BUTTON", "...", 0x50010000, 235, 10, 20, 10},
-            {IDC_START, "BUTTON", "計測開始", 0x50010001, 5, 30, 115, 15},  // the default button
-            {IDCANCEL, "BUTTON", "終了", 0x50010000, 5, 85, 115, 15},
-            {-1, "BUTTON", "オプション", 0x50000007, 125, 25, 130, 105},
-            {IDC_EXCLUDE_COMMENTS, "BUTTON", "コメントを除外", 0x50010003, 130, 40, 65, 10},
-            {IDC_EXCLUDE_RESOURCE, "BUTTON", "リソーススクリプトを除外", 0x50010003, 130, 55, 95,
+            {-1, "STATIC", "比較元", 0x50000000, 6, 28, 30, 10},
+            {IDC_BASELINE, "EDIT", "", 0x50810080, 38, 26, 192, 12},
+            {IDC_BASELINE_BROWSE, "BUTTON", "...", 0x50010000, 235, 26, 20, 10},
+            {IDC_START, "BUTTON", "計測開始", 0x50010001, 5, 46, 115, 15},  // the default button
+            {IDCANCEL, "BUTTON", "終了", 0x50010000, 5, 101, 115, 15},
+            {-1, "BUTTON", "オプション", 0x50000007, 125, 41, 130, 120},
+            {IDC_EXCLUDE_COMMENTS, "BUTTON", "コメントを除外", 0x50010003, 130, 56, 65, 10},
+            {IDC_EXCLUDE_RESOURCE, "BUTTON", "リソーススクリプトを除外", 0x50010003, 130, 71, 95,
              10},
-            {IDC_EXCLUDE_HEADER, "BUTTON", "ヘッダファイルを除外", 0x50010003, 130, 70, 100, 10},
-            {IDC_EXCLUDE_DEF, "BUTTON", "リンカ定義ファイルを除外", 0x50010003, 130, 85, 120, 10},
-            {IDC_EXCLUDE_BLANK, "BUTTON", "空行を除外", 0x50010003, 130, 100, 65, 10},
-            {IDC_EXCLUDE_GENERATED, "BUTTON", "自動生成コードを除外", 0x50010003, 130, 115, 100,
+            {IDC_EXCLUDE_HEADER, "BUTTON", "ヘッダファイルを除外", 0x50010003, 130, 86, 100, 10},
+            {IDC_EXCLUDE_DEF, "BUTTON", "リンカ定義ファイルを除外", 0x50010003, 130, 101, 120, 10},
+            {IDC_EXCLUDE_BLANK, "BUTTON", "空行を除外", 0x50010003, 130, 116, 65, 10},
+            {IDC_EXCLUDE_GENERATED, "BUTTON", "自動生成コードを除外", 0x50010003, 130, 131, 100,
              10},
-            {IDC_ABOUT, "BUTTON", "バージョン情報", 0x50010000, 5, 65, 115, 15},
+            {IDC_IGNORE_BLANKS, "BUTTON", "空白の違いを無視 (比較)", 0x50010003, 130, 146, 110, 10},
+            {IDC_ABOUT, "BUTTON", "バージョン情報", 0x50010000, 5, 81, 115, 15},
         });
-    // The new boxes lie inside the options group.
-    const Item& group = d.items[4];
-    for (std::size_t i : {9u, 10u}) {
-        const Item& box = d.items[i];
-        EXPECT_LE(box.y + box.cy, group.y + group.cy) << box.text;
+    // The boxes lie inside the options group, the 比較元 row above it and
+    // the buttons.
+    const Item& group = d.items[7];
+    for (std::size_t box = 8; box <= 14; ++box) {
+        EXPECT_GE(d.items[box].y, group.y) << box;
+        EXPECT_LE(d.items[box].y + d.items[box].cy, group.y + group.cy) << box;
     }
     EXPECT_LE(group.y + group.cy, d.cy);
+    const Item& baseline = d.items[3];
+    EXPECT_GT(baseline.y, d.items[0].y + d.items[0].cy);
+    EXPECT_LT(baseline.y + baseline.cy, group.y);
+    EXPECT_LT(baseline.y + baseline.cy, d.items[5].y);
 }
 
 TEST(Resources, TheAboutBoxTemplate) {
@@ -230,7 +240,7 @@ TEST(Resources, TheReasonsAreThoseOfTheCommandLine) {
         {IDS_WHY_EMPTY, CountOutcome::kEmptyName, ""},
         {IDS_WHY_TOO_LONG, CountOutcome::kNameTooLong, ""},
         {IDS_WHY_UNKNOWN_KIND, CountOutcome::kUnknownKind, extensions},
-        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen, ""},
+        {IDS_WHY_CANNOT_OPEN, CountOutcome::kCannotOpen, reason},
         {IDS_NO_MEMORY, CountOutcome::kNoMemory, ""},
         {IDS_COUNT_CANCELLED, CountOutcome::kCancelled, ""},
         {IDS_WHY_NO_DESCRIPTORS, CountOutcome::kNoDescriptors, reason},

@@ -121,6 +121,28 @@ TEST_F(Results, NameTheProjectsThatAreNotRead) {
     CloseResults(results);
 }
 
+// A UWP-style project (tests/fixtures/vs/uwp): the files that its build
+// writes are listed under their own heading, after the missing ones.
+TEST_F(Results, ListTheBuildOutputsApart) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "\\vs\\uwp\\Uwp.sln";
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    SetItemText(main_, IDC_NAME, path);
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(ItemText(results, IDC_RESULT_TEXT),
+              Report("Uwp.sln", "Visual Studio ソリューション", "0x1", 7, 302, 22) +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\nWidgets\\Service_i.c\r\nWidgets\\gone.cpp\r\n"
+                  "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n"
+                  "\r\nWidgets\\PurchaseOrder.wsdl.h\r\nWidgets\\generated\\Service.h\r\n"
+                  "Widgets\\$(GeneratedFilesDir)module.g.cpp\r\nWidgets\\$(IntDir)dlldata.c\r\n"
+                  "Widgets\\Widget_i.c\r\nWidgets\\PurchaseOrder.wsdl.c\r\n"
+                  "Widgets\\generated\\Service_i.c\r\n");
+    CloseResults(results);
+}
+
 // The box's flag reaches the count, which makes the code / comment / blank
 // split: the report is the engine's for the same request.
 TEST_F(Results, LeaveBlankLinesOutWhenTicked) {

@@ -1,7 +1,9 @@
 #include "support/utf8.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace lm {
 namespace {
@@ -65,6 +67,54 @@ TEST(RepairUtf8, ReplacesEachStrayByte) {
               "a\xEF\xBF\xBD\x5C"
               "b");
     EXPECT_FALSE(complete);
+}
+
+// The plain repair: one character at a time.
+std::string RepairOneByOne(std::string_view text, bool* complete) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp;
+        std::size_t n = DecodeUtf8(text.data() + i, text.size() - i, &cp);
+        if (n == 0) {
+            AppendUtf8(out, kReplacementCharacter);
+            *complete = false;
+            ++i;
+        } else {
+            out.append(text.data() + i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+// Whole stretches copied at once give what the character-by-character
+// repair gives, on texts of several MiB: ASCII, well-formed Japanese,
+// random bytes, and stray bytes at the very start and end.
+TEST(RepairUtf8, CopiesWellFormedStretchesAsTheCharacterRepairDoes) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<unsigned char>(seed >> 16);
+    };
+    std::string ascii(3 << 20, 'a');
+    std::string japanese;
+    while (japanese.size() < (3u << 20)) japanese += "\xE8\xA1\xA8\xE7\xA4\xBA.cpp;";
+    std::string random;
+    for (int i = 0; i < (4 << 20); ++i) random += static_cast<char>(next());
+    std::string mixed;
+    for (int i = 0; i < (2 << 20); ++i) {
+        unsigned char b = next();
+        mixed += b < 200 ? static_cast<char>(b & 0x7F) : static_cast<char>(b);
+    }
+    const std::string texts[] = {ascii, japanese, random, mixed, "\xFF" + ascii + "\xE8\xA1",
+                                 "",    "\x80",   "a\xC3"};
+    for (const std::string& text : texts) {
+        bool fast = true;
+        bool plain = true;
+        ASSERT_EQ(RepairUtf8(text, &fast), RepairOneByOne(text, &plain)) << text.size();
+        EXPECT_EQ(fast, plain) << text.size();
+    }
 }
 
 TEST(Utf16ToUtf8, ReadsBothByteOrdersAndSurrogatePairs) {

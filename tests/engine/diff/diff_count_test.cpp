@@ -3,10 +3,14 @@
 // agreement of a diff with the counts of both its sides.
 #include "engine/diff/diff_count.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/diff/diff_pairs.h"
+#include "engine/listing.h"
 #include "engine/report/formatters_diff.h"
+#include "tests/common/code_page_scope.h"
 #include "tests/common/count_fixture.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/test_texts.h"
@@ -253,6 +257,52 @@ TEST(DiffCount, ManyPairsOnAnyThreadCountAgreeWithTheCounts) {
                   oldCount.totalLines);
         EXPECT_EQ(static_cast<std::int64_t>(t.unchanged + t.changed + t.added),
                   newCount.totalLines);
+    }
+}
+
+}  // namespace
+}  // namespace lm
+
+namespace lm {
+namespace {
+
+TEST(PairKey, IsPathKeyOnEveryPath) {
+    test::CodePageScope codePage(kCodePageShiftJis);
+    ASSERT_TRUE(codePage.Active());
+    const char* kPaths[] = {
+        "",
+        "a",
+        "A.c",
+        "src\\Main.C",
+        "src/main.c",
+        ".\\a.c",
+        "a\\.\\b",
+        "a\\..\\b",
+        "..\\..\\z.c",
+        "a\\\\b",
+        "a\\",
+        "\\a\\b",
+        "\\\\server\\share\\x.c",
+        "C:\\Work\\x.c",
+        "c:x.c",
+        "...\\a",
+        "a.\\b",
+        "\x95\x5C\\x.c",
+        "\x95\x5C",
+        "d\\\x83\x5C\\.\\e",
+        "/",
+        "//",
+        ".",
+        "..",
+    };
+    for (const char* p : kPaths) {
+        EXPECT_EQ(PairKey(p, std::strlen(p)), PathKey(p, std::strlen(p))) << p;
+    }
+    // And on random paths of separators, dots, letters and double-byte characters.
+    const char kAlphabet[] = {'\\', '/', '.', 'a', 'B', ':', '\x95', '\x5C', '\x83'};
+    for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+        std::string p = test::RandomText(seed, 1 + seed % 24, kAlphabet, sizeof kAlphabet);
+        EXPECT_EQ(PairKey(p.data(), p.size()), PathKey(p.data(), p.size())) << p;
     }
 }
 

@@ -223,6 +223,86 @@ TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
     }
 }
 
+// Each listed file with its status, "path:status|".
+std::string Statuses(const CountResult& result) {
+    std::string out;
+    for (const FileEntry& e : result.files)
+        out += std::string(e.path, e.length) + ":" + FileStatusName(e.status) + "|";
+    return out;
+}
+
+// A UWP-style C++ project (tests/fixtures/vs/uwp, figures in EXPECTED.md):
+// files in a build's output folder, MIDL's default outputs, a custom build
+// step's Outputs and MIDL's outputs moved by the item's metadata are build
+// outputs, after the two files that are really missing; the proxy that is
+// checked in is counted. Headers left out (-H) are no build outputs.
+TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
+    const std::string kMissing =
+        "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
+    const std::string kBuilt =
+        "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
+    const struct {
+        const char* chosen;
+        const char* dir;  // the project's, as the chosen file sees it
+        ScanFlags flags;
+        std::int32_t files;
+        std::int64_t bytes, lines;
+        const char* statuses;  // with dir before each path
+        const char* missing;
+        const char* built;
+    } cases[] = {
+        {"uwp/Widgets/Widgets.vcxproj", "", 0, 7, 302, 22,
+         "pch.h:counted|App.xaml.h:counted|PurchaseOrder.wsdl.h:build output|"
+         "generated\\Service.h:build output|pch.cpp:counted|App.xaml.cpp:counted|"
+         "$(GeneratedFilesDir)module.g.cpp:build output|$(IntDir)dlldata.c:build output|"
+         "Widget_i.c:build output|Widget_p.c:counted|PurchaseOrder.wsdl.c:build output|"
+         "generated\\Service_i.c:build output|Service_i.c:missing|gone.cpp:missing|"
+         "Widget.idl:other kind|Service.idl:other kind|PurchaseOrder.wsdl:other kind|",
+         "Service_i.c|gone.cpp|",
+         "PurchaseOrder.wsdl.h|generated\\Service.h|$(GeneratedFilesDir)module.g.cpp|"
+         "$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|generated\\Service_i.c|"},
+        {"uwp/Uwp.sln", "Widgets\\", 0, 7, 302, 22, nullptr, "Service_i.c|gone.cpp|",
+         "PurchaseOrder.wsdl.h|generated\\Service.h|$(GeneratedFilesDir)module.g.cpp|"
+         "$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|generated\\Service_i.c|"},
+        // Less pch.h 3/36 and App.xaml.h 6/58; the two generated headers are
+        // excluded headers.
+        {"uwp/Uwp.sln", "Widgets\\", EXCLUDE_HEADER, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
+         "Service_i.c|gone.cpp|",
+         "$(GeneratedFilesDir)module.g.cpp|$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|"
+         "generated\\Service_i.c|"},
+    };
+    auto lines = [](const std::string& dir, const std::string& list) {
+        std::string out;
+        for (std::size_t at = 0; at < list.size();) {
+            std::size_t bar = list.find('|', at);
+            out += "\r\n" + dir + list.substr(at, bar - at);
+            at = bar + 1;
+        }
+        return out + "\r\n";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        for (unsigned threads : {1u, 4u}) {
+            CountResult result;
+            ASSERT_EQ(test::CountAs(result, Fixture(c.chosen), c.flags, threads),
+                      CountOutcome::kOk);
+            EXPECT_EQ(result.fileCount, c.files);
+            EXPECT_EQ(result.totalBytes, c.bytes);
+            EXPECT_EQ(result.totalLines, c.lines);
+            if (c.statuses != nullptr) {
+                EXPECT_EQ(Statuses(result), c.statuses);
+            }
+            EXPECT_EQ(FormatShownText(result), FormatReport(result) + kMissing +
+                                                   lines(c.dir, c.missing) + kBuilt +
+                                                   lines(c.dir, c.built));
+            if (result.projects.size() == 1) {
+                EXPECT_EQ(result.projects[0].files, static_cast<std::uint32_t>(c.files));
+                EXPECT_EQ(result.projects[0].lines, static_cast<std::uint64_t>(c.lines));
+            }
+        }
+    }
+}
+
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
     ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
@@ -479,6 +559,121 @@ TEST_F(VsReadersTest, SolutionsCountSharedFilesOnceAndGoOnPastMissingProjects) {
                   {"cs\\cs.csproj", ProjectStatus::kRead, 0, 0, 0},
                   {"http://localhost/site", ProjectStatus::kNotCounted, 0, 0, 0},
                   {"p2\\p2.vcxproj", ProjectStatus::kRead, 2, 3, 2}}));
+}
+
+std::string ItemWith(const std::string& element, const std::string& include,
+                     const std::string& metadata) {
+    return "    <" + element + " Include=\"" + include + "\">\r\n      " + metadata + "\r\n    </" +
+           element + ">\r\n";
+}
+
+// What makes a listed file a build output, and what does not: a file that
+// exists is counted whatever declares it; a name in an output folder is
+// never looked at, wildcards included; an item taken away by Remove
+// declares nothing; shared items declare from their own directory; a
+// directory property in the metadata is the project's. The same through a
+// solution, where every name has the project's folder before it.
+TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
+    Put("p/made.c", "x\r\n");
+    Put("p/real.c", "x\r\n");
+    Put("p/obj/Debug/a.c", "x\r\n");
+    Put("s/s.vcxitems",
+        Vcxproj(ItemGroup(ItemWith("CustomBuild", "$(MSBuildThisFileDirectory)t.l",
+                                   "<Outputs>$(MSBuildThisFileDirectory)t.l.c</Outputs>") +
+                          Item("ClCompile", "Include=\"$(MSBuildThisFileDirectory)t.l.c\""))));
+    const struct {
+        const char* what;
+        std::string body;
+        const char* statuses;
+    } cases[] = {
+        {"declared and on the disk",
+         ItemGroup(ItemWith("CustomBuild", "g.y", "<Outputs>made.c;gone.c</Outputs>") +
+                   Item("ClCompile", "Include=\"made.c;gone.c;real.c\"")),
+         "g.y:other kind|made.c:counted|gone.c:build output|real.c:counted|"},
+        {"an output folder's wildcard",
+         ItemGroup(Item("ClCompile", "Include=\"$(IntDir)*.c;obj\\Debug\\*.c\"")),
+         "$(IntDir)*.c:build output|obj\\Debug\\a.c:counted|"},
+        {"outputs of an item that Remove takes away",
+         ItemGroup(ItemWith("CustomBuild", "g.y", "<Outputs>gone.c</Outputs>") +
+                   Item("CustomBuild", "Remove=\"g.y\"") + Item("ClCompile", "Include=\"gone.c\"")),
+         "gone.c:missing|"},
+        {"a Midl item of a wildcard",
+         ItemGroup(Item("Midl", "Include=\"*.idl\"") +
+                   Item("ClCompile", "Include=\"a_i.c;b_i.c;c_i.c\"")),
+         "a.idl:other kind|b.idl:other kind|a_i.c:build output|b_i.c:build output|c_i.c:missing|"},
+        {"shared items' outputs",
+         "  <ImportGroup Label=\"Shared\">\r\n    <Import Project=\"..\\s\\s.vcxitems\" "
+         "Label=\"Shared\" />\r\n  </ImportGroup>\r\n" +
+             ItemGroup(Item("ClCompile", "Include=\"t.l.c\"")),
+         "..\\s\\t.l:other kind|..\\s\\t.l.c:build output|t.l.c:missing|"},
+        {"a folder of the project's own directory",
+         ItemGroup(
+             ItemWith("Midl", "w.idl", "<OutputDirectory>$(ProjectDir)gen\\</OutputDirectory>") +
+             ItemWith("CustomBuild", "g.y", "<Outputs>$(ProjectDir)y.c</Outputs>") +
+             Item("ClCompile", "Include=\"gen\\w_i.c;w_i.c;y.c\"")),
+         "w.idl:other kind|g.y:other kind|gen\\w_i.c:build output|w_i.c:missing|y.c:build output|"},
+    };
+    Put("p/a.idl", "");
+    Put("p/b.idl", "");
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "p\\p.vcxproj")));
+    for (const auto& c : cases) {
+        Put("p/p.vcxproj", Vcxproj(c.body));
+        ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk) << c.what;
+        EXPECT_EQ(Statuses(result_), c.statuses) << c.what;
+        std::string inSolution;
+        for (std::size_t at = 0; c.statuses[at] != '\0';) {
+            std::string entry = c.statuses + at;
+            entry = entry.substr(0, entry.find('|') + 1);
+            inSolution += "p\\" + entry;
+            at += entry.size();
+        }
+        ASSERT_EQ(Count("all.sln"), CountOutcome::kOk) << c.what;
+        EXPECT_EQ(Statuses(result_), inSolution) << c.what;
+    }
+}
+
+// Projects of kinds that are not read (setup, database, script, packaging
+// projects, web sites by URL or by folder) are named under their own
+// heading, each once, in the solution's order, after the missing ones; the
+// files in a web site's folder are not counted. One of each kind beside a
+// C# project that is read.
+TEST_F(VsReadersTest, ProjectsNotReadAreNamedInTheReport) {
+    const struct {
+        const char* type;
+        const char* path;
+    } passed[] = {
+        {"{262852C6-CD72-467D-83FE-5EEB1973A190}", "js\\js.jsproj"},
+        {"{930C7802-8A8C-48F9-8165-68863BCCD9DD}", "setup\\setup.wixproj"},
+        {"{C7167F0D-BC9F-4E6E-AFE1-012C56B48DB5}", "pkg\\pkg.wapproj"},
+        {"{00D1A9C2-B5F0-4AF3-8072-F6C62B433612}", "db\\db.sqlproj"},
+        {"{888888A0-9F3D-457C-B088-3A5042F75D52}", "py\\py.pyproj"},
+        {"{54435603-DBB4-11D2-8724-00A0C9A8B90C}", "msi\\msi.vdproj"},
+        {"{E24C65DC-7377-472B-9ABA-BC803B73C61A}", "http://localhost/site"},
+        {"{E24C65DC-7377-472B-9ABA-BC803B73C61A}", "WebSite1\\"},
+    };
+    Put("cs/cs.csproj", "\xEF\xBB\xBF<Project Sdk=\"Microsoft.NET.Sdk\">\r\n</Project>\r\n");
+    Put("cs/Program.cs", "class P {}\r\n");
+    Put("WebSite1/App_Code/Page.cs", "class Page {}\r\n");
+    Put("setup/setup.wixproj", Vcxproj(ItemGroup(Item("Compile", "Include=\"Product.wxs\""))));
+    std::string entries =
+        SlnEntry("{9A19103F-16F7-4668-BE54-9A1E7A4F7556}", "cs", "cs\\cs.csproj") +
+        SlnEntry(kCppType, "gone", "gone\\gone.vcxproj");
+    std::string named;
+    for (const auto& p : passed) {
+        entries += SlnEntry(p.type, "x", p.path);
+        named += std::string("\r\n") + p.path;
+    }
+    Put("all.sln", Sln(entries));
+    ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "cs\\Program.cs|");
+    EXPECT_EQ(result_.fileCount, 1);
+    EXPECT_EQ(result_.totalLines, 2);
+    EXPECT_EQ(FormatShownText(result_),
+              FormatReport(result_) +
+                  "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n"
+                  "\r\ngone\\gone.vcxproj\r\n"
+                  "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n" +
+                  named + "\r\n");
 }
 
 // Shared items that import themselves or each other are read once; one

@@ -65,24 +65,41 @@ TEST(FormatShownText, AddsTheHeadingOnlyForMissingFiles) {
 }
 
 // Each section of the shown text comes only when it has entries, in the
-// order missing files, then projects that were not read; projects read or
-// missing are never named as not read.
+// order missing files, build outputs, projects that were not read;
+// projects read or missing are never named as not read.
 TEST(FormatShownText, NamesTheProjectsNotReadUnderTheirOwnHeading) {
     const std::string missingHeading =
         "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
     const std::string notReadHeading = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
+    const std::string builtHeading =
+        "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
     const struct {
         std::vector<std::string> missing;
+        std::vector<std::string> built;
         std::vector<std::pair<std::string, ProjectStatus>> projects;
         std::string sections;  // what follows the report
     } cases[] = {
-        {{}, {}, ""},
-        {{}, {{"a\\a.vcxproj", ProjectStatus::kRead}, {"b.vcxproj", ProjectStatus::kMissing}}, ""},
+        {{}, {}, {}, ""},
         {{},
+         {},
+         {{"a\\a.vcxproj", ProjectStatus::kRead}, {"b.vcxproj", ProjectStatus::kMissing}},
+         ""},
+        {{},
+         {"$(IntDir)dlldata.c", "a_i.c"},
+         {},
+         builtHeading + "\r\n$(IntDir)dlldata.c\r\na_i.c\r\n"},
+        {{"gone.c"},
+         {"a_i.c"},
+         {{"w.wixproj", ProjectStatus::kNotCounted}},
+         missingHeading + "\r\ngone.c\r\n" + builtHeading + "\r\na_i.c\r\n" + notReadHeading +
+             "\r\nw.wixproj\r\n"},
+        {{},
+         {},
          {{"a\\a.vcxproj", ProjectStatus::kRead},
           {"setup\\setup.wixproj", ProjectStatus::kNotCounted}},
          notReadHeading + "\r\nsetup\\setup.wixproj\r\n"},
         {{"gone.c"},
+         {},
          {{"db\\db.sqlproj", ProjectStatus::kNotCounted},
           {"gone.vcxproj", ProjectStatus::kMissing},
           {"http://localhost/site", ProjectStatus::kNotCounted},
@@ -96,6 +113,7 @@ TEST(FormatShownText, NamesTheProjectsNotReadUnderTheirOwnHeading) {
         result.kindName = "Visual Studio ソリューション";
         result.flags = 1;
         result.missing = c.missing;
+        result.buildOutputs = c.built;
         for (const auto& [path, status] : c.projects) {
             ProjectEntry project;
             project.path = path;
@@ -103,11 +121,14 @@ TEST(FormatShownText, NamesTheProjectsNotReadUnderTheirOwnHeading) {
             result.projects.push_back(project);
         }
         EXPECT_EQ(FormatShownText(result), FormatReport(result) + c.sections) << c.sections;
-        std::string notRead =
-            c.sections.empty()
-                ? std::string()
-                : c.sections.substr(c.sections.find(notReadHeading) + notReadHeading.size());
+        std::size_t heading = c.sections.find(notReadHeading);
+        std::string notRead = heading == std::string::npos
+                                  ? std::string()
+                                  : c.sections.substr(heading + notReadHeading.size());
         EXPECT_EQ(FormatNotCounted(result), notRead);
+        std::string built;
+        for (const std::string& path : c.built) built += "\r\n" + path;
+        EXPECT_EQ(FormatBuildOutputs(result), built.empty() ? built : built + "\r\n");
     }
 }
 
@@ -125,6 +146,9 @@ TEST(FormatShownText, ShowsControlCharactersOfNamesOnATerminal) {
     project.path = "c\x07.csproj";
     project.status = ProjectStatus::kNotCounted;
     result.projects.push_back(project);
+    result.buildOutputs = {"$(IntDir)\x1B.c"};
+    const std::string built =
+        "\r\n\r\n以下のファイルはビルドで生成されるため計測していません。\r\n";
     const std::string heading =
         "\r\n\r\n以下のファイルは存在しないか、またはアクセスできませんでした。\r\n";
     const std::string notCounted = "\r\n\r\n以下のプロジェクトは計測の対象外です。\r\n";
@@ -133,10 +157,10 @@ TEST(FormatShownText, ShowsControlCharactersOfNamesOnATerminal) {
     EXPECT_EQ(shown, FormatReport(figures) + heading +
                          "\r\n\\x1B[2J.c\r\nh\\x0D\\x0Ai.c\r\nt\tab\\x7F\\x01\\x1F .c\r\n"
                          "\x95\x5C\x83\x41.c\r\n" +
-                         notCounted + "\r\nc\\x07.csproj\r\n");
+                         built + "\r\n$(IntDir)\\x1B.c\r\n" + notCounted + "\r\nc\\x07.csproj\r\n");
     std::string stored = FormatShownText(result);
-    EXPECT_EQ(stored, FormatReport(result) + heading + FormatMissing(result) + notCounted +
-                          "\r\nc\x07.csproj\r\n");
+    EXPECT_EQ(stored, FormatReport(result) + heading + FormatMissing(result) + built +
+                          "\r\n$(IntDir)\x1B.c\r\n" + notCounted + "\r\nc\x07.csproj\r\n");
     EXPECT_NE(stored.find("\x1B[2J.c"), std::string::npos);
 }
 

@@ -37,6 +37,7 @@ TEST(ResultTable, StatusWordsInBothWordings) {
         {FileStatus::kExcludedHeader, "excluded header", "除外 (ヘッダ)"},
         {FileStatus::kExcludedDef, "excluded def", "除外 (定義)"},
         {FileStatus::kOtherKind, "other kind", "対象外"},
+        {FileStatus::kBuildOutput, "build output", "ビルド生成物"},
     };
     for (const auto& c : files) {
         EXPECT_STREQ(FileStatusWord(c.status, Wording::kEnglish), c.english);
