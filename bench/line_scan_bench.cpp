@@ -31,7 +31,7 @@ struct Options {
 // Seconds per count of text, the best of rounds of about a tenth of the
 // time each (the best round is the least disturbed by the rest of the
 // machine).
-double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, std::uint8_t mode,
+double SecondsPerCount(const lm::SearchVariant& v, const std::string& text, lm::CountMode mode,
                        LineSplit split, double seconds,
                        lm::GeneratedTest test = lm::GeneratedTest::kNone) {
     using Clock = std::chrono::steady_clock;
@@ -86,19 +86,19 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         int source;
-        std::uint8_t mode;
+        lm::CountMode mode;
         LineSplit split;
     } cases[] = {
-        {"c_counted", 0, 0, LineSplit::kLines},
-        {"c_excluded", 0, 0, LineSplit::kComments},
-        {"c_split", 0, 0, LineSplit::kFull},
-        {"cpp_excluded", 1, 0, LineSplit::kComments},
-        {"cpp_split", 1, 0, LineSplit::kFull},
-        {"basic_counted", 2, 2, LineSplit::kLines},
-        {"basic_excluded", 2, 2, LineSplit::kComments},
-        {"basic_split", 2, 2, LineSplit::kFull},
-        {"def_excluded", 0, 1, LineSplit::kComments},
-        {"def_split", 0, 1, LineSplit::kFull},
+        {"c_counted", 0, lm::CountMode::kCStyle, LineSplit::kLines},
+        {"c_excluded", 0, lm::CountMode::kCStyle, LineSplit::kComments},
+        {"c_split", 0, lm::CountMode::kCStyle, LineSplit::kFull},
+        {"cpp_excluded", 1, lm::CountMode::kCStyle, LineSplit::kComments},
+        {"cpp_split", 1, lm::CountMode::kCStyle, LineSplit::kFull},
+        {"basic_counted", 2, lm::CountMode::kApostrophe, LineSplit::kLines},
+        {"basic_excluded", 2, lm::CountMode::kApostrophe, LineSplit::kComments},
+        {"basic_split", 2, lm::CountMode::kApostrophe, LineSplit::kFull},
+        {"def_excluded", 0, lm::CountMode::kSemicolon, LineSplit::kComments},
+        {"def_split", 0, lm::CountMode::kSemicolon, LineSplit::kFull},
     };
     const char* const encodings[] = {"", "utf16le", "utf16be"};
     std::printf("%-34s %8s %9s\n", "count", "GB/s", "Gchar/s");
@@ -124,13 +124,13 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         int source;
-        std::uint8_t mode;
+        lm::CountMode mode;
         lm::GeneratedTest test;
     } files[] = {
-        {"c_split_13k", 0, 0, lm::GeneratedTest::kNone},
-        {"c_split_13k_generated", 0, 0, lm::GeneratedTest::kMarkers},
-        {"basic_split_13k", 2, 2, lm::GeneratedTest::kNone},
-        {"basic_split_13k_generated", 2, 2, lm::GeneratedTest::kDesigner},
+        {"c_split_13k", 0, lm::CountMode::kCStyle, lm::GeneratedTest::kNone},
+        {"c_split_13k_generated", 0, lm::CountMode::kCStyle, lm::GeneratedTest::kMarkers},
+        {"basic_split_13k", 2, lm::CountMode::kApostrophe, lm::GeneratedTest::kNone},
+        {"basic_split_13k_generated", 2, lm::CountMode::kApostrophe, lm::GeneratedTest::kDesigner},
     };
     std::printf("%-34s %8s\n", "file", "us");
     for (const auto& f : files) {

@@ -62,9 +62,9 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {'c', "--exclude-comments", EXCLUDE_COMMENTS},   {'b', "--exclude-blank", EXCLUDE_BLANK},
-    {'g', "--exclude-generated", kExcludeGenerated}, {'r', "--exclude-resource", EXCLUDE_RESOURCE},
-    {'H', "--exclude-header", EXCLUDE_HEADER},       {'d', "--exclude-def", EXCLUDE_DEF},
+    {'c', "--exclude-comments", kExcludeComments},   {'b', "--exclude-blank", kExcludeBlank},
+    {'g', "--exclude-generated", kExcludeGenerated}, {'r', "--exclude-resource", kExcludeResource},
+    {'H', "--exclude-header", kExcludeHeader},       {'d', "--exclude-def", kExcludeDef},
 };
 
 struct OutputName {

@@ -84,9 +84,9 @@ FileStatus AdmissionOf(const FileEntry& entry, ScanFlags flags) {
     if (dot != nullptr && TextLength(dot) <= kMaxPathLength) exclusion = ExclusionClassOf(dot);
     ScanFlags hit = exclusion & flags;
     if (hit == 0) return FileStatus::kCounted;
-    if ((hit & SCAN_KNOWN_ONLY) != 0) return FileStatus::kOtherKind;
-    if ((hit & EXCLUDE_HEADER) != 0) return FileStatus::kExcludedHeader;
-    if ((hit & EXCLUDE_RESOURCE) != 0) return FileStatus::kExcludedResource;
+    if ((hit & kScanKnownOnly) != 0) return FileStatus::kOtherKind;
+    if ((hit & kExcludeHeader) != 0) return FileStatus::kExcludedHeader;
+    if ((hit & kExcludeResource) != 0) return FileStatus::kExcludedResource;
     return FileStatus::kExcludedDef;
 }
 
@@ -179,7 +179,7 @@ bool NextFile(CountWork* w, unsigned worker, std::size_t* index, std::string& na
         }
         // Projects of today's Visual Studio count each file under the
         // rule of its own extension.
-        if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
+        if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
         *index = i;
         return true;
     }
@@ -300,8 +300,8 @@ void CountFiles(void* context, unsigned worker) {
 // generated code had a class of its own: the rule's comment and blank lines
 // are left out, generated or not.
 void Gather(CountResult& result) {
-    bool dropComments = (result.flags & EXCLUDE_COMMENTS) != 0;
-    bool dropBlanks = (result.flags & EXCLUDE_BLANK) != 0;
+    bool dropComments = (result.flags & kExcludeComments) != 0;
+    bool dropBlanks = (result.flags & kExcludeBlank) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
     for (const FileEntry& entry : result.files) {
         if (entry.status == FileStatus::kBuildOutput) {
@@ -385,7 +385,7 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
     if (path[0] == '\0') return CountOutcome::kEmptyName;
     if (TextLength(path) > kMaxPathLength) return CountOutcome::kNameTooLong;
 
-    result.flags = request.flags | SCAN_KNOWN_ONLY;
+    result.flags = request.flags | kScanKnownOnly;
     FileKind kind;
     result.kindName = kind.ClassifyFile(path);
     result.kind = kind.Code();
@@ -458,7 +458,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
-    bool split = request.split || (result.flags & EXCLUDE_BLANK) != 0;
+    bool split = request.split || (result.flags & kExcludeBlank) != 0;
     result.split = split;
     CountWork work;
     work.result = &result;
@@ -469,7 +469,7 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.generated = split || (result.flags & kExcludeGenerated) != 0;
     work.split =
         split ? LineSplit::kFull
-              : ((result.flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines);
+              : ((result.flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines);
     work.rings = RingsWanted();
     unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.

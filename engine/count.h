@@ -12,8 +12,8 @@
 
 namespace lm {
 
-// More threads than this read no faster: measured, 8 threads already reach
-// the read limit of a warm page cache.
+// More threads than this read no faster: 8 threads already reach the read
+// limit of a warm page cache (tools/bench_whole_run.py; docs/bench/).
 constexpr unsigned kMaxCountThreads = 16;
 
 struct CountRequest {
@@ -21,7 +21,7 @@ struct CountRequest {
         "";  // the chosen file, as typed: relative names against the current directory
     ScanFlags flags = 0;
     unsigned threads = 0;  // 0: the machine's processors, at most kMaxCountThreads
-    bool split = false;    // make the code / comment / blank split (EXCLUDE_BLANK makes it too)
+    bool split = false;    // make the code / comment / blank split (kExcludeBlank makes it too)
     bool allDirs = false;  // a chosen folder keeps the folders it would skip (bin, obj, .git, ...)
     // The configuration MSBuild projects are evaluated in ("Release|x64"; for
     // a solution, the solution's); "" for each project's default.

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kinds.h"
@@ -31,9 +32,9 @@ enum class [[nodiscard]] CountOutcome : std::uint8_t{
 enum class FileStatus : std::uint8_t {
     kCounted,
     kMissing,           // could not be opened or read, or its name is too long
-    kExcludedResource,  // left out by EXCLUDE_RESOURCE
-    kExcludedHeader,    // left out by EXCLUDE_HEADER
-    kExcludedDef,       // left out by EXCLUDE_DEF
+    kExcludedResource,  // left out by kExcludeResource
+    kExcludedHeader,    // left out by kExcludeHeader
+    kExcludedDef,       // left out by kExcludeDef
     kOtherKind,         // a kind that is never counted (.txt, .ico, ...)
     kBuildOutput,       // written by the project's build, not there to count
 };
@@ -66,7 +67,7 @@ struct FileEntry {
     std::uint32_t length;   // of path
     std::uint32_t project;  // index into CountResult::projects, or kNoProject
     FileStatus status;
-    std::uint8_t mode;  // the CountMode the file is counted under
+    CountMode mode;  // the rule the file is counted under
     // The project's build writes the file: when it cannot be opened, it
     // is a build output rather than missing.
     bool builtByProject;
@@ -87,6 +88,9 @@ struct ProjectEntry {
     std::uint32_t files = 0;  // admitted files, missing ones included
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;  // as the report counts them
+    // Not 0: the project is no XML document (no root element, or one that the
+    // text ends inside), its text ending on this line.
+    std::uint32_t notXmlLine = 0;
     // The configuration an MSBuild project was evaluated in ("Debug|Win32");
     // empty for other kinds.
     std::string configuration;
@@ -110,7 +114,7 @@ struct CountResult {
     std::string chosenName;  // the chosen file's name without its directory
     std::string kindName;
     KindCode kind = 0;
-    ScanFlags flags = 0;  // SCAN_KNOWN_ONLY included
+    ScanFlags flags = 0;  // kScanKnownOnly included
 
     // The report's figures.
     std::int32_t fileCount = 0;  // admitted files, missing ones included
@@ -138,6 +142,13 @@ struct CountResult {
     // system's reason (system code page).
     std::string failedFile;
     std::string systemReason;
+
+    // With kCannotOpen, not 0 when the chosen project is no XML document: the
+    // line its text ends on.
+    std::uint32_t notXmlLine = 0;
+    // The missing projects that are no XML document: index in missing, and
+    // the line each text ends on.
+    std::vector<std::pair<std::size_t, std::uint32_t>> missingNotXml;
 };
 
 }  // namespace lm

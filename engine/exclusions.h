@@ -25,7 +25,7 @@ constexpr std::array<ExclusionEntry, kKindCount> MakeExclusionTable() {
 // The kind rows' exclusion classes.
 inline constexpr std::array<ExclusionEntry, kKindCount> kExclusionTable = MakeExclusionTable();
 
-// Any other extension: every bit, so SCAN_KNOWN_ONLY always excludes it.
+// Any other extension: every bit, so kScanKnownOnly always excludes it.
 constexpr ScanFlags kUnknownExclusionClass = kExcludedAlways;
 
 ScanFlags ExclusionClassOf(const char* path);

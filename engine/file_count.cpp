@@ -58,7 +58,7 @@ constexpr std::uint64_t kAllLines = ~std::uint64_t{0};
 // piece: a marker there makes every line generated, and a designer's header
 // is taken as far as it goes in that piece (the headers the designer
 // writes take a few kilobytes).
-void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
                        LineSplit split, GeneratedTest test, LineFigures* figures) {
     if (first && last) {
         *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
@@ -93,7 +93,7 @@ char* FileCounter::Piece() {
     return piece_.Data();
 }
 
-FileCountOutcome FileCounter::Count(const char* nativePath, std::uint8_t mode, LineSplit split,
+FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, LineSplit split,
                                     GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
     if (Piece() == nullptr) return FileCountOutcome::kNoMemory;

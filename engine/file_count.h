@@ -62,13 +62,13 @@ class FileCounter {
   public:
     // Pieces of pieceBytes (any size above 0; tests take smaller ones).
     explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
-        : counter_(0, LineSplit::kLines), pieceBytes_(pieceBytes) {}
+        : counter_(CountMode::kCStyle, LineSplit::kLines), pieceBytes_(pieceBytes) {}
 
     // Counts the file at nativePath under the rule of mode, its generated
     // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
     // and kReadError, SystemError() tells the system's cause.
     // worker: the thread's slot of watch.
-    FileCountOutcome Count(const char* nativePath, std::uint8_t mode, LineSplit split,
+    FileCountOutcome Count(const char* nativePath, CountMode mode, LineSplit split,
                            GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                            std::uint64_t* bytes, LineFigures* figures);
 
@@ -80,7 +80,7 @@ class FileCounter {
     // the signs of generated code; *figures is set with the last piece.
     char* Piece();
     std::size_t PieceBytes() const { return pieceBytes_; }
-    void Take(const char* data, std::size_t size, bool first, bool last, std::uint8_t mode,
+    void Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
   private:

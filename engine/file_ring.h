@@ -21,7 +21,7 @@ namespace lm {
 struct RingJob {
     std::size_t index = 0;
     std::string nativePath;
-    std::uint8_t mode = 0;
+    CountMode mode = CountMode::kCStyle;
     LineSplit split = LineSplit::kLines;
     GeneratedTest test = GeneratedTest::kNone;
 };

@@ -95,15 +95,16 @@ constexpr bool RowsAreConsistent() {
     for (std::size_t i = 0; i < kKindCount; ++i) {
         const KindRow& row = kKindRows[i];
         if (ConstLength(row.name) >= FileKind::kNameSize) return false;
-        if (row.mode == kCountNone) return false;
+        if (row.mode == CountMode::kNone) return false;
         if (row.category == kCategorySource) {
-            if (row.format != kFormatNone) return false;
-            // The counting options and SCAN_KNOWN_ONLY, always set, exclude no source.
-            if ((row.exclusion & (SCAN_KNOWN_ONLY | EXCLUDE_COMMENTS | EXCLUDE_BLANK)) != 0)
+            if (row.format != ProjectFormat::kNone) return false;
+            // The counting options and kScanKnownOnly, always set, exclude no source.
+            if ((row.exclusion & (kScanKnownOnly | kExcludeComments | kExcludeBlank)) != 0)
                 return false;
-            if (row.mode == kCountPerFile) return false;
+            if (row.mode == CountMode::kPerFile) return false;
         } else if (row.category == kCategoryProject) {
-            if (row.format == kFormatNone || row.format == kFormatUndefined) return false;
+            if (row.format == ProjectFormat::kNone || row.format == ProjectFormat::kUndefined)
+                return false;
             if (row.exclusion != kExcludedAlways) return false;
             for (std::size_t j = 0; j < kKindCount; ++j) {
                 if (j != i && kKindRows[j].format == row.format) return false;
@@ -174,6 +175,14 @@ const KindEntry* EntryOf(const char* path) {
 
 }  // namespace
 
+KindCode ProjectKindCode(ProjectFormat format) {
+    for (const KindEntry& entry : kKindTable) {
+        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
+            return entry.code;
+    }
+    return kUndefinedKind.code;
+}
+
 bool KindExtensionOf(char* dst, const char* path) {
     // The extension search crosses separators, so the extension can be as
     // long as the path.
@@ -192,12 +201,12 @@ const char* FileKind::ClassifyFile(const char* path) {
 
 CountMode CountModeOfPath(const char* path) {
     const KindEntry* kind = EntryOf(path);
-    return kind != nullptr ? CountModeOf(kind->code) : kCountNone;
+    return kind != nullptr ? CountModeOf(kind->code) : CountMode::kNone;
 }
 
 CountMode CountModeFor(KindCode chosen, const char* path) {
     CountMode mode = CountModeOf(chosen);
-    return mode == kCountPerFile ? CountModeOfPath(path) : mode;
+    return mode == CountMode::kPerFile ? CountModeOfPath(path) : mode;
 }
 
 std::size_t ChooserFilter(char* out, std::size_t capacity) {

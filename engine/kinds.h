@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/scan/count_mode.h"
 #include "engine/scan_flags.h"
 
 namespace lm {
@@ -17,35 +18,24 @@ namespace lm {
 // "kind_code", so a kind's code never changes once it is out.
 using KindCode = std::uint32_t;
 
-// The comment rule a file is counted under.
-enum CountMode : std::uint8_t {
-    kCountCStyle = 0,
-    kCountSemicolon = 1,
-    kCountApostrophe = 2,
-    // A project whose files each count under their own extension's rule
-    // (CountModeFor). Above kCountApostrophe, so code that takes a project's
-    // mode for its files counts no lines rather than misreading them.
-    kCountPerFile = 3,
-    kCountNone = 0xFF,
-};
-
-enum ProjectFormat : std::uint16_t {
-    kFormatNone = 0,
-    kFormatDsp = 1,
-    kFormatDsw = 2,
-    kFormatVbp = 3,
-    kFormatVcproj = 4,
-    kFormatUndefined = 5,  // in the undefined kind's code
-    kFormatSln = 6,
-    kFormatSlnx = 7,
-    kFormatVcxproj = 8,
-    kFormatVcxitems = 9,
-    kFormatVbproj = 10,
-    kFormatVbg = 11,
-    kFormatCsproj = 12,
-    kFormatShproj = 13,
-    kFormatProjitems = 14,
-    kFormatFolder = 15,  // a chosen folder: no extension, no row
+// Stored in the kind code's second byte.
+enum class ProjectFormat : std::uint16_t {
+    kNone = 0,
+    kDsp = 1,
+    kDsw = 2,
+    kVbp = 3,
+    kVcproj = 4,
+    kUndefined = 5,  // in the undefined kind's code
+    kSln = 6,
+    kSlnx = 7,
+    kVcxproj = 8,
+    kVcxitems = 9,
+    kVbproj = 10,
+    kVbg = 11,
+    kCsproj = 12,
+    kShproj = 13,
+    kProjitems = 14,
+    kFolder = 15,  // a chosen folder: no extension, no row
 };
 
 enum KindCategory : std::uint8_t {
@@ -76,7 +66,7 @@ struct KindRow {
     const char* extension;  // lower case, without the dot
     const char* name;       // shown as the report's ファイルタイプ
     KindCategory category;
-    ProjectFormat format;  // kFormatNone for a source kind
+    ProjectFormat format;  // ProjectFormat::kNone for a source kind
     CountMode mode;        // the rule its lines count under
     ScanFlags exclusion;   // a listed file is left out when this shares a bit with the flags
     bool offered;          // named by the file chooser and the usage text
@@ -88,36 +78,36 @@ struct KindRow {
 // clang-format off
 inline constexpr KindRow kKindRows[] = {
     // extension, name, category, format, mode, exclusion, offered
-    {"c",        "Cソースファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"cpp",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"h",        "Cヘッダファイル",                    kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"rc",       "リソーススクリプト",                 kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_RESOURCE, true},
-    {"def",      "リンカ定義ファイル",                 kCategorySource,  kFormatNone,     kCountSemicolon,  EXCLUDE_DEF,      true},
-    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, kFormatDsp,      kCountCStyle,     kExcludedAlways,  true},
-    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, kFormatDsw,      kCountCStyle,     kExcludedAlways,  true},
-    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, kFormatVcproj,   kCountCStyle,     kExcludedAlways,  true},
-    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, kFormatVbp,      kCountApostrophe, kExcludedAlways,  true},
-    {"frm",      "VBフォームファイル",                 kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"cls",      "クラスモジュール",                   kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"bas",      "標準モジュール",                     kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"cc",       "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"cxx",      "C++ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"hh",       "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"inl",      "C++ヘッダファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     EXCLUDE_HEADER,   true},
-    {"sln",      "Visual Studio ソリューション",       kCategoryProject, kFormatSln,      kCountPerFile,    kExcludedAlways,  true},
-    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, kFormatSlnx,     kCountPerFile,    kExcludedAlways,  true},
-    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, kFormatVcxproj,  kCountPerFile,    kExcludedAlways,  true},
-    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, kFormatVcxitems, kCountPerFile,    kExcludedAlways,  true},
-    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, kFormatVbproj,   kCountPerFile,    kExcludedAlways,  true},
-    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, kFormatVbg,      kCountPerFile,    kExcludedAlways,  true},
-    {"vb",       "VB.NET ソースファイル",              kCategorySource,  kFormatNone,     kCountApostrophe, 0,                true},
-    {"cs",       "C# ソースファイル",                  kCategorySource,  kFormatNone,     kCountCStyle,     0,                true},
-    {"csproj",   "C# プロジェクト",                    kCategoryProject, kFormatCsproj,   kCountPerFile,    kExcludedAlways,  true},
+    {"c",        "Cソースファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"cpp",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"h",        "Cヘッダファイル",                    kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"hpp",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"rc",       "リソーススクリプト",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeResource, true},
+    {"def",      "リンカ定義ファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kSemicolon,  kExcludeDef,      true},
+    {"dsp",      "Visual C++プロジェクト",             kCategoryProject, ProjectFormat::kDsp,      CountMode::kCStyle,     kExcludedAlways,  true},
+    {"dsw",      "Visual C++ワークスペース",           kCategoryProject, ProjectFormat::kDsw,      CountMode::kCStyle,     kExcludedAlways,  true},
+    {"vcproj",   "Visual C++.NET プロジェクト",        kCategoryProject, ProjectFormat::kVcproj,   CountMode::kCStyle,     kExcludedAlways,  true},
+    {"vbp",      "Visual Basicプロジェクト",           kCategoryProject, ProjectFormat::kVbp,      CountMode::kApostrophe, kExcludedAlways,  true},
+    {"frm",      "VBフォームファイル",                 kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cls",      "クラスモジュール",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"bas",      "標準モジュール",                     kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cc",       "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"cxx",      "C++ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"hh",       "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"hxx",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"inl",      "C++ヘッダファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     kExcludeHeader,   true},
+    {"sln",      "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSln,      CountMode::kPerFile,    kExcludedAlways,  true},
+    {"slnx",     "Visual Studio ソリューション",       kCategoryProject, ProjectFormat::kSlnx,     CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vcxproj",  "Visual C++ プロジェクト (MSBuild)",  kCategoryProject, ProjectFormat::kVcxproj,  CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vcxitems", "Visual C++ 共有項目",                kCategoryProject, ProjectFormat::kVcxitems, CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vbproj",   "Visual Basic .NET プロジェクト",     kCategoryProject, ProjectFormat::kVbproj,   CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vbg",      "Visual Basic プロジェクト グループ", kCategoryProject, ProjectFormat::kVbg,      CountMode::kPerFile,    kExcludedAlways,  true},
+    {"vb",       "VB.NET ソースファイル",              kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"cs",       "C# ソースファイル",                  kCategorySource,  ProjectFormat::kNone,     CountMode::kCStyle,     0,                true},
+    {"csproj",   "C# プロジェクト",                    kCategoryProject, ProjectFormat::kCsproj,   CountMode::kPerFile,    kExcludedAlways,  true},
     // Shared projects: read when chosen or named by a solution, not offered.
-    {"shproj",   "共有プロジェクト",                   kCategoryProject, kFormatShproj,   kCountPerFile,    kExcludedAlways,  false},
-    {"projitems", "共有プロジェクト項目",              kCategoryProject, kFormatProjitems, kCountPerFile,   kExcludedAlways,  false},
+    {"shproj",   "共有プロジェクト",                   kCategoryProject, ProjectFormat::kShproj,   CountMode::kPerFile,    kExcludedAlways,  false},
+    {"projitems", "共有プロジェクト項目",              kCategoryProject, ProjectFormat::kProjitems, CountMode::kPerFile,   kExcludedAlways,  false},
 };
 // clang-format on
 
@@ -146,12 +136,12 @@ inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
-    "", "<未定義>", MakeKindCode(kCountNone, kFormatUndefined, kCategoryUndefined)};
+    "", "<未定義>", MakeKindCode(CountMode::kNone, ProjectFormat::kUndefined, kCategoryUndefined)};
 
 // A chosen folder, whatever its name: read for the files of a source kind
 // under it, each counted under its own extension's rule.
-constexpr KindEntry kFolderKind = {"", "フォルダ",
-                                   MakeKindCode(kCountPerFile, kFormatFolder, kCategoryProject)};
+constexpr KindEntry kFolderKind = {
+    "", "フォルダ", MakeKindCode(CountMode::kPerFile, ProjectFormat::kFolder, kCategoryProject)};
 
 // Looks at the extension of the chosen file and names its kind.
 class FileKind {
@@ -170,16 +160,20 @@ class FileKind {
     char kindName_[kNameSize] = {};
 };
 
+// The kind code of the project kind read in `format`; the undefined kind's
+// for a format of no project kind.
+KindCode ProjectKindCode(ProjectFormat format);
+
 // Writes path's extension (the text after its last dot, looked for across
 // separators) to dst, which holds kPathBufferSize bytes. False, with dst
 // untouched, for a path longer than a path buffer: such a path is of no kind.
 bool KindExtensionOf(char* dst, const char* path);
 
-// The rule of the row of path's own extension; kCountNone for an unknown one.
+// The rule of the row of path's own extension; CountMode::kNone for an unknown one.
 CountMode CountModeOfPath(const char* path);
 
 // The rule a file at path counts under when the chosen file is of kind
-// `chosen`: the chosen kind's own, or for kCountPerFile the file's.
+// `chosen`: the chosen kind's own, or for CountMode::kPerFile the file's.
 CountMode CountModeFor(KindCode chosen, const char* path);
 
 // The open-file dialog's filter, as OPENFILENAME's lpstrFilter wants it:

@@ -33,7 +33,7 @@ Listing::Listing(CountResult& result, const PathResolver* names) : result_(resul
     }
 }
 
-void Listing::BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode) {
+void Listing::BeginProject(std::uint32_t index, const char* dir, CountMode mode) {
     project_ = index;
     mode_ = mode;
     dir_ = dir;
@@ -167,8 +167,9 @@ bool Listing::AddProject(const char* path, KindCode kind, ProjectStatus status) 
     }
 }
 
-bool Listing::AddMissingProject(const char* path) {
+bool Listing::AddMissingProject(const char* path, std::uint32_t notXmlLine) {
     try {
+        if (notXmlLine != 0) result_.missingNotXml.emplace_back(result_.missing.size(), notXmlLine);
         result_.missing.emplace_back(path);
         return true;
     } catch (const std::bad_alloc&) {

@@ -26,7 +26,7 @@ class Listing {
     // The files added from now on belong to project `index` (kNoProject for
     // none), count under `mode`, and have their relative names joined to dir
     // (as the chosen file's directory sees it; empty: that directory).
-    void BeginProject(std::uint32_t index, const char* dir, std::uint8_t mode);
+    void BeginProject(std::uint32_t index, const char* dir, CountMode mode);
 
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
@@ -61,8 +61,9 @@ class Listing {
     // projects before it.
     [[nodiscard]] bool AddProject(const char* path, KindCode kind, ProjectStatus status);
 
-    // Lists a project that could not be read; false without memory.
-    [[nodiscard]] bool AddMissingProject(const char* path);
+    // Lists a project that could not be read (notXmlLine not 0: it is no
+    // XML document, its text ending on that line); false without memory.
+    [[nodiscard]] bool AddMissingProject(const char* path, std::uint32_t notXmlLine = 0);
 
     std::uint32_t ProjectCount() const {
         return static_cast<std::uint32_t>(result_.projects.size());
@@ -81,7 +82,7 @@ class Listing {
     CountResult& result_;
     std::uint32_t project_ = kNoProject;
     std::string dir_;  // with its trailing separator, or empty
-    std::uint8_t mode_ = 0;
+    CountMode mode_ = CountMode::kCStyle;
     std::string joined_;
     bool unique_ = false;
     const PathResolver* names_;

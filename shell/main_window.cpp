@@ -36,9 +36,9 @@ constexpr struct {
     int id;
     ScanFlags bit;
 } kExclusionBoxes[] = {
-    {IDC_EXCLUDE_COMMENTS, EXCLUDE_COMMENTS}, {IDC_EXCLUDE_HEADER, EXCLUDE_HEADER},
-    {IDC_EXCLUDE_RESOURCE, EXCLUDE_RESOURCE}, {IDC_EXCLUDE_DEF, EXCLUDE_DEF},
-    {IDC_EXCLUDE_BLANK, EXCLUDE_BLANK},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
+    {IDC_EXCLUDE_COMMENTS, kExcludeComments}, {IDC_EXCLUDE_HEADER, kExcludeHeader},
+    {IDC_EXCLUDE_RESOURCE, kExcludeResource}, {IDC_EXCLUDE_DEF, kExcludeDef},
+    {IDC_EXCLUDE_BLANK, kExcludeBlank},       {IDC_EXCLUDE_GENERATED, kExcludeGenerated},
 };
 
 // What a count disables while it runs: everything but 終了 and 計測開始, which
@@ -448,9 +448,15 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
                                  SupportedExtensions());
         case CountOutcome::kCannotOpen:
-            // The system's reason after ours, as linemeasure-cli gives it.
-            return text + FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
-                                 worker_.Result().systemReason);
+            // The system's reason after ours, as linemeasure-cli gives it; or
+            // that the project's text is no XML document.
+            text += FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
+                           worker_.Result().systemReason);
+            if (worker_.Result().notXmlLine != 0) {
+                text += FillIn(ResourceText(instance_, IDS_WHY_NOT_XML),
+                               std::to_string(worker_.Result().notXmlLine));
+            }
+            return text;
         case CountOutcome::kNoDescriptors:
             return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
                                  worker_.Result().failedFile, worker_.Result().systemReason);

@@ -53,22 +53,22 @@ struct DiffWork {
     std::atomic<bool> outOfMemory{false};
 };
 
-std::uint8_t ModeOf(FileEntry& entry) {
-    if (entry.mode == kCountPerFile) entry.mode = CountModeOfPath(entry.path);
+CountMode ModeOf(FileEntry& entry) {
+    if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
     return entry.mode;
 }
 
 // The lines of a file that the count shows under the flags.
 std::uint64_t ShownLines(const FileEntry& entry, ScanFlags flags) {
-    return entry.lines - ((flags & EXCLUDE_COMMENTS) != 0 ? entry.comment : 0) -
-           ((flags & EXCLUDE_BLANK) != 0 ? entry.blank : 0);
+    return entry.lines - ((flags & kExcludeComments) != 0 ? entry.comment : 0) -
+           ((flags & kExcludeBlank) != 0 ? entry.blank : 0);
 }
 
 // The least split that the flags need: line feeds alone count at memory
 // speed, the comment and blank classes cost a scan by the rule.
 LineSplit SplitFor(ScanFlags flags) {
-    if ((flags & EXCLUDE_BLANK) != 0) return LineSplit::kFull;
-    return (flags & EXCLUDE_COMMENTS) != 0 ? LineSplit::kComments : LineSplit::kLines;
+    if ((flags & kExcludeBlank) != 0) return LineSplit::kFull;
+    return (flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines;
 }
 
 void CountInto(const SideBuffer& buffer, LineSplit split, FileEntry& entry) {
@@ -135,8 +135,8 @@ void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
         return;
     }
     LineRules rules;
-    rules.dropComments = (r.flags & EXCLUDE_COMMENTS) != 0;
-    rules.dropBlank = (r.flags & EXCLUDE_BLANK) != 0;
+    rules.dropComments = (r.flags & kExcludeComments) != 0;
+    rules.dropBlank = (r.flags & kExcludeBlank) != 0;
     rules.ignoreBlanks = r.ignoreBlanks;
     rules.mode = oldEntry->mode;
     ReadFileLines(s.oldBuffer.Data(), s.oldBuffer.Size(), rules, s.oldLines);
@@ -209,7 +209,7 @@ CountOutcome ListSide(const DiffRequest& request, const char* path, CountResult&
 CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress* progress) {
     DiffRequest sides = request;
     sides.flags &= ~kExcludeGenerated;
-    result.flags = sides.flags | SCAN_KNOWN_ONLY;
+    result.flags = sides.flags | kScanKnownOnly;
     result.ignoreBlanks = request.ignoreBlanks;
     DiffSideFiles oldFiles, newFiles;
     CountOutcome outcome = ListSide(sides, request.oldPath, result.oldSide, oldFiles);

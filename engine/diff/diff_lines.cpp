@@ -13,11 +13,6 @@ namespace {
 
 enum class Encoding : std::uint8_t { kUtf8, kCodePage932, kUtf16Little, kUtf16Big };
 
-// The mode values of engine/kinds.h's CountMode.
-constexpr std::uint8_t kModeCStyle = 0;
-constexpr std::uint8_t kModeSemicolon = 1;
-constexpr std::uint8_t kModeApostrophe = 2;
-
 // The text's units: bytes after an optional UTF-8 mark, or 16-bit units
 // after a UTF-16 mark (an odd last byte a unit of text of its own).
 struct Units {
@@ -181,13 +176,13 @@ void ReadFileLines(const char* data, std::size_t size, const LineRules& rules, F
         LineClass cls = LineClass::kCode;
         if (classify) {
             switch (rules.mode) {
-                case kModeCStyle:
+                case CountMode::kCStyle:
                     cls = CStyleClass(u, begin, i, endsInLineFeed, inBlock);
                     break;
-                case kModeSemicolon:
+                case CountMode::kSemicolon:
                     cls = LeadingClass(u, begin, i, endsInLineFeed, ';');
                     break;
-                case kModeApostrophe:
+                case CountMode::kApostrophe:
                     cls = LeadingClass(u, begin, i, endsInLineFeed, '\'');
                     break;
                 default:

@@ -13,13 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scan/count_mode.h"
+
 namespace lm {
 
 struct LineRules {
-    std::uint8_t mode = 0;      // the CountMode the file counts under
-    bool dropComments = false;  // leave comment lines out
-    bool dropBlank = false;     // leave blank lines out
-    bool ignoreBlanks = false;  // compare lines with every space and tab taken out
+    CountMode mode = CountMode::kCStyle;  // the rule the file counts under
+    bool dropComments = false;            // leave comment lines out
+    bool dropBlank = false;               // leave blank lines out
+    bool ignoreBlanks = false;            // compare lines with every space and tab taken out
 };
 
 // The compared text of each kept line of a file, in order.

@@ -55,7 +55,7 @@ enum class DiffSide : std::uint8_t { kNone, kOld, kNew };
 struct DiffResult {
     CountResult oldSide;  // 比較元
     CountResult newSide;  // the name box's file
-    ScanFlags flags = 0;  // SCAN_KNOWN_ONLY included
+    ScanFlags flags = 0;  // kScanKnownOnly included
     bool ignoreBlanks = false;
     DiffSide failedSide = DiffSide::kNone;  // the side a failed diff count could not list
     // The pairs in the new side's reading order, then the old side's files

@@ -77,6 +77,8 @@ bool NamesOutputFolder(std::string_view written) {
     return false;
 }
 
+static_assert(kMidlOutputCount == BuildOutputs::kMidlFiles, "a name for each file MIDL writes");
+
 bool DeclaresOutputs(std::string_view element, bool hasMetadata) {
     return hasMetadata || SameIgnoringCase(element, "Midl");
 }
@@ -86,10 +88,7 @@ void BuildOutputs::BeginItem(std::string_view element, std::string_view path) {
     open_ = true;
     midl_ = SameIgnoringCase(element, "Midl");
     path_.assign(path);
-    header_.clear();
-    iid_.clear();
-    proxy_.clear();
-    dllData_.clear();
+    for (std::string& name : midlNames_) name.clear();
     folder_.clear();
 }
 
@@ -100,9 +99,8 @@ void BuildOutputs::Metadatum(std::string_view name, std::string_view value) {
         return;
     }
     if (!midl_) return;
-    std::string* slots[kMidlOutputCount] = {&header_, &iid_, &proxy_, &dllData_};
     for (std::size_t i = 0; i < kMidlOutputCount; ++i) {
-        if (SameIgnoringCase(name, kMidlOutputs[i].metadatum)) slots[i]->assign(value);
+        if (SameIgnoringCase(name, kMidlOutputs[i].metadatum)) midlNames_[i].assign(value);
     }
     if (SameIgnoringCase(name, "OutputDirectory")) folder_.assign(value);
 }
@@ -111,13 +109,12 @@ void BuildOutputs::EndItem() {
     if (!open_) return;
     open_ = false;
     if (!midl_) return;
-    const std::string* slots[kMidlOutputCount] = {&header_, &iid_, &proxy_, &dllData_};
     std::string folder = folder_;
     // Blanks around a value are the project's layout, not the name.
     while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) folder.pop_back();
     if (!folder.empty() && !EndsInSeparator(folder.c_str())) folder += '\\';
     for (std::size_t i = 0; i < kMidlOutputCount; ++i) {
-        std::string given = *slots[i];
+        const std::string& given = midlNames_[i];
         std::string name;
         if (!Expand(given.empty() ? kMidlOutputs[i].byDefault : std::string_view(given), &name))
             continue;

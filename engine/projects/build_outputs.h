@@ -15,6 +15,7 @@
 // system code page.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ bool DeclaresOutputs(std::string_view element, bool hasMetadata);
 
 class BuildOutputs {
   public:
+    // The files MIDL writes for one .idl file.
+    static constexpr std::size_t kMidlFiles = 4;
+
     // Makes a name that an item's metadata gives (relative to the project's
     // directory, or absolute, or starting with a property) into a path as
     // the chosen file's directory sees it; false when it names no file that
@@ -68,8 +72,11 @@ class BuildOutputs {
     bool open_ = false;
     bool midl_ = false;
     std::string path_;  // of the open item
-    // The open Midl item's output names and folder, as its metadata gives them.
-    std::string header_, iid_, proxy_, dllData_, folder_;
+    // The open Midl item's output names (one per file that MIDL writes:
+    // header, interface identifiers, proxy, DLL data) and folder, as its
+    // metadata gives them; empty where it gives none.
+    std::string midlNames_[kMidlFiles];
+    std::string folder_;
     std::unordered_set<std::string> declared_;  // PathKey of each declared output
 };
 

@@ -37,7 +37,8 @@ inline bool StartsWith(const char* text, std::size_t at, std::size_t end, const 
 // path is a NUL-terminated text): a name cut short could be another file's.
 // Short values are copied on the stack; a longer one to the heap, which
 // throws std::bad_alloc when it has no room (the readers catch it).
-inline int YieldRange(const ValueSink& sink, const char* text, std::size_t begin, std::size_t end) {
+inline GrammarOutcome YieldRange(const ValueSink& sink, const char* text, std::size_t begin,
+                                 std::size_t end) {
     constexpr std::size_t kShort = 260;
     std::size_t n = end - begin;
     if (n < kShort) {

@@ -6,7 +6,7 @@
 
 namespace lm {
 
-int ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
+GrammarOutcome ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
     std::size_t i = 0;
     while (i < size) {
         i = scan::Find(text, i, size, 'S');
@@ -29,10 +29,12 @@ int ScanDsp(const char* text, std::size_t size, const ValueSink& sink) {
                 ++terminator;
             }
         }
-        if (int r = scan::YieldRange(sink, text, begin, terminator); r != 0) return r;
+        if (GrammarOutcome r = scan::YieldRange(sink, text, begin, terminator);
+            r != GrammarOutcome::kOk)
+            return r;
         i = terminator;
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 }  // namespace lm

@@ -71,7 +71,7 @@ ReadOutcome ReadFolderFiles(Listing& listing, const std::string& nativeDir, bool
     std::stable_sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
         return ComparePathsAsWindows(a, b) < 0;
     });
-    listing.BeginProject(kNoProject, "", kCountPerFile);
+    listing.BeginProject(kNoProject, "", CountMode::kPerFile);
     for (const std::string& path : found) {
         if (!listing.AddFile(path.c_str())) return ReadOutcome::kNoMemory;
     }

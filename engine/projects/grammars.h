@@ -5,27 +5,29 @@
 
 #include <cstddef>
 
+#include "engine/projects/grammar_outcome.h"
+
 namespace lm {
 
-// Receives every value in the order of the text, whole, however long. A non-zero result stops the
-// scan, and the scan returns it.
+// Receives every value in the order of the text, whole, however long. The
+// first answer other than kOk stops the scan, and the scan returns it.
 struct ValueSink {
-    int (*yield)(void* context, const char* value);
+    GrammarOutcome (*yield)(void* context, const char* value);
     void* context;
 
-    int Yield(const char* value) const { return yield(context, value); }
+    GrammarOutcome Yield(const char* value) const { return yield(context, value); }
 };
 
 // Visual C++ 6 project (.dsp): the value of every "SOURCE=".
-int ScanDsp(const char* text, std::size_t size, const ValueSink& sink);
+GrammarOutcome ScanDsp(const char* text, std::size_t size, const ValueSink& sink);
 
 // Visual C++ 6 workspace (.dsw): the path of every project entry.
-int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink);
+GrammarOutcome ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink);
 
 // Visual Basic project (.vbp): the files of the Form, Module and Class lines.
-int ScanVbp(const char* text, std::size_t size, const ValueSink& sink);
+GrammarOutcome ScanVbp(const char* text, std::size_t size, const ValueSink& sink);
 
 // Visual C++ .NET project (.vcproj): the RelativePath of every File element.
-int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink);
+GrammarOutcome ScanVcproj(const char* text, std::size_t size, const ValueSink& sink);
 
 }  // namespace lm

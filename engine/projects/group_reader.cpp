@@ -13,35 +13,33 @@ namespace {
 
 struct GroupContext {
     Listing* listing;
-    const ProjectLoader* load;
+    const ProjectSource* source;
+    NestedReader readNested;
     TextForm form;
 };
 
-int ReadOneProject(void* context, std::string_view value) {
+GrammarOutcome ReadOneProject(void* context, std::string_view value) {
     auto* c = static_cast<GroupContext*>(context);
     SystemName name = SystemNameOf(value, c->form);
     bool openable = name.complete && name.text.size() <= kMaxPathLength;
-    return ReadNamedProject(*c->listing, *c->load, name, openable, kFormatVbp) ==
-                   ReadOutcome::kNoMemory
-               ? 2
-               : 0;
+    return GoOnUnlessNoMemory(ReadNamedProject(*c->listing, *c->source, c->readNested, name,
+                                               openable, ProjectFormat::kVbp));
 }
 
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
-                        const ProjectLoader& load) {
+                        const ProjectSource& source, NestedReader readNested) {
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kPlain);
-    GroupContext context = {&listing, &load, decoded.form};
-    int r = ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context});
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+    GroupContext context = {&listing, &source, readNested, decoded.form};
+    return ReadOutcomeOf(
+        ScanVbg(decoded.text.c_str(), decoded.text.size(), TextSink{ReadOneProject, &context}));
 }
 
 }  // namespace
 
 ReadOutcome ReadGroupText(Listing& listing, const char* text, std::size_t size,
-                          const ProjectLoader& load) {
+                          const ProjectSource& source, NestedReader readNested) {
     try {
-        return ReadDecoded(listing, text, size, load);
+        return ReadDecoded(listing, text, size, source, readNested);
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
     }

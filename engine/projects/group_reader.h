@@ -6,15 +6,16 @@
 #include <cstddef>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
 // Reads every project that the group text (size bytes and a NUL) names,
-// each through load, into its own ProjectEntry. A project that cannot be
+// each loaded through source and read by readNested into its own
+// ProjectEntry. A project that cannot be
 // read is listed missing and the rest are read; only exhausted memory ends
 // the read early.
 ReadOutcome ReadGroupText(Listing& listing, const char* text, std::size_t size,
-                          const ProjectLoader& load);
+                          const ProjectSource& source, NestedReader readNested);
 
 }  // namespace lm

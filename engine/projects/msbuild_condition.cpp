@@ -231,6 +231,7 @@ class Parser {
     bool Function(bool* value) {
         std::string_view name = Peek().text;
         at_ += 2;
+        const Token& argument = Peek();
         std::string arg;
         if (!Operand(&arg)) return false;
         if (Peek().kind != Tok::kClose) return false;
@@ -241,8 +242,12 @@ class Parser {
         while (e > b && IsBlank(arg[e - 1])) --e;
         arg = arg.substr(b, e - b);
         if (SameWord(name, "Exists")) {
+            // Expanded again for where its path starts: a directory
+            // property's value is a path of its own, another is the
+            // project's directory's.
+            PropertyValue path = ExpandProperties(argument.text, scope_, ExpandMode::kCondition);
             *value = !arg.empty() && scope_.exists != nullptr && *scope_.exists &&
-                     (*scope_.exists)(CombineListed(scope_.projectDirectory, arg));
+                     (*scope_.exists)(ListedPathOf(path, scope_.projectDirectory));
             return true;
         }
         if (SameWord(name, "HasTrailingSlash")) {

@@ -46,6 +46,10 @@ constexpr const char* kNotFiles[] = {
     "SupportedPlatform",
     "Analyzer",
     "Using",
+    // A property sheet's user macros, and the item types a toolset declares.
+    "BuildMacro",
+    "PropertyPageSchema",
+    "AvailableItemName",
 };
 
 // Attributes of an item element that are not its metadata.
@@ -570,7 +574,11 @@ class Evaluation {
         std::string_view path = Trim(v.text);
         if (v.Unknown() || path.empty() || path.find_first_of("*?") != std::string_view::npos)
             return;
-        PushFile(JoinWritten(files_[f.file].dir, path));
+        // A path that a directory property or a function starts is a path
+        // of its own; another is relative to the importing file.
+        std::size_t begin = static_cast<std::size_t>(path.data() - v.text.data());
+        bool anchored = FlagsOfPart(v, begin, begin + path.size()).anchored;
+        PushFile(anchored ? WithoutDotSteps(path) : JoinWritten(files_[f.file].dir, path));
     }
 
     void End(Frame& f) {

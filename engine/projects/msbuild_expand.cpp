@@ -274,8 +274,8 @@ class Expander {
 
     // A listed path from a function's argument: relative ones are taken from
     // the project's directory, as MSBuild takes them from its current one.
-    std::string FullPath(std::string_view path) const {
-        return CombineListed(scope_.projectDirectory, Trim(path));
+    std::string FullPath(const PropertyValue& path) const {
+        return ListedPathOf(path, scope_.projectDirectory);
     }
 
     bool Exists(const std::string& listed) const {
@@ -283,10 +283,11 @@ class Expander {
     }
 
     // The directory at or above start that holds `file`; empty when none does.
-    std::string DirectoryOfFileAbove(std::string_view start, std::string_view file) const {
+    std::string DirectoryOfFileAbove(const PropertyValue& start, std::string_view file) const {
         file = Trim(file);
         if (file.empty()) return std::string();
-        std::string dir = FullPath(start.empty() ? scope_.projectDirectory : start);
+        std::string dir =
+            Trim(start.text).empty() ? NormalizeListed(scope_.projectDirectory) : FullPath(start);
         for (;;) {
             if (Exists(CombineListed(dir, file))) return dir;
             std::string parent;
@@ -308,16 +309,20 @@ class Expander {
         };
         if (SameWord(type, "MSBuild")) {
             if (SameWord(method, "GetDirectoryNameOfFileAbove") && args.size() == 2) {
-                return PathPiece(DirectoryOfFileAbove(arg(0), arg(1)));
+                return PathPiece(DirectoryOfFileAbove(args[0], arg(1)));
             }
             if (SameWord(method, "GetPathOfFileAbove") && (args.size() == 1 || args.size() == 2)) {
-                std::string_view start = args.size() == 2 ? arg(1) : scope_.thisFileDirectory;
+                PropertyValue start =
+                    args.size() == 2 ? args[1]
+                                     : PropertyValue::Path(std::string(scope_.thisFileDirectory));
                 std::string dir = DirectoryOfFileAbove(start, arg(0));
                 return PathPiece(dir.empty() ? dir : CombineListed(dir, Trim(arg(0))));
             }
             if (SameWord(method, "NormalizeDirectory")) {
                 std::string path(scope_.projectDirectory);
-                for (const PropertyValue& a : args) path = CombineListed(path, Trim(a.text));
+                for (std::size_t i = 0; i < args.size(); ++i) {
+                    path = i == 0 ? FullPath(args[0]) : CombineListed(path, Trim(args[i].text));
+                }
                 return PathPiece(WithTrailingSeparator(path));
             }
             if (SameWord(method, "EnsureTrailingSlash") && args.size() == 1) {
@@ -348,7 +353,7 @@ class Expander {
                 return p;
             }
             if (SameWord(method, "GetFullPath") && args.size() == 1) {
-                return PathPiece(FullPath(arg(0)));
+                return PathPiece(FullPath(args[0]));
             }
         }
         return Unknown();
@@ -413,6 +418,17 @@ PropertyValue ExpandProperties(std::string_view text, const ExpandScope& scope, 
                                const std::string_view* names, std::size_t nameCount) {
     if (text.find("$(") == std::string_view::npos) return PropertyValue::Plain(std::string(text));
     return Expander(scope, mode, names, nameCount).Run(text);
+}
+
+std::string ListedPathOf(const PropertyValue& value, std::string_view projectDirectory) {
+    const std::string& t = value.text;
+    std::size_t b = 0;
+    while (b < t.size() && IsBlank(t[b])) ++b;
+    std::size_t e = t.size();
+    while (e > b && IsBlank(t[e - 1])) --e;
+    std::string_view path(t.data() + b, e - b);
+    if (FlagsOfPart(value, b, e).anchored || IsRootedListed(path)) return NormalizeListed(path);
+    return CombineListed(projectDirectory, path);
 }
 
 bool IsRootedListed(std::string_view path) {

@@ -114,6 +114,11 @@ PropertyValue ExpandProperties(std::string_view text, const ExpandScope& scope, 
 // keeps its leading ".." steps, and the chosen file's directory itself is ".".
 std::string NormalizeListed(std::string_view path);
 
+// An expanded value as a listed path: one that starts with a listed path
+// (a directory property, a path function) or is rooted is that path;
+// another is relative to the project's directory. Normalized.
+std::string ListedPathOf(const PropertyValue& value, std::string_view projectDirectory);
+
 // True for "C:\...", "\...", "/..." and "\\server\...".
 bool IsRootedListed(std::string_view path);
 

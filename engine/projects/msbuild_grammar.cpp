@@ -19,14 +19,14 @@ class MsbuildScan {
     MsbuildScan(const char* text, std::size_t size, const MsbuildSink& sink)
         : reader_(text, size), sink_(sink) {}
 
-    int Run() {
+    GrammarOutcome Run() {
         for (;;) {
             switch (reader_.Next()) {
                 case xml::Node::kStart:
-                    if (int r = Start(); r != 0) return r;
+                    if (GrammarOutcome r = Start(); r != GrammarOutcome::kOk) return r;
                     break;
                 case xml::Node::kEnd:
-                    if (int r = End(); r != 0) return r;
+                    if (GrammarOutcome r = End(); r != GrammarOutcome::kOk) return r;
                     break;
                 case xml::Node::kText:
                 case xml::Node::kCdata:
@@ -35,7 +35,7 @@ class MsbuildScan {
                     }
                     break;
                 case xml::Node::kDone:
-                    return 0;
+                    return GrammarOutcome::kOk;
             }
         }
     }
@@ -60,10 +60,10 @@ class MsbuildScan {
         return UpToNul(buffer);
     }
 
-    int Start() {
+    GrammarOutcome Start() {
         std::string_view name = reader_.Name();
         std::string_view parent = Ancestor(1);
-        int r = 0;
+        GrammarOutcome r = GrammarOutcome::kOk;
         if (path_.empty() && name == "Project") {
             r = Sdk(Attribute("Sdk", include_));
         } else if (parent == "Project" && path_.size() == 1 && name == "Sdk") {
@@ -89,11 +89,11 @@ class MsbuildScan {
         return r;
     }
 
-    int End() {
+    GrammarOutcome End() {
         // The innermost open element of that name closes, with all inside it;
         // an end tag that closes nothing open is passed over.
         auto named = openNames_.find(reader_.Name());
-        if (named == openNames_.end() || named->second == 0) return 0;
+        if (named == openNames_.end() || named->second == 0) return GrammarOutcome::kOk;
         // Each element searched past closes with it: the search costs no
         // more than the elements it closes.
         for (;;) {
@@ -107,15 +107,16 @@ class MsbuildScan {
             Property p = std::move(properties_.back());
             properties_.pop_back();
             if (sink_.property == nullptr) continue;
-            if (int r = sink_.property(sink_.context, UpToNul(p.name), UpToNul(p.value)); r != 0) {
+            if (GrammarOutcome r = sink_.property(sink_.context, UpToNul(p.name), UpToNul(p.value));
+                r != GrammarOutcome::kOk) {
                 return r;
             }
         }
-        return 0;
+        return GrammarOutcome::kOk;
     }
 
-    int Sdk(std::string_view sdk) {
-        if (sdk.empty() || sink_.sdk == nullptr) return 0;
+    GrammarOutcome Sdk(std::string_view sdk) {
+        if (sdk.empty() || sink_.sdk == nullptr) return GrammarOutcome::kOk;
         return sink_.sdk(sink_.context, sdk);
     }
 
@@ -136,7 +137,7 @@ class MsbuildScan {
 
 }  // namespace
 
-int ScanMsbuild(const char* text, std::size_t size, const MsbuildSink& sink) {
+GrammarOutcome ScanMsbuild(const char* text, std::size_t size, const MsbuildSink& sink) {
     return MsbuildScan(text, size, sink).Run();
 }
 

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/projects/grammar_outcome.h"
+
 namespace lm {
 
 // An item element, a child of an <ItemGroup> that stands in <Project>,
@@ -21,23 +23,23 @@ struct MsbuildItem {
     std::string_view update;
 };
 
-// The callbacks get views valid during the call. Each may be null; a
-// non-zero result stops the scan, and ScanMsbuild returns it.
+// The callbacks get views valid during the call. Each may be null; the
+// first answer other than kOk stops the scan, and ScanMsbuild returns it.
 struct MsbuildSink {
-    int (*item)(void* context, const MsbuildItem& item);
+    GrammarOutcome (*item)(void* context, const MsbuildItem& item);
     // <Import Project="..." Sdk="...">, a child of <Project> or <ImportGroup>.
-    int (*import)(void* context, std::string_view project, std::string_view sdk);
+    GrammarOutcome (*import)(void* context, std::string_view project, std::string_view sdk);
     // The Sdk attribute of the root <Project>, and the Name of each <Sdk>
     // child of it, when not empty.
-    int (*sdk)(void* context, std::string_view sdk);
+    GrammarOutcome (*sdk)(void* context, std::string_view sdk);
     // A child of a <PropertyGroup> (standing where item groups do): its name
     // and its own text and CDATA, decoded, white space kept
     // (EnableDefaultCompileItems, EnableDefaultItems, ...).
-    int (*property)(void* context, std::string_view name, std::string_view value);
+    GrammarOutcome (*property)(void* context, std::string_view name, std::string_view value);
     void* context;
 };
 
 // Reads text[0, size) only; the text is UTF-8 (see project_encoding.h).
-int ScanMsbuild(const char* text, std::size_t size, const MsbuildSink& sink);
+GrammarOutcome ScanMsbuild(const char* text, std::size_t size, const MsbuildSink& sink);
 
 }  // namespace lm

@@ -5,12 +5,19 @@
 #include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_eval.h"
 #include "engine/projects/msbuild_glob.h"
+#include "engine/projects/project_encoding.h"
 #include "engine/projects/project_names.h"
+#include "engine/projects/xml_reader.h"
 #include "support/codepage.h"
 #include "support/path.h"
 
 namespace lm {
 namespace {
+
+std::uint32_t NotXmlLine(const char* text, std::size_t size) {
+    ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
+    return xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
+}
 
 // What the project's items declare that its build writes. Their metadata
 // name files from the project's directory; a value that a directory
@@ -47,6 +54,18 @@ BuildOutputs DeclaredOutputs(const MsbuildEvaluation& evaluation, const std::str
 ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t size,
                                const MsbuildProject& project, const ProjectSource& source) {
     try {
+        // A project that is no XML document is refused, as Visual Studio
+        // refuses to load it: chosen, the count fails; named by a solution,
+        // it is missing, with the line its text ends on.
+        std::uint32_t notXml = NotXmlLine(text, size);
+        if (notXml != 0) {
+            if (project.index != kNoProject) {
+                listing.Result().projects[project.index].notXmlLine = notXml;
+            } else {
+                listing.Result().notXmlLine = notXml;
+            }
+            return ReadOutcome::kCannotOpen;
+        }
         MsbuildRequest request;
         request.path = project.path;
         if (project.path.empty()) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
@@ -22,7 +22,7 @@ struct MsbuildProject {
     // The solution's directory, the same way ("" for the chosen file's):
     // $(SolutionDir). A project chosen alone is its own solution.
     std::string solutionDir;
-    std::uint16_t format;  // kFormatVcxproj, kFormatVcxitems or kFormatVbproj
+    ProjectFormat format;  // kVcxproj, kVcxitems, kVbproj, kCsproj, kShproj or kProjitems
     // The solution's file name ("app.sln"); empty for a project chosen alone.
     std::string solutionFile;
     // The configuration the solution maps the project to ("Release|Win32"),

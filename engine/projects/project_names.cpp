@@ -38,20 +38,20 @@ std::string JoinListed(const std::string& dir, const std::string& name) {
     return joined + name;
 }
 
-ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
-                             bool openable, std::uint16_t format) {
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, NestedReader readNested,
+                             const SystemName& name, bool openable, ProjectFormat format) {
     const char* path = name.text.c_str();
     HeapBuffer text;
     std::size_t size = 0;
-    ReadOutcome r = openable ? load(path, text, &size) : ReadOutcome::kCannotOpen;
+    ReadOutcome r = openable ? source.load(path, text, &size) : ReadOutcome::kCannotOpen;
     if (r == ReadOutcome::kNoMemory) return r;
     std::uint32_t index = listing.ProjectCount();
     KindCode kind = ProjectKindCode(format);
     ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
     if (!listing.AddProject(path, kind, status)) return ReadOutcome::kNoMemory;
     if (r == ReadOutcome::kOk) {
-        listing.BeginProject(index, ProjectDirOf(name.text).c_str(), CountModeOf(kind));
-        r = ReadProjectText(listing, text.Data(), size, format);
+        r = readNested(listing, text.Data(), size,
+                       NestedProject{index, name.text, "", format, "", ""}, source);
         if (r == ReadOutcome::kNoMemory) return r;
     }
     if (r != ReadOutcome::kOk) {

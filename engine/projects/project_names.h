@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "engine/listing.h"
+#include "engine/projects/grammar_outcome.h"
 #include "engine/projects/project_encoding.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
@@ -26,6 +27,24 @@ SystemName SystemNameOf(std::string_view value, TextForm form);
 // converts, and never opened. False without memory.
 [[nodiscard]] bool AddNamedFile(Listing& listing, std::string_view value, TextForm form);
 
+// A grammar's scan that ends in kOk read the whole text; one that exhausted
+// memory ends the read.
+constexpr ReadOutcome ReadOutcomeOf(GrammarOutcome outcome) {
+    return outcome == GrammarOutcome::kOk ? ReadOutcome::kOk : ReadOutcome::kNoMemory;
+}
+
+// A sink's answer for a value that was kept (or not, for want of memory).
+constexpr GrammarOutcome KeptOrNoMemory(bool kept) {
+    return kept ? GrammarOutcome::kOk : GrammarOutcome::kNoMemory;
+}
+
+// A sink's answer after reading a project that the text names: one that
+// cannot be read is listed missing and the scan goes on; exhausted memory
+// stops it.
+constexpr GrammarOutcome GoOnUnlessNoMemory(ReadOutcome nested) {
+    return nested == ReadOutcome::kNoMemory ? GrammarOutcome::kNoMemory : GrammarOutcome::kOk;
+}
+
 // The directory part of a project path, or empty when its files are named as
 // written: a path without a separator, or one in ".".
 std::string ProjectDirOf(const std::string& projectPath);
@@ -35,10 +54,11 @@ std::string ProjectDirOf(const std::string& projectPath);
 std::string JoinListed(const std::string& dir, const std::string& name);
 
 // One project that a workspace or group names (name as the system spells
-// it; openable false: missing without a look), read in `format`: its
-// ProjectEntry, then its files joined to its directory. One that cannot be
+// it; openable false: missing without a look), loaded through source and
+// read in `format` by readNested: its ProjectEntry, then its files joined to
+// its directory. One that cannot be
 // read is listed missing and the caller goes on; only kNoMemory ends a read.
-ReadOutcome ReadNamedProject(Listing& listing, const ProjectLoader& load, const SystemName& name,
-                             bool openable, std::uint16_t format);
+ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, NestedReader readNested,
+                             const SystemName& name, bool openable, ProjectFormat format);
 
 }  // namespace lm

@@ -22,14 +22,14 @@ struct NameContext {
 
 // Every value the grammar yields goes to the listing; running out of memory
 // stops the scan.
-int AppendValue(void* context, const char* value) {
+GrammarOutcome AppendValue(void* context, const char* value) {
     auto* c = static_cast<NameContext*>(context);
-    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
+    return KeptOrNoMemory(AddNamedFile(*c->listing, value, c->form));
 }
 
-int AppendText(void* context, std::string_view value) {
+GrammarOutcome AppendText(void* context, std::string_view value) {
     auto* c = static_cast<NameContext*>(context);
-    return AddNamedFile(*c->listing, value, c->form) ? 0 : 2;
+    return KeptOrNoMemory(AddNamedFile(*c->listing, value, c->form));
 }
 
 bool StartsWithByteOrderMark(const char* text, std::size_t size) {
@@ -39,14 +39,10 @@ bool StartsWithByteOrderMark(const char* text, std::size_t size) {
     return size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
 }
 
-ReadOutcome FromScan(int r) {
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
-}
-
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
-                        std::uint16_t format) {
-    ProjectSyntax syntax = format == kFormatVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+                        ProjectFormat format) {
+    ProjectSyntax syntax =
+        format == ProjectFormat::kVcproj ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     // A plain text without a byte order mark is in the system code page and
     // is read where it lies: decoding would only copy it, and the copy was
     // the project's size again at the peak (7 MB at 100 000 listed files).
@@ -61,32 +57,39 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     NameContext context = {&listing, decoded.form};
     ValueSink sink = {AppendValue, &context};
     switch (format) {
-        case kFormatDsp:
-            return FromScan(ScanDsp(t, n, sink));
-        case kFormatVbp:
-            return FromScan(ScanVbp(t, n, sink));
-        case kFormatVcproj:
+        case ProjectFormat::kDsp:
+            return ReadOutcomeOf(ScanDsp(t, n, sink));
+        case ProjectFormat::kVbp:
+            return ReadOutcomeOf(ScanVbp(t, n, sink));
+        case ProjectFormat::kVcproj:
             // A text in the system code page reads as it always has; a
             // decoded one has its values whole.
-            if (decoded.form == TextForm::kSystemCodePage) return FromScan(ScanVcproj(t, n, sink));
-            return FromScan(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
+            if (decoded.form == TextForm::kSystemCodePage)
+                return ReadOutcomeOf(ScanVcproj(t, n, sink));
+            return ReadOutcomeOf(ScanVcprojUtf8(t, n, TextSink{AppendText, &context}));
         default:
             return ReadOutcome::kCannotOpen;
     }
 }
 
-}  // namespace
-
-KindCode ProjectKindCode(std::uint16_t format) {
-    for (const KindEntry& entry : kKindTable) {
-        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
-            return entry.code;
+bool IsMsbuildFormat(ProjectFormat format) {
+    switch (format) {
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj:
+        case ProjectFormat::kCsproj:
+        case ProjectFormat::kShproj:
+        case ProjectFormat::kProjitems:
+            return true;
+        default:
+            return false;
     }
-    return kUndefinedKind.code;
 }
 
+}  // namespace
+
 ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size,
-                            std::uint16_t format) {
+                            ProjectFormat format) {
     try {
         return ReadDecoded(listing, text, size, format);
     } catch (const std::bad_alloc&) {
@@ -94,39 +97,47 @@ ReadOutcome ReadProjectText(Listing& listing, const char* text, std::size_t size
     }
 }
 
+ReadOutcome ReadNestedProject(Listing& listing, const char* text, std::size_t size,
+                              const NestedProject& project, const ProjectSource& source) {
+    if (IsMsbuildFormat(project.format)) {
+        MsbuildProject msbuild = {project.index,  project.path,         project.solutionDir,
+                                  project.format, project.solutionFile, project.configuration};
+        return ReadMsbuildProject(listing, text, size, msbuild, source);
+    }
+    listing.BeginProject(project.index, ProjectDirOf(project.path).c_str(),
+                         CountModeOf(ProjectKindCode(project.format)));
+    return ReadProjectText(listing, text, size, project.format);
+}
+
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source) {
+                             ProjectFormat format, const ProjectSource& source) {
     switch (format) {
-        case kFormatDsw:
+        case ProjectFormat::kDsw:
             if (size == 0) return ReadOutcome::kCannotOpen;
-            return ReadWorkspaceText(listing, text, size, source.load);
-        case kFormatSln:
-        case kFormatSlnx:
+            return ReadWorkspaceText(listing, text, size, source, ReadNestedProject);
+        case ProjectFormat::kSln:
+        case ProjectFormat::kSlnx:
+            // An empty .slnx is no XML document, which its reader tells.
+            if (size == 0 && format == ProjectFormat::kSln) return ReadOutcome::kCannotOpen;
+            listing.ListEachFileOnce();
+            return ReadSolutionText(listing, text, size, format, source, ReadNestedProject);
+        case ProjectFormat::kVbg:
             if (size == 0) return ReadOutcome::kCannotOpen;
             listing.ListEachFileOnce();
-            return ReadSolutionText(listing, text, size, format, source);
-        case kFormatVbg:
-            if (size == 0) return ReadOutcome::kCannotOpen;
-            listing.ListEachFileOnce();
-            return ReadGroupText(listing, text, size, source.load);
-        case kFormatVcxproj:
-        case kFormatVcxitems:
-        case kFormatVbproj:
-        case kFormatCsproj:
-        case kFormatShproj:
-        case kFormatProjitems: {
-            listing.ListEachFileOnce();
-            MsbuildProject project = {kNoProject, "", "", format, "", ""};
-            return ReadMsbuildProject(listing, text, size, project, source);
-        }
+            return ReadGroupText(listing, text, size, source, ReadNestedProject);
         default:
+            if (IsMsbuildFormat(format)) {
+                listing.ListEachFileOnce();
+                MsbuildProject project = {kNoProject, "", "", format, "", ""};
+                return ReadMsbuildProject(listing, text, size, project, source);
+            }
             listing.BeginProject(kNoProject, "", CountModeOf(ProjectKindCode(format)));
             return ReadProjectText(listing, text, size, format);
     }
 }
 
 ReadOutcome ReadProjectFiles(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectLoader& load) {
+                             ProjectFormat format, const ProjectLoader& load) {
     ProjectSource source;
     source.load = load;
     return ReadProjectFiles(listing, text, size, format, source);

@@ -73,7 +73,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
-int ScanSln(const char* text, std::size_t size, const SlnSink& sink) {
+GrammarOutcome ScanSln(const char* text, std::size_t size, const SlnSink& sink) {
     bool inItems = false;
     std::size_t at = 0;
     while (at < size) {
@@ -86,7 +86,8 @@ int ScanSln(const char* text, std::size_t size, const SlnSink& sink) {
             inItems = false;
             SlnProject entry;
             if (ReadEntry(line, &entry) && sink.project != nullptr) {
-                if (int r = sink.project(sink.context, entry); r != 0) return r;
+                if (GrammarOutcome r = sink.project(sink.context, entry); r != GrammarOutcome::kOk)
+                    return r;
             }
         } else if (line == "EndProject" || line == "EndProjectSection" || line == "Global") {
             inItems = false;
@@ -95,10 +96,11 @@ int ScanSln(const char* text, std::size_t size, const SlnSink& sink) {
         } else if (inItems && !line.empty() && sink.solutionItem != nullptr) {
             std::string_view item = UpToNul(Trim(line.substr(0, line.find('='))));
             if (item.empty()) continue;
-            if (int r = sink.solutionItem(sink.context, item); r != 0) return r;
+            if (GrammarOutcome r = sink.solutionItem(sink.context, item); r != GrammarOutcome::kOk)
+                return r;
         }
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 unsigned SlnFormatVersion(const char* text, std::size_t size) {

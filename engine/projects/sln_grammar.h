@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/projects/grammar_outcome.h"
+
 namespace lm {
 
 // The type of a solution folder: its entry names no project file.
@@ -26,20 +28,20 @@ struct SlnProject {
     bool solutionFolder;           // typeGuid is kSolutionFolderType (any case)
 };
 
-// Views into the text, valid during the call. A non-zero result stops the
-// scan, and ScanSln returns it.
+// Views into the text, valid during the call. The first answer other than
+// kOk stops the scan, and ScanSln returns it.
 struct SlnSink {
-    int (*project)(void* context, const SlnProject& project);
+    GrammarOutcome (*project)(void* context, const SlnProject& project);
     // Each entry of a ProjectSection(SolutionItems): a file of the solution
     // (its left side), not a project. May be null.
-    int (*solutionItem)(void* context, std::string_view path);
+    GrammarOutcome (*solutionItem)(void* context, std::string_view path);
     void* context;
 };
 
 // Every entry line that starts (after blanks) with Project( and has a type,
 // a name and a path in double quotes. Lines end at LF or CR LF. Reads
 // text[0, size) only.
-int ScanSln(const char* text, std::size_t size, const SlnSink& sink);
+GrammarOutcome ScanSln(const char* text, std::size_t size, const SlnSink& sink);
 
 // The header's "Format Version" as major * 100 + minor (1200 for 12.00);
 // 0 without one. The header is the first line that is not blank.

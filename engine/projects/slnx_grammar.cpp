@@ -6,12 +6,12 @@
 
 namespace lm {
 
-int ScanSlnx(const char* text, std::size_t size, const SlnxSink& sink) {
+GrammarOutcome ScanSlnx(const char* text, std::size_t size, const SlnxSink& sink) {
     xml::Reader reader(text, size);
     std::string path;
     for (;;) {
         xml::Node node = reader.Next();
-        if (node == xml::Node::kDone) return 0;
+        if (node == xml::Node::kDone) return GrammarOutcome::kOk;
         if (node != xml::Node::kStart) continue;
         const TextSink* to = nullptr;
         if (reader.Name() == "Project") {
@@ -22,7 +22,7 @@ int ScanSlnx(const char* text, std::size_t size, const SlnxSink& sink) {
         if (to == nullptr || to->yield == nullptr || !reader.AttributeValue("Path", path)) continue;
         std::string_view value = UpToNul(path);
         if (value.empty()) continue;
-        if (int r = to->Yield(value); r != 0) return r;
+        if (GrammarOutcome r = to->Yield(value); r != GrammarOutcome::kOk) return r;
     }
 }
 

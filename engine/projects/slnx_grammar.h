@@ -21,6 +21,6 @@ struct SlnxSink {
 
 // Values are decoded and not empty. Reads text[0, size) only; the text is
 // UTF-8 (see project_encoding.h).
-int ScanSlnx(const char* text, std::size_t size, const SlnxSink& sink);
+GrammarOutcome ScanSlnx(const char* text, std::size_t size, const SlnxSink& sink);
 
 }  // namespace lm

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/projects/msbuild_reader.h"
 #include "engine/projects/project_encoding.h"
 #include "engine/projects/project_names.h"
 #include "engine/projects/sln_grammar.h"
 #include "engine/projects/slnx_grammar.h"
 #include "engine/projects/solution_configurations.h"
+#include "engine/projects/xml_reader.h"
 #include "support/path.h"
 
 namespace lm {
@@ -18,6 +18,7 @@ namespace {
 struct SolutionContext {
     Listing* listing;
     const ProjectSource* source;
+    NestedReader readNested;
     TextForm form;
     KindCode kind;                        // the solution's own
     std::uint32_t solution = kNoProject;  // its entry, made for its first item
@@ -27,40 +28,38 @@ struct SolutionContext {
 // The project kinds a solution's entries are read as; any other entry (a
 // setup, database, web or script project, a web site's folder) is listed
 // as not counted.
-bool IsSolutionMember(std::uint16_t format) {
+bool IsSolutionMember(ProjectFormat format) {
     switch (format) {
-        case kFormatVcxproj:
-        case kFormatVcxitems:
-        case kFormatVbproj:
-        case kFormatVcproj:
-        case kFormatCsproj:
-        case kFormatShproj:
-        case kFormatProjitems:
+        case ProjectFormat::kVcxproj:
+        case ProjectFormat::kVcxitems:
+        case ProjectFormat::kVbproj:
+        case ProjectFormat::kVcproj:
+        case ProjectFormat::kCsproj:
+        case ProjectFormat::kShproj:
+        case ProjectFormat::kProjitems:
             return true;
         default:
             return false;
     }
 }
 
-int FromOutcome(ReadOutcome r) {
-    return r == ReadOutcome::kNoMemory ? 2 : 0;
-}
-
-int ReadNamed(SolutionContext& c, std::string_view value, const std::string& configuration) {
-    if (value.empty()) return 0;
+GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value,
+                         const std::string& configuration) {
+    if (value.empty()) return GrammarOutcome::kOk;
     SystemName name = SystemNameOf(value, c.form);
     // A project that several entries name, however they write it, is read
     // once: its files would all be listed already.
     bool noMemory = false;
-    if (!c.listing->FirstTimeProject(name.text.c_str(), &noMemory)) return noMemory ? 2 : 0;
+    if (!c.listing->FirstTimeProject(name.text.c_str(), &noMemory))
+        return KeptOrNoMemory(!noMemory);
     // The solution is the chosen file: its directory is the one names are
     // seen from.
-    return FromOutcome(
-        ReadSolutionProject(*c.listing, name.text, name.complete, "", *c.source, configuration));
+    return GoOnUnlessNoMemory(ReadSolutionProject(*c.listing, name.text, name.complete, "",
+                                                  *c.source, c.readNested, configuration));
 }
 
-int OnSlnProject(void* context, const SlnProject& project) {
-    if (project.solutionFolder) return 0;
+GrammarOutcome OnSlnProject(void* context, const SlnProject& project) {
+    if (project.solutionFolder) return GrammarOutcome::kOk;
     auto* c = static_cast<SolutionContext*>(context);
     return ReadNamed(*c, project.path, c->configurations.ForSlnProject(project.projectGuid));
 }
@@ -79,7 +78,7 @@ bool IsCppProject(std::string_view path) {
     return endsWith(".vcxproj") || endsWith(".vcxitems");
 }
 
-int OnSlnxProject(void* context, std::string_view path) {
+GrammarOutcome OnSlnxProject(void* context, std::string_view path) {
     auto* c = static_cast<SolutionContext*>(context);
     return ReadNamed(*c, path, c->configurations.ForSlnxProject(path, IsCppProject(path)));
 }
@@ -88,49 +87,62 @@ int OnSlnxProject(void* context, std::string_view path) {
 // solution as its project, under its own extension's rule, and a file of
 // another kind is listed as such. Names are the solution's, whose
 // directory is the chosen file's.
-int OnSolutionItem(void* context, std::string_view value) {
+GrammarOutcome OnSolutionItem(void* context, std::string_view value) {
     auto* c = static_cast<SolutionContext*>(context);
-    if (value.empty()) return 0;
+    if (value.empty()) return GrammarOutcome::kOk;
     Listing& listing = *c->listing;
     if (c->solution == kNoProject) {
         c->solution = listing.ProjectCount();
         if (!listing.AddProject(listing.Result().chosenName.c_str(), c->kind, ProjectStatus::kRead))
-            return 2;
+            return GrammarOutcome::kNoMemory;
     }
-    listing.BeginProject(c->solution, "", kCountPerFile);
-    return AddNamedFile(listing, value, c->form) ? 0 : 2;
+    listing.BeginProject(c->solution, "", CountMode::kPerFile);
+    return KeptOrNoMemory(AddNamedFile(listing, value, c->form));
 }
 
-ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, std::uint16_t format,
-                        const ProjectSource& source) {
-    ProjectSyntax syntax = format == kFormatSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
+ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, ProjectFormat format,
+                        const ProjectSource& source, NestedReader readNested) {
+    ProjectSyntax syntax =
+        format == ProjectFormat::kSlnx ? ProjectSyntax::kXml : ProjectSyntax::kPlain;
     ProjectText decoded = DecodeProjectText(text, size, syntax);
-    SolutionContext context = {&listing,     &source,
-                               decoded.form, ProjectKindCode(format),
-                               kNoProject,   SolutionConfigurations()};
+    // An XML solution that is no XML document is refused, as Visual Studio
+    // refuses it; its entries would be a guess.
+    if (format == ProjectFormat::kSlnx) {
+        std::uint32_t line = xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
+        if (line != 0) {
+            listing.Result().notXmlLine = line;
+            return ReadOutcome::kCannotOpen;
+        }
+    }
+    SolutionContext context = {&listing,
+                               &source,
+                               readNested,
+                               decoded.form,
+                               ProjectKindCode(format),
+                               kNoProject,
+                               SolutionConfigurations()};
     std::string_view whole(decoded.text);
-    if (format == kFormatSlnx) {
+    if (format == ProjectFormat::kSlnx) {
         context.configurations.ReadSlnx(whole, source.configuration);
     } else {
         context.configurations.ReadSln(whole, source.configuration);
     }
-    int r;
-    if (format == kFormatSlnx) {
+    GrammarOutcome r;
+    if (format == ProjectFormat::kSlnx) {
         SlnxSink sink = {TextSink{OnSlnxProject, &context}, TextSink{OnSolutionItem, &context}};
         r = ScanSlnx(decoded.text.c_str(), decoded.text.size(), sink);
     } else {
         SlnSink sink = {OnSlnProject, OnSolutionItem, &context};
         r = ScanSln(decoded.text.c_str(), decoded.text.size(), sink);
     }
-    if (r == 0) return ReadOutcome::kOk;
-    return r == 2 ? ReadOutcome::kNoMemory : ReadOutcome::kCannotOpen;
+    return ReadOutcomeOf(r);
 }
 
 }  // namespace
 
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
                                 const std::string& solutionDir, const ProjectSource& source,
-                                const std::string& configuration) {
+                                NestedReader readNested, const std::string& configuration) {
     // By the file's own name: a path too long for the system still has
     // its kind, and is missing.
     std::vector<char> fileName(path.size() + 1);
@@ -138,7 +150,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     FileKind kind;
     (void)kind.ClassifyFile(fileName.data());
     if (path.size() > kMaxPathLength) complete = false;
-    std::uint16_t format = ProjectFormatOf(kind.Code());
+    ProjectFormat format = ProjectFormatOf(kind.Code());
     bool readable = KindCategoryOf(kind.Code()) == kCategoryProject && IsSolutionMember(format);
     std::uint32_t index = listing.ProjectCount();
     if (!readable) {
@@ -151,27 +163,25 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     std::size_t size = 0;
     ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
     if (r == ReadOutcome::kOk) {
-        if (format == kFormatVcproj) {
-            listing.BeginProject(index, ProjectDirOf(path).c_str(), CountModeOf(kind.Code()));
-            r = ReadProjectText(listing, text.Data(), size, format);
-        } else {
-            MsbuildProject project = {
-                index, path, solutionDir, format, listing.Result().chosenName, configuration};
-            r = ReadMsbuildProject(listing, text.Data(), size, project, source);
-        }
+        NestedProject project = {
+            index, path, solutionDir, format, listing.Result().chosenName, configuration};
+        r = readNested(listing, text.Data(), size, project, source);
     }
     if (r == ReadOutcome::kNoMemory) return r;
     if (r != ReadOutcome::kOk) {
-        listing.Result().projects[index].status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(path.c_str())) return ReadOutcome::kNoMemory;
+        ProjectEntry& entry = listing.Result().projects[index];
+        entry.status = ProjectStatus::kMissing;
+        if (!listing.AddMissingProject(path.c_str(), entry.notXmlLine))
+            return ReadOutcome::kNoMemory;
     }
     return ReadOutcome::kOk;
 }
 
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source) {
+                             ProjectFormat format, const ProjectSource& source,
+                             NestedReader readNested) {
     try {
-        return ReadDecoded(listing, text, size, format, source);
+        return ReadDecoded(listing, text, size, format, source, readNested);
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
     }

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
-// Reads the solution text (size bytes and a NUL) in `format` (kFormatSln
-// or kFormatSlnx). A project that cannot be read is listed missing and the
-// rest are read; only exhausted memory ends the read early.
+// Reads the solution text (size bytes and a NUL) in `format` (kSln or
+// kSlnx), each project it names loaded through source and read by
+// readNested. A project that cannot be read is listed missing and the rest
+// are read; only exhausted memory ends the read early.
 ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t size,
-                             std::uint16_t format, const ProjectSource& source);
+                             ProjectFormat format, const ProjectSource& source,
+                             NestedReader readNested);
 
 // Reads one project that a solution names, as the chosen file's directory
 // sees it (path, in the system code page; complete false: the system cannot
@@ -28,6 +30,7 @@ ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t siz
 // its own default).
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
                                 const std::string& solutionDir, const ProjectSource& source,
+                                NestedReader readNested,
                                 const std::string& configuration = std::string());
 
 }  // namespace lm

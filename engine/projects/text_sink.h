@@ -6,14 +6,16 @@
 
 #include <string_view>
 
+#include "engine/projects/grammar_outcome.h"
+
 namespace lm {
 
-// A non-zero result stops the scan, and the scan returns it.
+// The first answer other than kOk stops the scan, and the scan returns it.
 struct TextSink {
-    int (*yield)(void* context, std::string_view value);
+    GrammarOutcome (*yield)(void* context, std::string_view value);
     void* context;
 
-    int Yield(std::string_view value) const { return yield(context, value); }
+    GrammarOutcome Yield(std::string_view value) const { return yield(context, value); }
 };
 
 // value up to its first NUL.

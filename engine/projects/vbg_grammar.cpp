@@ -20,7 +20,7 @@ bool IsGroupKey(std::string_view key) {
 
 }  // namespace
 
-int ScanVbg(const char* text, std::size_t size, const TextSink& sink) {
+GrammarOutcome ScanVbg(const char* text, std::size_t size, const TextSink& sink) {
     std::size_t at = 0;
     while (at < size) {
         const void* lf = std::memchr(text + at, '\n', size - at);
@@ -33,9 +33,9 @@ int ScanVbg(const char* text, std::size_t size, const TextSink& sink) {
         std::string_view path = UpToNul(line.substr(equals + 1));
         if (!path.empty() && path.back() == '\r') path.remove_suffix(1);
         if (path.empty()) continue;
-        if (int r = sink.Yield(path); r != 0) return r;
+        if (GrammarOutcome r = sink.Yield(path); r != GrammarOutcome::kOk) return r;
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 }  // namespace lm

@@ -13,6 +13,6 @@ namespace lm {
 // The path of every Project= and StartupProject= line (keys whole, ASCII
 // case ignored; LF or CR LF), in the order of the text; an empty path is
 // passed over. Reads text[0, size) only.
-int ScanVbg(const char* text, std::size_t size, const TextSink& sink);
+GrammarOutcome ScanVbg(const char* text, std::size_t size, const TextSink& sink);
 
 }  // namespace lm

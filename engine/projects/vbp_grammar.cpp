@@ -27,7 +27,7 @@ Key KeyOf(const char* text, std::size_t begin, std::size_t end) {
 
 }  // namespace
 
-int ScanVbp(const char* text, std::size_t size, const ValueSink& sink) {
+GrammarOutcome ScanVbp(const char* text, std::size_t size, const ValueSink& sink) {
     std::size_t line = 0;
     while (line < size) {
         std::size_t lineEnd = scan::Find(text, line, size, '\n');
@@ -49,12 +49,14 @@ int ScanVbp(const char* text, std::size_t size, const ValueSink& sink) {
             if (key != Key::kOther) {
                 std::size_t end = lineEnd;
                 if (end > begin && text[end - 1] == '\r') --end;
-                if (int r = scan::YieldRange(sink, text, begin, end); r != 0) return r;
+                if (GrammarOutcome r = scan::YieldRange(sink, text, begin, end);
+                    r != GrammarOutcome::kOk)
+                    return r;
             }
         }
         line = lineEnd + 1;
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 }  // namespace lm

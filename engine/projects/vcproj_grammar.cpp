@@ -98,11 +98,11 @@ std::string ReadUtf8Value(const char* text, std::size_t at, std::size_t end) {
 
 // Reads the attributes of a File element from `at` (just after its tag
 // name). Hands RelativePath's value, as text[begin, end), to yieldValue.
-// Returns where the outer scan goes on, or sets *result to yieldValue's
-// non-zero result.
+// Returns where the outer scan goes on, and sets *result to yieldValue's
+// answer.
 template <typename YieldValue>
 std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
-                            YieldValue yieldValue, int* result) {
+                            YieldValue yieldValue, GrammarOutcome* result) {
     char name[kMaxName + 1];
     for (;;) {
         at = SkipSpace(text, at, size);
@@ -134,7 +134,7 @@ std::size_t ReadFileElement(const char* text, std::size_t at, std::size_t size,
 }
 
 template <typename YieldValue>
-int Scan(const char* text, std::size_t size, YieldValue yieldValue) {
+GrammarOutcome Scan(const char* text, std::size_t size, YieldValue yieldValue) {
     char tag[kMaxName + 1];
     std::size_t p = 0;
     while (p < size) {
@@ -147,27 +147,27 @@ int Scan(const char* text, std::size_t size, YieldValue yieldValue) {
             p = stop > p + 1 ? stop : p + 1;
             continue;
         }
-        int result = 0;
+        GrammarOutcome result = GrammarOutcome::kOk;
         p = ReadFileElement(text, stop, size, yieldValue, &result);
-        if (result != 0) return result;
+        if (result != GrammarOutcome::kOk) return result;
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 }  // namespace
 
-int ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
+GrammarOutcome ScanVcproj(const char* text, std::size_t size, const ValueSink& sink) {
     return Scan(text, size, [&](std::size_t begin, std::size_t end) {
-        if (begin == end) return 0;  // an empty value is passed over
+        if (begin == end) return GrammarOutcome::kOk;  // an empty value is passed over
         std::string value;
         ReadValue(text, begin, end, value);
         return sink.Yield(value.c_str());
     });
 }
 
-int ScanVcprojUtf8(const char* text, std::size_t size, const TextSink& sink) {
+GrammarOutcome ScanVcprojUtf8(const char* text, std::size_t size, const TextSink& sink) {
     return Scan(text, size, [&](std::size_t begin, std::size_t end) {
-        if (begin == end) return 0;
+        if (begin == end) return GrammarOutcome::kOk;
         return sink.Yield(ReadUtf8Value(text, begin, end));
     });
 }

@@ -10,6 +10,6 @@
 namespace lm {
 
 // The RelativePath of every File element; empty values are passed over.
-int ScanVcprojUtf8(const char* text, std::size_t size, const TextSink& sink);
+GrammarOutcome ScanVcprojUtf8(const char* text, std::size_t size, const TextSink& sink);
 
 }  // namespace lm

@@ -8,7 +8,7 @@
 
 namespace lm {
 
-int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
+GrammarOutcome ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
     bool comment = false;
     std::size_t pos = 0;
     while (pos < size) {
@@ -41,15 +41,15 @@ int ScanWorkspace(const char* text, std::size_t size, const ValueSink& sink) {
                 while (terminator < size && !scan::IsSpace(text[terminator])) ++terminator;
             }
             if (terminator > begin) {
-                int r = scan::YieldRange(sink, text, begin, terminator);
-                if (r != 0) return r;
+                GrammarOutcome r = scan::YieldRange(sink, text, begin, terminator);
+                if (r != GrammarOutcome::kOk) return r;
             }
             pos = terminator + 1;
             continue;
         }
         ++pos;
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 }  // namespace lm

@@ -5,14 +5,14 @@
 #include <cstddef>
 
 #include "engine/listing.h"
-#include "engine/projects/project_reader.h"
+#include "engine/projects/project_source.h"
 
 namespace lm {
 
 // Reads every project that the workspace text (size bytes and a NUL) names,
-// each through load. A project that cannot be read is listed as missing and
-// the rest are read; only exhausted memory ends the read early.
+// each loaded through source and read by readNested. A project that cannot be read is listed as
+// missing and the rest are read; only exhausted memory ends the read early.
 ReadOutcome ReadWorkspaceText(Listing& listing, const char* text, std::size_t size,
-                              const ProjectLoader& load);
+                              const ProjectSource& source, NestedReader readNested);
 
 }  // namespace lm

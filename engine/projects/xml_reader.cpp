@@ -224,4 +224,19 @@ void Reader::AppendContent(std::string& out) const {
     AppendDecoded(out, raw_.data(), 0, raw_.size(), Normalize::kText);
 }
 
+std::uint32_t NotXmlLine(const char* text, std::size_t size) {
+    Reader reader(text, size);
+    while (reader.Next() != Node::kDone) {
+    }
+    if (reader.RootState() == Root::kClosed) return 0;
+    std::uint64_t line = 1;
+    for (const char* p = text;
+         (p = static_cast<const char*>(
+              std::memchr(p, '\n', static_cast<std::size_t>(text + size - p)))) != nullptr;
+         ++p) {
+        ++line;
+    }
+    return line > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(line);
+}
+
 }  // namespace lm::xml

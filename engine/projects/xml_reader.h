@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,5 +90,10 @@ class Reader {
     bool rootSeen_ = false;
     bool rootClosed_ = false;
 };
+
+// 0 when the text holds its root element whole (Reader::RootState); else
+// the line, from 1, on which the text ends: where a reader finds it ending
+// without its root, or inside it.
+std::uint32_t NotXmlLine(const char* text, std::size_t size);
 
 }  // namespace lm::xml

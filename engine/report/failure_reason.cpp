@@ -26,9 +26,11 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
             return "「" + name +
                    "」は読み込めない種類のファイルです。読み込める拡張子: " + OfferedList();
         case CountOutcome::kCannotOpen:
-            // What the system said of it, when it said something.
+            // What the system said of it, when it said something; or that
+            // its text is no XML document.
             return "プロジェクトまたはワークスペース「" + name + "」を開けません。" +
-                   result.systemReason;
+                   result.systemReason +
+                   (result.notXmlLine != 0 ? NotXmlReason(result.notXmlLine) : std::string());
         case CountOutcome::kNoMemory:
             return "メモリ不足のため、アクションを実行できませんでした。";
         case CountOutcome::kCancelled:
@@ -40,6 +42,10 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
             return "「" + result.failedFile + "」を読み込めませんでした: " + result.systemReason;
     }
     return std::string();
+}
+
+std::string NotXmlReason(std::uint32_t line) {
+    return "XML として読めません (" + std::to_string(line) + " 行目)";
 }
 
 }  // namespace lm

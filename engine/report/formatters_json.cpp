@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
 #include "engine/report/system_text.h"
 
@@ -98,6 +99,11 @@ void AppendProjects(std::string& out, const CountResult& r) {
             out += "null";
         } else {
             AppendSystemText(out, p.configuration);
+        }
+        // Why a missing project could not be read, when that is known.
+        if (p.notXmlLine != 0) {
+            out += ",\"reason\":";
+            AppendSystemText(out, NotXmlReason(p.notXmlLine));
         }
         out += '}';
     }

@@ -1,3 +1,4 @@
+#include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
 #include "engine/report/terminal_text.h"
 
@@ -48,16 +49,23 @@ std::string Shown(const std::string& name, NameForm names) {
     return names == NameForm::kTerminal ? ControlsShown(name) : name;
 }
 
+// Each missing entry, a project that is no XML document with the reason
+// after its name.
 std::string MissingText(const CountResult& result, NameForm names) {
     std::string out;
+    auto why = result.missingNotXml.begin();
     // Appended in place: a missing name may be hundreds of megabytes.
-    for (const std::string& path : result.missing) {
+    for (std::size_t i = 0; i < result.missing.size(); ++i) {
+        const std::string& path = result.missing[i];
         out.append("\r\n");
         if (names == NameForm::kTerminal) {
             out.append(ControlsShown(path));
         } else {
             out.append(path);
         }
+        while (why != result.missingNotXml.end() && why->first < i) ++why;
+        if (why != result.missingNotXml.end() && why->first == i)
+            out.append(": ").append(NotXmlReason(why->second));
     }
     if (!out.empty()) out += "\r\n";
     return out;

@@ -16,8 +16,8 @@ std::size_t SumLanes(__m256i v) {
 }
 
 // As the SSE2 count: four accumulators, one compare each a round, 255
-// rounds at most, so that no byte lane passes 255. 54 GB/s on C text in
-// memory (SSE2: 47).
+// rounds at most, so that no byte lane passes 255 (line_scan_bench measures
+// it beside SSE2's; the figures are in docs/bench/).
 std::size_t CountByteAvx2(const char* data, std::size_t size, char b) {
     const __m256i needle = _mm256_set1_epi8(b);
     const __m256i zero = _mm256_setzero_si256();

@@ -12,8 +12,8 @@ namespace {
 // lane gains more than 1 a round: 255 rounds fill a lane at most to 255
 // before a sum of absolute differences folds them. (Two compares into one
 // lane wrapped at 128 rounds of dense text: 8 KiB of line feeds counted 0.)
-// Measured on C text in memory: 2.0 GB/s with memchr per line feed, 47 GB/s
-// here (8 MB, in cache).
+// On C text in memory this is many times faster than memchr per line feed
+// (line_scan_bench; the figures are in docs/bench/).
 std::size_t CountByteSse2(const char* data, std::size_t size, char b) {
     const __m128i needle = _mm_set1_epi8(b);
     const __m128i zero = _mm_setzero_si128();

@@ -11,26 +11,30 @@ std::size_t Smaller(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-LineCounter::LineCounter(std::uint8_t mode, LineSplit split)
+LineCounter::LineCounter(CountMode mode, LineSplit split)
     : LineCounter(ChosenSearch(), mode, split) {}
 
-LineCounter::LineCounter(const SearchVariant& search, std::uint8_t mode, LineSplit split)
+LineCounter::LineCounter(const SearchVariant& search, CountMode mode, LineSplit split)
     : search_(&search),
       scans_(search.popcnt ? &scan_text::kPopcntRuleScans : &scan_text::kPlainRuleScans) {
     Start(mode, split);
 }
 
-void LineCounter::Start(std::uint8_t mode, LineSplit split) {
+void LineCounter::Start(CountMode mode, LineSplit split) {
     bool blank = split == LineSplit::kFull;
-    if (split == LineSplit::kLines || (mode > 2 && !blank)) {
+    bool commented = mode == CountMode::kCStyle || mode == CountMode::kSemicolon ||
+                     mode == CountMode::kApostrophe;
+    if (split == LineSplit::kLines || (!commented && !blank)) {
         rule_ = Rule::kLineFeeds;
-    } else if (mode == 0) {
+    } else if (mode == CountMode::kCStyle) {
         rule_ = Rule::kCStyle;
         cStyle_ = scan_text::CStyleState{};
         cStyle_.blank = blank;
     } else {
         rule_ = Rule::kLeading;
-        commentByte_ = mode == 1 ? ';' : mode == 2 ? '\'' : '\0';
+        commentByte_ = mode == CountMode::kSemicolon    ? ';'
+                       : mode == CountMode::kApostrophe ? '\''
+                                                        : '\0';
         leading_ = scan_text::LeadingState{};
         leading_.comment = commentByte_ != '\0';
         leading_.blank = blank;

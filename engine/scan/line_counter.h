@@ -28,11 +28,11 @@ class LineCounter {
   public:
     // A counter of the rule of mode (as CountLineFigures) on the chosen
     // search variant, or on search.
-    LineCounter(std::uint8_t mode, LineSplit split);
-    LineCounter(const SearchVariant& search, std::uint8_t mode, LineSplit split);
+    LineCounter(CountMode mode, LineSplit split);
+    LineCounter(const SearchVariant& search, CountMode mode, LineSplit split);
 
     // Starts over for the next text, under the rule of mode.
-    void Start(std::uint8_t mode, LineSplit split);
+    void Start(CountMode mode, LineSplit split);
 
     // The next piece of the text (any size, 0 included).
     void Feed(const char* data, std::size_t size);

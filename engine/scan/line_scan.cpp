@@ -62,7 +62,7 @@ namespace {
 // The lines of the designer's header at the start of data that the rule
 // takes for code; 0 when it has none.
 std::uint64_t DesignerHeaderCode(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode) {
+                                 CountMode mode) {
     scan_text::UnitText text = scan_text::ReadMark(data, size);
     DesignerHeader header;
     if (header.Feed(text.data, text.units, text.kind)) header.Finish();
@@ -83,14 +83,14 @@ std::uint64_t DesignerHeaderCode(const SearchVariant& search, const char* data, 
 
 }  // namespace
 
-LineFigures CountLineFigures(const char* data, std::size_t size, std::uint8_t mode, LineSplit split,
+LineFigures CountLineFigures(const char* data, std::size_t size, CountMode mode, LineSplit split,
                              GeneratedTest test) {
     return CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
 }
 
 // A whole text is its own last piece: the counter takes it in place.
 LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, std::size_t size,
-                                 std::uint8_t mode, LineSplit split, GeneratedTest test) {
+                                 CountMode mode, LineSplit split, GeneratedTest test) {
     LineCounter counter(search, mode, split);
     LineFigures f = counter.Finish(data, size);
     if (test == GeneratedTest::kNone) return f;
@@ -104,7 +104,7 @@ LineFigures CountLineFiguresWith(const SearchVariant& search, const char* data, 
     return f;
 }
 
-std::int64_t CountTextLines(const char* data, std::size_t size, std::uint8_t mode,
+std::int64_t CountTextLines(const char* data, std::size_t size, CountMode mode,
                             bool excludeComments) {
     LineFigures f = CountLineFigures(data, size, mode,
                                      excludeComments ? LineSplit::kComments : LineSplit::kLines);

@@ -55,7 +55,7 @@ inline unsigned PopCount(std::uint32_t x) {
 // a + b + *carry, with the carry out of the top bit left in *carry. GCC
 // keeps the carry in the flags with _addcarry_u64 on x86-64 but spills it
 // with _addcarry_u32 in the 32-bit build, where this form does better
-// (measured: 4.7 against 4.4 GB/s for C on x86-64, 2.1 against 2.6 on i686).
+// (line_scan_bench in both builds; docs/bench/).
 inline BlockMask AddWithCarry(BlockMask a, BlockMask b, bool* carry) {
 #if defined(__x86_64__)
     unsigned long long total;

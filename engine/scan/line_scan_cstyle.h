@@ -9,11 +9,10 @@
 //    (LinesWithout) tell which lines have no text, no comment, nothing but
 //    blanks, and the counts are population counts of line-feed masks.
 //
-// Measured on generated C text in memory, comment lines counted
-// (line_scan_bench, x86-64): 1.6 GB/s for the scan over windows that
-// stepped over every "/" and "*" and carried one line at a time (kept in
-// tests/common/window_scan.cpp); this scan 3.1 GB/s on SSE2 masks and
-// 5.2 GB/s on AVX2 masks.
+// On C text in memory, comment lines counted, this scan is faster than the
+// scan over windows that stepped over every "/" and "*" and carried one
+// line at a time (kept in tests/common/window_scan.cpp) on both mask
+// widths (line_scan_bench; the figures are in docs/bench/).
 #pragma once
 
 #include "engine/scan/line_scan_blocks.h"
@@ -59,9 +58,9 @@ struct CStyleScan {
     // running). The carry out of the block is the comment that goes on. A
     // block with both kinds, or with the rare "/*/" (whose "*" cannot close)
     // or "*//" and "*/*" (whose "/" opens nothing), goes token by token in
-    // Sequence. Measured on generated C text (AVX2 masks): 3.2 GB/s with
-    // every token taken in turn (a branch that went the wrong way about once
-    // a comment), 4.2 GB/s with the carries.
+    // Sequence. Taking every token in turn was slower on C text (a branch
+    // that went the wrong way about once a comment) than the carries
+    // (line_scan_bench, docs/bench/).
     [[gnu::always_inline]] static BlockMask Comments(State& s, const BlockMasks& m) {
         // The first unit ends a token of the last block and starts nothing
         // (rare).
@@ -107,8 +106,8 @@ struct CStyleScan {
     // Sequence for the state in s. The state goes by value, not by
     // reference, and the masks from memory: a reference held by a call
     // would keep s in memory for every block, and masks kept at hand past
-    // the test would crowd the registers (4.9 against 5.3 GB/s for C on
-    // x86-64, 2.6 against 2.9 in the 32-bit build).
+    // the test would crowd the registers (slower in both builds; measured
+    // with line_scan_bench, docs/bench/).
     [[gnu::always_inline]] static BlockMask Resolve(State& s, BlockMask skip, const BlockMasks& m) {
         Resolved r = Sequence(s.inLine, s.inBlock, skip, m);
         s.inLine = r.inLine;

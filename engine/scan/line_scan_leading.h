@@ -4,9 +4,9 @@
 // line's first other unit: where it stops on a comment byte, the line is a
 // comment line. The carry of LinesWithout, with the line-end carriage
 // return taken as a blank, finds the blank lines. No step depends on what
-// a block holds. Measured on generated Basic text in memory (x86-64):
-// 1.6 GB/s line by line (a look at each line's start, a search for its line
-// feed), 5.1 GB/s on SSE2 masks, 12.8 GB/s on AVX2 masks.
+// a block holds. On Basic text in memory it runs several times faster than
+// a look at each line's start and a search for its line feed did
+// (line_scan_bench; the figures are in docs/bench/).
 #pragma once
 
 #include "engine/scan/line_scan_blocks.h"

@@ -64,7 +64,8 @@ struct RuleScans {
 };
 
 // The same code, compiled for any processor and with POPCNT (a population
-// count a block is a large part of a scan: 4.2 against 4.8 GB/s for C).
+// count a block is a large part of a scan; line_scan_bench measures both,
+// docs/bench/ has the figures).
 extern const RuleScans kPlainRuleScans;
 extern const RuleScans kPopcntRuleScans;
 

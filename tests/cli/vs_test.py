@@ -78,6 +78,43 @@ def fixture(*parts):
     return as_argument(os.path.normpath(os.path.join(FIXTURES, *parts)))
 
 
+class EvaluatedSolution(unittest.TestCase):
+    """tests/fixtures/vs/evaluated (see EXPECTED.md): the project's sources
+    in a folder that a .props names, a header that Directory.Build.props
+    adds, shared content found with GetDirectoryNameOfFileAbove, trace.cpp
+    in Debug|Win32 only and release_only.cpp in the Release builds."""
+
+    def test_each_configuration_gives_its_report(self):
+        cases = [
+            ("Evaluated.sln", [], 8, 750, 45),
+            ("Evaluated.sln", ["--config", "Release|x86"], 8, 769, 44),
+            ("Evaluated.sln", ["--config=Debug|x64"], 7, 692, 41),
+            (os.path.join("app", "app.vcxproj"), [], 8, 750, 45),
+            (os.path.join("app", "app.vcxproj"), ["--config", "Release|Win32"], 8, 769, 44),
+        ]
+        for name, options, files, size, lines in cases:
+            with self.subTest(name=name, options=options):
+                code, out, err = run(*options, fixture("evaluated", name))
+                self.assertEqual(code, 0, err)
+                kind = SOLUTION if name.endswith(".sln") else VCXPROJ
+                self.assertEqual(out, native(report(os.path.basename(name), kind, "0x1", files,
+                                                    size, lines)))
+
+    def test_json_names_the_files_and_the_configuration(self):
+        code, out, err = run("--json", "--by-file", "--config", "Release|x86",
+                             fixture("evaluated", "Evaluated.sln"))
+        self.assertEqual(code, 0, err)
+        obj = json.loads(out.decode("utf-8"))
+        self.assertEqual([(p["path"], p["configuration"], p["files"]) for p in obj["projects"]],
+                         [("app\\app.vcxproj", "Release|Win32", 8)])
+        self.assertEqual([e["path"] for e in obj["entries"]], [
+            "common\\version.h", "app\\..\\build\\..\\src\\main.cpp",
+            "app\\..\\build\\..\\src\\util.cpp", "app\\..\\build\\..\\src\\debug_log.cpp",
+            "SharedContent\\cpp\\Scenario.cpp", "app\\..\\build\\..\\src\\release_only.cpp",
+            "app\\app.h", "SharedContent\\cpp\\SampleConfiguration.h"])
+        self.assertEqual(obj["missing"], [])
+
+
 class MixedSolution(unittest.TestCase):
     """tests/fixtures/vs/mixed (see EXPECTED.md): C++ 2 files 113 bytes 10
     lines, C# 3/301/19 (its shared project's file among them), VB 1/151/7,
@@ -222,6 +259,22 @@ class MadeSolutions(unittest.TestCase):
             self.assertEqual((obj["files"], obj["bytes"], obj["lines"], obj["missing"]),
                              (2, 8 + 6, 2 + 3, []))
             self.assertEqual([p["path"] for p in obj["projects"]], ["app\\app.vcxproj"])
+
+    def test_a_project_that_is_no_xml_document_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            whole = vcxproj(["a.cpp"])
+            cut = whole[:whole.index("</ItemGroup>")]  # ends on its fifth line
+            write(os.path.join(d, "p", "p.vcxproj"), cut)
+            write(os.path.join(d, "all.sln"), sln(["p\\p.vcxproj"]))
+            code, out, err = run(as_argument(os.path.join(d, "p", "p.vcxproj")))
+            self.assertEqual((code, out), (1, b""))
+            self.assertEqual(err, native("カウントに失敗しました。\nプロジェクトまたはワークスペース「"
+                                         + as_argument(os.path.join(d, "p", "p.vcxproj"))
+                                         + "」を開けません。XML として読めません (5 行目)\n"))
+            code, out, err = run(as_argument(os.path.join(d, "all.sln")))
+            self.assertEqual(code, 0, err)
+            self.assertEqual(out, native(report("all.sln", SOLUTION, "0x1", 0, 0, 0) + HEADING +
+                                         "\np\\p.vcxproj: XML として読めません (5 行目)\n"))
 
     def test_an_empty_solution_cannot_be_counted(self):
         with tempfile.TemporaryDirectory() as d:

@@ -128,17 +128,17 @@ ReferenceFigures LeadingCommentFigures(const std::vector<std::uint32_t>& u,
 
 }  // namespace
 
-ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode) {
+ReferenceFigures ReferenceFiguresOf(const std::string& text, CountMode mode) {
     return ReferenceFiguresOfUnits(ReferenceUnits(text), mode);
 }
 
-ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& u, std::uint8_t mode) {
+ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& u, CountMode mode) {
     switch (mode) {
-        case 0:
+        case CountMode::kCStyle:
             return CStyleFigures(u);
-        case 1:
+        case CountMode::kSemicolon:
             return LeadingCommentFigures(u, ';');
-        case 2:
+        case CountMode::kApostrophe:
             return LeadingCommentFigures(u, '\'');
         default:
             return LeadingCommentFigures(u, kOddByte + 1);  // a unit no text holds
@@ -146,16 +146,17 @@ ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& u, st
 }
 
 std::int64_t ReferenceLines(const std::string& text) {
-    return ReferenceFiguresOf(text, 0xFF).lines;
+    return ReferenceFiguresOf(text, CountMode::kNone).lines;
 }
 
 std::int64_t ReferenceCStyleLines(const std::string& text) {
-    ReferenceFigures f = ReferenceFiguresOf(text, 0);
+    ReferenceFigures f = ReferenceFiguresOf(text, CountMode::kCStyle);
     return f.lines - f.comment;
 }
 
 std::int64_t ReferenceLeadingCommentLines(const std::string& text, char commentByte) {
-    ReferenceFigures f = ReferenceFiguresOf(text, commentByte == ';' ? 1 : 2);
+    ReferenceFigures f = ReferenceFiguresOf(
+        text, commentByte == ';' ? CountMode::kSemicolon : CountMode::kApostrophe);
     return f.lines - f.comment;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scan/count_mode.h"
+
 namespace lm::test {
 
 struct ReferenceFigures {
@@ -19,17 +21,16 @@ struct ReferenceFigures {
     std::int64_t blank;
 };
 
-// Lines, comment lines and blank lines of text under the rule of mode (0
-// C-style, 1 semicolon, 2 apostrophe, any other no comment lines).
-ReferenceFigures ReferenceFiguresOf(const std::string& text, std::uint8_t mode);
+// Lines, comment lines and blank lines of text under the rule of mode
+// (kPerFile and kNone have no comment lines).
+ReferenceFigures ReferenceFiguresOf(const std::string& text, CountMode mode);
 
 // The units of text after its mark: bytes, or 16-bit units (an odd last
 // byte as 0x10000, a unit of text).
 std::vector<std::uint32_t> ReferenceUnits(const std::string& text);
 
 // ReferenceFiguresOf on the units of a text.
-ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& units,
-                                         std::uint8_t mode);
+ReferenceFigures ReferenceFiguresOfUnits(const std::vector<std::uint32_t>& units, CountMode mode);
 
 // Line feeds of text, plus 1.
 std::int64_t ReferenceLines(const std::string& text);

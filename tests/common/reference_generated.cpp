@@ -108,8 +108,7 @@ bool ReferenceHasMarker(const std::string& text) {
     return false;
 }
 
-std::int64_t ReferenceGeneratedLines(const std::string& text, GeneratedTest test,
-                                     std::uint8_t mode) {
+std::int64_t ReferenceGeneratedLines(const std::string& text, GeneratedTest test, CountMode mode) {
     Units units = ReferenceUnits(text);
     std::int64_t all = static_cast<std::int64_t>(Lines(units).size());
     if (test == GeneratedTest::kNone) return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scan/count_mode.h"
 #include "engine/scan/generated_code.h"
 
 namespace lm::test {
@@ -19,7 +20,6 @@ bool ReferenceHasMarker(const std::string& text);
 
 // The generated lines of text under test and the rule of mode: every line
 // of a generated file, or the header's lines that the rule counts as code.
-std::int64_t ReferenceGeneratedLines(const std::string& text, GeneratedTest test,
-                                     std::uint8_t mode);
+std::int64_t ReferenceGeneratedLines(const std::string& text, GeneratedTest test, CountMode mode);
 
 }  // namespace lm::test

@@ -66,7 +66,7 @@ class CountFaults : public test::CountFixture {
         ASSERT_TRUE(dir_.Write("p.dsp", "SOURCE=a.c\r\nSOURCE=faulty.c\r\nSOURCE=c.c\r\n"));
     }
     CountOutcome Count(unsigned threads) {
-        return CountChosen(dir_.Join("p.dsp"), EXCLUDE_COMMENTS, threads);
+        return CountChosen(dir_.Join("p.dsp"), kExcludeComments, threads);
     }
 };
 

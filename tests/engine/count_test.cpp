@@ -59,7 +59,7 @@ TEST_F(CountTest, CountsOneFileOnDiskIntoTheReport) {
 
 TEST_F(CountTest, CommentExclusionAndFlagsShowInTheReport) {
     ASSERT_TRUE(dir_.Write("main.c", kMainC));
-    ASSERT_EQ(CountChosen(dir_.Join("main.c"), EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("main.c"), kExcludeComments), CountOutcome::kOk);
     std::string report = FormatReport(result_);
     EXPECT_NE(report.find("スキャンフラグ\t\t: 0x3\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("総行数\t\t\t: 4 行\r\n"), std::string::npos) << report;
@@ -74,7 +74,7 @@ TEST_F(CountTest, EachSourceKindCountsUnderItsOwnRule) {
     for (const auto& c : cases) {
         CountResult result;
         ASSERT_TRUE(dir_.Write(c.name, text));
-        ASSERT_EQ(test::CountAs(result, dir_.Join(c.name), EXCLUDE_COMMENTS), CountOutcome::kOk)
+        ASSERT_EQ(test::CountAs(result, dir_.Join(c.name), kExcludeComments), CountOutcome::kOk)
             << c.name;
         EXPECT_EQ(result.totalLines, c.lines) << c.name;
         EXPECT_EQ(result.totalBytes, static_cast<std::int64_t>(text.size()));
@@ -83,7 +83,7 @@ TEST_F(CountTest, EachSourceKindCountsUnderItsOwnRule) {
 
 TEST_F(CountTest, AnExcludedHeaderCountsNothing) {
     ASSERT_TRUE(dir_.Write("a.h", "x\n"));
-    ASSERT_EQ(CountChosen(dir_.Join("a.h"), EXCLUDE_HEADER), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("a.h"), kExcludeHeader), CountOutcome::kOk);
     EXPECT_EQ(result_.fileCount, 0);
     EXPECT_EQ(result_.totalBytes, 0);
     EXPECT_EQ(result_.totalLines, 0);
@@ -210,7 +210,7 @@ TEST_F(CountTest, TooLongJoinedNamesAreExcludedBeforeTheyAreMissing) {
     ASSERT_TRUE(dir_.Write(projectDir + "/p.dsp", "SOURCE=" + longName +
                                                       ".txt\r\nSOURCE=" + longName +
                                                       ".h\r\nSOURCE=" + longName + ".c\r\n"));
-    ASSERT_EQ(CountChosen(dir_.Join("w.dsw"), EXCLUDE_HEADER), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("w.dsw"), kExcludeHeader), CountOutcome::kOk);
     EXPECT_EQ(result_.fileCount, 1);
     EXPECT_EQ(Missing(), "\r\n" + projectDir + "\\" + longName + ".c\r\n");
     ASSERT_EQ(result_.files.size(), 3u);
@@ -247,7 +247,7 @@ TEST_F(CountTest, EveryThreadCountGivesTheOneThreadResult) {
         }
     }
     ASSERT_TRUE(dir_.Write("p.dsp", dsp));
-    for (ScanFlags flags : {ScanFlags{0}, EXCLUDE_COMMENTS | EXCLUDE_HEADER}) {
+    for (ScanFlags flags : {ScanFlags{0}, kExcludeComments | kExcludeHeader}) {
         CountResult one;
         ASSERT_EQ(test::CountAs(one, dir_.Join("p.dsp"), flags, 1, true), CountOutcome::kOk);
         EXPECT_EQ(one.missing.size(), 1000u - (flags != 0 ? 143u : 0u));
@@ -304,7 +304,7 @@ TEST_F(CountTest, DenseFilesCountEveryLine) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(dir_.Write("dense.c", c.text));
-        for (ScanFlags flags : {ScanFlags{0}, EXCLUDE_COMMENTS}) {
+        for (ScanFlags flags : {ScanFlags{0}, kExcludeComments}) {
             for (int round = 0; round < 2; ++round) {
                 ASSERT_EQ(CountChosen(dir_.Join("dense.c"), flags), CountOutcome::kOk);
                 EXPECT_EQ(result_.totalLines, c.lines) << c.text.size() << " flags " << flags;
@@ -336,14 +336,14 @@ TEST_F(CountTest, GeneratedLinesAreLeftOutOnRequestOnly) {
         std::int64_t lines;
     } cases[] = {
         {0, 19},
-        {EXCLUDE_COMMENTS, 15},
-        {EXCLUDE_BLANK, 13},
-        {EXCLUDE_COMMENTS | EXCLUDE_BLANK, 9},
+        {kExcludeComments, 15},
+        {kExcludeBlank, 13},
+        {kExcludeComments | kExcludeBlank, 9},
         {kExcludeGenerated, 7},
-        {kExcludeGenerated | EXCLUDE_COMMENTS, 5},
-        {kExcludeGenerated | EXCLUDE_BLANK, 4},
-        {kExcludeGenerated | EXCLUDE_COMMENTS | EXCLUDE_BLANK, 2},
-        {kExcludeGenerated | EXCLUDE_HEADER, 7},
+        {kExcludeGenerated | kExcludeComments, 5},
+        {kExcludeGenerated | kExcludeBlank, 4},
+        {kExcludeGenerated | kExcludeComments | kExcludeBlank, 2},
+        {kExcludeGenerated | kExcludeHeader, 7},
     };
     for (const auto& c : cases) {
         for (bool split : {false, true}) {
@@ -352,9 +352,9 @@ TEST_F(CountTest, GeneratedLinesAreLeftOutOnRequestOnly) {
                       CountOutcome::kOk);
             std::string what = "flags " + std::to_string(c.flags) + (split ? ", split" : "");
             EXPECT_EQ(r.totalLines, c.lines) << what;
-            EXPECT_EQ(r.fileCount, (c.flags & EXCLUDE_HEADER) != 0 ? 3 : 4) << what;
+            EXPECT_EQ(r.fileCount, (c.flags & kExcludeHeader) != 0 ? 3 : 4) << what;
             if (!r.split) continue;
-            std::uint64_t header = (c.flags & EXCLUDE_HEADER) != 0 ? 3 : 0;
+            std::uint64_t header = (c.flags & kExcludeHeader) != 0 ? 3 : 0;
             EXPECT_EQ(r.lines, 19 - header) << what;
             EXPECT_EQ(r.generated, 12 - header) << what;
             EXPECT_EQ(r.comment, 2u) << what;

@@ -87,7 +87,7 @@ TEST_F(FileRing, TheRingAndTheThreadsGiveOneResult) {
     ASSERT_EQ(mkfifo(dir_.Join("fifo.c").c_str(), 0600), 0);
     project += "SOURCE=dir.c\r\nSOURCE=fifo.c\r\n";
     ASSERT_TRUE(dir_.Write("p.dsp", project));
-    for (ScanFlags flags : {ScanFlags{0}, ScanFlags{EXCLUDE_COMMENTS | EXCLUDE_BLANK}}) {
+    for (ScanFlags flags : {ScanFlags{0}, ScanFlags{kExcludeComments | kExcludeBlank}}) {
         for (unsigned threads : {1u, 3u, 16u}) {
             bool same = false;
             std::string text = Both(dir_.Join("p.dsp"), flags, threads, &same);

@@ -60,20 +60,20 @@ TEST_F(FolderCount, EverySourceFileSortedAsWindowsSortsPaths) {
     EXPECT_EQ(test::Listed(result_),
               "a.cpp|B.H|lib.def|main.c|src\\bin2\\kept.c|ui\\Form1.frm|ui\\\x95\x5C\\m.bas|");
     // Each under its own rule: "//", ";" and "'" comment lines.
-    ASSERT_EQ(CountChosen(dir_.Join("tree"), EXCLUDE_COMMENTS | EXCLUDE_BLANK), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("tree"), kExcludeComments | kExcludeBlank), CountOutcome::kOk);
     EXPECT_EQ(result_.totalLines, 6);  // #define, EXPORTS, int main, kept, x = 1, x
     EXPECT_EQ(result_.fileCount, 7);
 }
 
 TEST_F(FolderCount, ExclusionsAndTheSameFiguresOnEveryThreadCount) {
-    ASSERT_EQ(CountChosen(dir_.Join("tree"), EXCLUDE_HEADER | EXCLUDE_DEF, 1), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("tree"), kExcludeHeader | kExcludeDef, 1), CountOutcome::kOk);
     std::string one = FormatTsv(result_);
     EXPECT_EQ(result_.fileCount, 5);
-    ASSERT_EQ(CountChosen(dir_.Join("tree"), EXCLUDE_HEADER | EXCLUDE_DEF, 8), CountOutcome::kOk);
+    ASSERT_EQ(CountChosen(dir_.Join("tree"), kExcludeHeader | kExcludeDef, 8), CountOutcome::kOk);
     EXPECT_EQ(FormatTsv(result_), one);
     // A trailing separator names the same folder.
     ASSERT_EQ(
-        CountChosen(dir_.Join("tree") + test::NativeSeparator(), EXCLUDE_HEADER | EXCLUDE_DEF, 8),
+        CountChosen(dir_.Join("tree") + test::NativeSeparator(), kExcludeHeader | kExcludeDef, 8),
         CountOutcome::kOk);
     EXPECT_EQ(FormatTsv(result_), one);
     EXPECT_EQ(result_.chosenName, "tree");

@@ -11,6 +11,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
 #include <winioctl.h>
 #else
 #include <fcntl.h>
@@ -69,7 +70,7 @@ TEST_F(HostileFiles, AHundredMegabyteLineCounts) {
     std::string big(100 << 20, 'x');
     ASSERT_TRUE(dir_.Write("big.c", big));
     big.clear();
-    ASSERT_EQ(CountProject({"big.c"}, EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(CountProject({"big.c"}, kExcludeComments), CountOutcome::kOk);
     EXPECT_EQ(result_.totalBytes, 100 << 20);
     EXPECT_EQ(result_.totalLines, 1);
 }
@@ -120,7 +121,7 @@ TEST_F(HostileFiles, AFileOf5GiBCountsWhole) {
 #endif
     // Comment and blank lines taken off: the "/" is text, the last two
     // lines are blank.
-    ASSERT_EQ(CountProject({"huge.c", "ok.c"}, EXCLUDE_COMMENTS | EXCLUDE_BLANK),
+    ASSERT_EQ(CountProject({"huge.c", "ok.c"}, kExcludeComments | kExcludeBlank),
               CountOutcome::kOk);
     EXPECT_EQ(Missing(), "");
     EXPECT_EQ(result_.totalBytes, size + 2);

@@ -150,8 +150,8 @@ TEST(ClassifyFile, NamesOfAPathBufferAndNoLonger) {
     FileKind kind;
     EXPECT_STREQ(kind.ClassifyFile((name + ".inl").c_str()), "C++ヘッダファイル");
     EXPECT_STREQ(kind.ClassifyFile((name + "n.inl").c_str()), "<未定義>");
-    EXPECT_EQ(CountModeOfPath((name + ".vb").c_str()), kCountApostrophe);
-    EXPECT_EQ(CountModeOfPath((name + "nn.vb").c_str()), kCountNone);
+    EXPECT_EQ(CountModeOfPath((name + ".vb").c_str()), CountMode::kApostrophe);
+    EXPECT_EQ(CountModeOfPath((name + "nn.vb").c_str()), CountMode::kNone);
     EXPECT_EQ(ExclusionClassOf((name + "nn.c").c_str()), 0u);
     EXPECT_EQ(ExclusionClassOf((name + "nnn.c").c_str()), kUnknownExclusionClass);
 }
@@ -166,36 +166,36 @@ TEST(KindCodeContract, JsonKindCodesNeverChange) {
         ProjectFormat format;
         KindCategory category;
     } cases[] = {
-        {"a.c", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.h", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.cpp", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.hpp", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.rc", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.def", 0x010001, kCountSemicolon, kFormatNone, kCategorySource},
-        {"a.frm", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
-        {"a.bas", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
-        {"a.cls", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
-        {"a.dsp", 0x000100, kCountCStyle, kFormatDsp, kCategoryProject},
-        {"a.dsw", 0x000200, kCountCStyle, kFormatDsw, kCategoryProject},
-        {"a.vbp", 0x000302, kCountApostrophe, kFormatVbp, kCategoryProject},
-        {"a.vcproj", 0x000400, kCountCStyle, kFormatVcproj, kCategoryProject},
-        {"a", 0xFF05FF, kCountNone, kFormatUndefined, kCategoryUndefined},
-        {"a.cc", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.cxx", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.hh", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.hxx", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.inl", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.vb", 0x010002, kCountApostrophe, kFormatNone, kCategorySource},
-        {"a.sln", 0x000603, kCountPerFile, kFormatSln, kCategoryProject},
-        {"a.slnx", 0x000703, kCountPerFile, kFormatSlnx, kCategoryProject},
-        {"a.vcxproj", 0x000803, kCountPerFile, kFormatVcxproj, kCategoryProject},
-        {"a.vcxitems", 0x000903, kCountPerFile, kFormatVcxitems, kCategoryProject},
-        {"a.vbproj", 0x000A03, kCountPerFile, kFormatVbproj, kCategoryProject},
-        {"a.vbg", 0x000B03, kCountPerFile, kFormatVbg, kCategoryProject},
-        {"a.cs", 0x010000, kCountCStyle, kFormatNone, kCategorySource},
-        {"a.csproj", 0x000C03, kCountPerFile, kFormatCsproj, kCategoryProject},
-        {"a.shproj", 0x000D03, kCountPerFile, kFormatShproj, kCategoryProject},
-        {"a.projitems", 0x000E03, kCountPerFile, kFormatProjitems, kCategoryProject},
+        {"a.c", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.h", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.cpp", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.hpp", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.rc", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.def", 0x010001, CountMode::kSemicolon, ProjectFormat::kNone, kCategorySource},
+        {"a.frm", 0x010002, CountMode::kApostrophe, ProjectFormat::kNone, kCategorySource},
+        {"a.bas", 0x010002, CountMode::kApostrophe, ProjectFormat::kNone, kCategorySource},
+        {"a.cls", 0x010002, CountMode::kApostrophe, ProjectFormat::kNone, kCategorySource},
+        {"a.dsp", 0x000100, CountMode::kCStyle, ProjectFormat::kDsp, kCategoryProject},
+        {"a.dsw", 0x000200, CountMode::kCStyle, ProjectFormat::kDsw, kCategoryProject},
+        {"a.vbp", 0x000302, CountMode::kApostrophe, ProjectFormat::kVbp, kCategoryProject},
+        {"a.vcproj", 0x000400, CountMode::kCStyle, ProjectFormat::kVcproj, kCategoryProject},
+        {"a", 0xFF05FF, CountMode::kNone, ProjectFormat::kUndefined, kCategoryUndefined},
+        {"a.cc", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.cxx", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.hh", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.hxx", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.inl", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.vb", 0x010002, CountMode::kApostrophe, ProjectFormat::kNone, kCategorySource},
+        {"a.sln", 0x000603, CountMode::kPerFile, ProjectFormat::kSln, kCategoryProject},
+        {"a.slnx", 0x000703, CountMode::kPerFile, ProjectFormat::kSlnx, kCategoryProject},
+        {"a.vcxproj", 0x000803, CountMode::kPerFile, ProjectFormat::kVcxproj, kCategoryProject},
+        {"a.vcxitems", 0x000903, CountMode::kPerFile, ProjectFormat::kVcxitems, kCategoryProject},
+        {"a.vbproj", 0x000A03, CountMode::kPerFile, ProjectFormat::kVbproj, kCategoryProject},
+        {"a.vbg", 0x000B03, CountMode::kPerFile, ProjectFormat::kVbg, kCategoryProject},
+        {"a.cs", 0x010000, CountMode::kCStyle, ProjectFormat::kNone, kCategorySource},
+        {"a.csproj", 0x000C03, CountMode::kPerFile, ProjectFormat::kCsproj, kCategoryProject},
+        {"a.shproj", 0x000D03, CountMode::kPerFile, ProjectFormat::kShproj, kCategoryProject},
+        {"a.projitems", 0x000E03, CountMode::kPerFile, ProjectFormat::kProjitems, kCategoryProject},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -213,10 +213,12 @@ TEST(CountMode, OfAPathIsItsOwnExtensionsRule) {
         const char* path;
         CountMode mode;
     } cases[] = {
-        {"a.c", kCountCStyle},       {"A.INL", kCountCStyle},    {"x\\y.hxx", kCountCStyle},
-        {"a.Def", kCountSemicolon},  {"a.vb", kCountApostrophe}, {"Form1.FRM", kCountApostrophe},
-        {"a.txt", kCountNone},       {"a", kCountNone},          {"", kCountNone},
-        {"a.vbp", kCountApostrophe}, {"a.sln", kCountPerFile},   {"res\\a.ico", kCountNone},
+        {"a.c", CountMode::kCStyle},      {"A.INL", CountMode::kCStyle},
+        {"x\\y.hxx", CountMode::kCStyle}, {"a.Def", CountMode::kSemicolon},
+        {"a.vb", CountMode::kApostrophe}, {"Form1.FRM", CountMode::kApostrophe},
+        {"a.txt", CountMode::kNone},      {"a", CountMode::kNone},
+        {"", CountMode::kNone},           {"a.vbp", CountMode::kApostrophe},
+        {"a.sln", CountMode::kPerFile},   {"res\\a.ico", CountMode::kNone},
     };
     for (const auto& c : cases) EXPECT_EQ(CountModeOfPath(c.path), c.mode) << c.path;
 }
@@ -229,15 +231,15 @@ TEST(CountMode, ForAListedFileFollowsTheChosenKind) {
         const char* listed;
         CountMode mode;
     } cases[] = {
-        {"p.vbp", "a.c", kCountApostrophe},     {"p.vbp", "m.bas", kCountApostrophe},
-        {"p.dsp", "a.def", kCountCStyle},       {"p.dsw", "f.frm", kCountCStyle},
-        {"p.vcproj", "a.vb", kCountCStyle},     {"a.def", "a.def", kCountSemicolon},
-        {"p.vcxproj", "a.c", kCountCStyle},     {"p.vcxproj", "a.def", kCountSemicolon},
-        {"s.sln", "m.vb", kCountApostrophe},    {"s.slnx", "x.inl", kCountCStyle},
-        {"g.vbg", "m.BAS", kCountApostrophe},   {"p.vbproj", "a.txt", kCountNone},
-        {"i.vcxitems", "a.cxx", kCountCStyle},  {"p.csproj", "a.cs", kCountCStyle},
-        {"p.csproj", "m.vb", kCountApostrophe}, {"s.shproj", "a.CS", kCountCStyle},
-        {"s.projitems", "a.txt", kCountNone},
+        {"p.vbp", "a.c", CountMode::kApostrophe},     {"p.vbp", "m.bas", CountMode::kApostrophe},
+        {"p.dsp", "a.def", CountMode::kCStyle},       {"p.dsw", "f.frm", CountMode::kCStyle},
+        {"p.vcproj", "a.vb", CountMode::kCStyle},     {"a.def", "a.def", CountMode::kSemicolon},
+        {"p.vcxproj", "a.c", CountMode::kCStyle},     {"p.vcxproj", "a.def", CountMode::kSemicolon},
+        {"s.sln", "m.vb", CountMode::kApostrophe},    {"s.slnx", "x.inl", CountMode::kCStyle},
+        {"g.vbg", "m.BAS", CountMode::kApostrophe},   {"p.vbproj", "a.txt", CountMode::kNone},
+        {"i.vcxitems", "a.cxx", CountMode::kCStyle},  {"p.csproj", "a.cs", CountMode::kCStyle},
+        {"p.csproj", "m.vb", CountMode::kApostrophe}, {"s.shproj", "a.CS", CountMode::kCStyle},
+        {"s.projitems", "a.txt", CountMode::kNone},
     };
     for (const auto& c : cases) {
         FileKind kind;
@@ -259,13 +261,13 @@ TEST(ExclusionClass, ByExtension) {
         {"a.bas", 0},
         {"a.cls", 0},
         {"a.vb", 0},
-        {"a.h", EXCLUDE_HEADER},
-        {"a.hpp", EXCLUDE_HEADER},
-        {"a.hh", EXCLUDE_HEADER},
-        {"a.HXX", EXCLUDE_HEADER},
-        {"a.inl", EXCLUDE_HEADER},
-        {"a.rc", EXCLUDE_RESOURCE},
-        {"a.def", EXCLUDE_DEF},
+        {"a.h", kExcludeHeader},
+        {"a.hpp", kExcludeHeader},
+        {"a.hh", kExcludeHeader},
+        {"a.HXX", kExcludeHeader},
+        {"a.inl", kExcludeHeader},
+        {"a.rc", kExcludeResource},
+        {"a.def", kExcludeDef},
         {"a.dsp", kUnknownExclusionClass},
         {"a.sln", kUnknownExclusionClass},
         {"a.vcxitems", kUnknownExclusionClass},
@@ -281,7 +283,7 @@ TEST(ExclusionClass, ByExtension) {
 TEST(AdmitFile, ExcludesByExtensionAndFlags) {
     const struct {
         const char* path;
-        ScanFlags flags;  // as ticked; SCAN_KNOWN_ONLY is added
+        ScanFlags flags;  // as ticked; kScanKnownOnly is added
         bool admitted;
     } cases[] = {
         {"a.c", 0xE2, true},
@@ -290,43 +292,43 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
         {"m.bas", 0xE2, true},
         {"k.cls", 0xE2, true},
         {"a.h", 0, true},
-        {"a.h", EXCLUDE_HEADER, false},
-        {"a.HPP", EXCLUDE_HEADER, false},
-        {"a.hpp", EXCLUDE_RESOURCE, true},
-        {"r.rc", EXCLUDE_RESOURCE, false},
-        {"r.rc", EXCLUDE_DEF, true},
-        {"d.def", EXCLUDE_DEF, false},
+        {"a.h", kExcludeHeader, false},
+        {"a.HPP", kExcludeHeader, false},
+        {"a.hpp", kExcludeResource, true},
+        {"r.rc", kExcludeResource, false},
+        {"r.rc", kExcludeDef, true},
+        {"d.def", kExcludeDef, false},
         {"d.def", 0, true},
         {"readme.txt", 0, false},
         {"res\\app.ico", 0, false},
         {"p.dsp", 0, false},
         {"Makefile", 0, false},
         {"", 0, false},
-        {"a.c", EXCLUDE_COMMENTS, true},
+        {"a.c", kExcludeComments, true},
         {"a.cc", 0xE2, true},
         {"a.cxx", 0xE2, true},
         {"m.vb", 0xE2, true},
         {"a.hh", 0, true},
-        {"a.hh", EXCLUDE_HEADER, false},
-        {"a.Hxx", EXCLUDE_HEADER, false},
-        {"a.inl", EXCLUDE_HEADER, false},
-        {"a.inl", EXCLUDE_RESOURCE | EXCLUDE_DEF, true},
+        {"a.hh", kExcludeHeader, false},
+        {"a.Hxx", kExcludeHeader, false},
+        {"a.inl", kExcludeHeader, false},
+        {"a.inl", kExcludeResource | kExcludeDef, true},
         // Leaving blank lines out is a counting option: it excludes no kind.
-        {"a.inl", EXCLUDE_BLANK, true},
-        {"a.c", EXCLUDE_BLANK | EXCLUDE_COMMENTS, true},
+        {"a.inl", kExcludeBlank, true},
+        {"a.c", kExcludeBlank | kExcludeComments, true},
         {"s.sln", 0, false},
         {"p.vcxproj", 0, false},
         {"i.vcxitems", 0, false},
         {"a.cs", 0xE2, true},
         {"p.csproj", 0, false},
         {"s.shproj", 0, false},
-        {"\x95\x5C\\\x94\x5C.hh", EXCLUDE_HEADER, false},
-        {"\x95\x5C\\\x83\x5C.cc", EXCLUDE_HEADER, true},
+        {"\x95\x5C\\\x94\x5C.hh", kExcludeHeader, false},
+        {"\x95\x5C\\\x83\x5C.cc", kExcludeHeader, true},
     };
     CodePage932 codePage;
     ASSERT_TRUE(codePage.Chosen());
     for (const auto& c : cases) {
-        bool admitted = (ExclusionClassOf(c.path) & (c.flags | SCAN_KNOWN_ONLY)) == 0;
+        bool admitted = (ExclusionClassOf(c.path) & (c.flags | kScanKnownOnly)) == 0;
         EXPECT_EQ(admitted, c.admitted) << c.path << " " << c.flags;
     }
 }
@@ -426,7 +428,7 @@ TEST_F(ChosenSourceKinds, CountUnderTheirOwnRule) {
         ASSERT_TRUE(dir_.Write(c.name, text)) << c.name;
         for (bool exclude : {false, true}) {
             CountResult job;
-            ASSERT_EQ(test::CountAs(job, dir_.Join(c.name), exclude ? EXCLUDE_COMMENTS : 0),
+            ASSERT_EQ(test::CountAs(job, dir_.Join(c.name), exclude ? kExcludeComments : 0),
                       CountOutcome::kOk)
                 << c.name;
             EXPECT_EQ(job.fileCount, 1) << c.name;

@@ -293,7 +293,7 @@ TEST(NamesReaders, ASolutionLoadsAProjectOnceForAllItsEntries) {
     };
     CountResult result;
     Listing listing(result);
-    ASSERT_EQ(ReadProjectFiles(listing, sln.c_str(), sln.size(), kFormatSln, load),
+    ASSERT_EQ(ReadProjectFiles(listing, sln.c_str(), sln.size(), ProjectFormat::kSln, load),
               ReadOutcome::kOk);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(result.projects.size(), 1u);

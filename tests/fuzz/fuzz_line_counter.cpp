@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = Text(data, size);
     const char* p = text.data();
     const std::size_t n = text.size();
-    const std::uint8_t modes[] = {0, 1, 2, 0xFF};
+    const lm::CountMode modes[] = {lm::CountMode::kCStyle, lm::CountMode::kSemicolon,
+                                   lm::CountMode::kApostrophe, lm::CountMode::kNone};
     const std::vector<std::uint32_t> units = lm::test::ReferenceUnits(text);
     lm::test::ReferenceFigures want[4];
     for (int i = 0; i < 4; ++i) want[i] = lm::test::ReferenceFiguresOfUnits(units, modes[i]);
@@ -49,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(window.lines == want[0].lines && window.comment == want[0].comment &&
                window.blank == want[0].blank);
     // The dispatching entry points are one of the variants below.
-    FUZZ_CHECK(lm::CountTextLines(p, n, 0, true) == want[0].lines - want[0].comment);
-    FUZZ_CHECK(lm::CountLineFigures(p, n, 0, lm::LineSplit::kFull).blank ==
+    FUZZ_CHECK(lm::CountTextLines(p, n, lm::CountMode::kCStyle, true) ==
+               want[0].lines - want[0].comment);
+    FUZZ_CHECK(lm::CountLineFigures(p, n, lm::CountMode::kCStyle, lm::LineSplit::kFull).blank ==
                static_cast<std::uint64_t>(want[0].blank));
     for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
         if (!lm::RunsHere(v->isa)) continue;
@@ -81,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lm::LineFigures fed = counter.Finish(piece.data(), piece.size());
             FUZZ_CHECK(fed.lines == lines && fed.comment == comment && fed.blank == blank);
         }
-        FUZZ_CHECK(lm::CountLineFiguresWith(*v, p, n, 0, lm::LineSplit::kLines).lines ==
-                   static_cast<std::uint64_t>(want[0].lines));
+        FUZZ_CHECK(lm::CountLineFiguresWith(*v, p, n, lm::CountMode::kCStyle, lm::LineSplit::kLines)
+                       .lines == static_cast<std::uint64_t>(want[0].lines));
     }
     return 0;
 }

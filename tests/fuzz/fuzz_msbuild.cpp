@@ -21,38 +21,38 @@ struct Run {
     static Run& Of(void* c) { return *static_cast<Run*>(c); }
 };
 
-int OnItem(void* c, const lm::MsbuildItem& i) {
+lm::GrammarOutcome OnItem(void* c, const lm::MsbuildItem& i) {
     Run& r = Run::Of(c);
     for (std::string_view v : {i.element, i.include, i.exclude, i.remove, i.update}) r.Check(v);
     FUZZ_CHECK(!i.element.empty());
     r.events.push_back("i" + std::string(i.element) + "|" + std::string(i.include) + "|" +
                        std::string(i.exclude) + "|" + std::string(i.remove) + "|" +
                        std::string(i.update));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
-int OnImport(void* c, std::string_view project, std::string_view sdk) {
+lm::GrammarOutcome OnImport(void* c, std::string_view project, std::string_view sdk) {
     Run& r = Run::Of(c);
     r.Check(project);
     r.Check(sdk);
     r.events.push_back("m" + std::string(project) + "|" + std::string(sdk));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
-int OnSdk(void* c, std::string_view sdk) {
+lm::GrammarOutcome OnSdk(void* c, std::string_view sdk) {
     Run& r = Run::Of(c);
     r.Check(sdk);
     FUZZ_CHECK(!sdk.empty());
     r.events.push_back("s" + std::string(sdk));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
-int OnProperty(void* c, std::string_view name, std::string_view value) {
+lm::GrammarOutcome OnProperty(void* c, std::string_view name, std::string_view value) {
     Run& r = Run::Of(c);
     r.Check(name);
     FUZZ_CHECK(!lm::fuzz::HasNul(value));
     r.events.push_back("p" + std::string(name) + "=" + std::string(value));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run second{&text, plain, {}};
     for (Run* run : {&first, &second}) {
         lm::MsbuildSink sink = {OnItem, OnImport, OnSdk, OnProperty, run};
-        FUZZ_CHECK(lm::ScanMsbuild(text.Data(), text.Size(), sink) == 0);
+        FUZZ_CHECK(lm::ScanMsbuild(text.Data(), text.Size(), sink) == lm::GrammarOutcome::kOk);
     }
     FUZZ_CHECK(first.events == second.events);
     return 0;

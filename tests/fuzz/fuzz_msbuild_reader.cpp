@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::uint16_t formats[] = {lm::kFormatVcxproj, lm::kFormatVbproj, lm::kFormatVcxitems};
+    const lm::ProjectFormat formats[] = {lm::ProjectFormat::kVcxproj, lm::ProjectFormat::kVbproj,
+                                         lm::ProjectFormat::kVcxitems};
     lm::fuzz::RunReader(data + 1, size - 1, formats[data[0] % 3], true);
     return 0;
 }

@@ -14,20 +14,20 @@ void CheckValue(std::string_view v) {
     FUZZ_CHECK(v.find('\n') == std::string_view::npos);
 }
 
-int OnProject(void*, const lm::SlnProject& p) {
+lm::GrammarOutcome OnProject(void*, const lm::SlnProject& p) {
     for (std::string_view v : {p.typeGuid, p.name, p.path, p.projectGuid}) CheckValue(v);
     bool folder = p.typeGuid.size() == lm::kSolutionFolderType.size();
     for (std::size_t i = 0; folder && i < p.typeGuid.size(); ++i) {
         folder = lm::AsciiUpper(p.typeGuid[i]) == lm::kSolutionFolderType[i];
     }
     FUZZ_CHECK(p.solutionFolder == folder);
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
-int OnItem(void*, std::string_view path) {
+lm::GrammarOutcome OnItem(void*, std::string_view path) {
     CheckValue(path);
     FUZZ_CHECK(!path.empty() && path.find('=') == std::string_view::npos);
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lm::fuzz::ExactText text(data, size);
     g_text = &text;
     lm::SlnSink sink = {OnProject, OnItem, nullptr};
-    FUZZ_CHECK(lm::ScanSln(text.Data(), text.Size(), sink) == 0);
+    FUZZ_CHECK(lm::ScanSln(text.Data(), text.Size(), sink) == lm::GrammarOutcome::kOk);
     FUZZ_CHECK(lm::SlnFormatVersion(text.Data(), text.Size()) <= 999999);
     return 0;
 }

@@ -5,11 +5,11 @@
 
 namespace {
 
-int OnPath(void* context, std::string_view path) {
+lm::GrammarOutcome OnPath(void* context, std::string_view path) {
     const auto* text = static_cast<const lm::fuzz::ExactText*>(context);
     FUZZ_CHECK(!path.empty() && !lm::fuzz::HasNul(path));
     if (!text->HasAny("&\t\r\n")) FUZZ_CHECK(text->Contains(path));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
 }  // namespace
@@ -17,6 +17,6 @@ int OnPath(void* context, std::string_view path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lm::fuzz::ExactText text(data, size);
     lm::SlnxSink sink = {{OnPath, &text}, {OnPath, &text}};
-    FUZZ_CHECK(lm::ScanSlnx(text.Data(), text.Size(), sink) == 0);
+    FUZZ_CHECK(lm::ScanSlnx(text.Data(), text.Size(), sink) == lm::GrammarOutcome::kOk);
     return 0;
 }

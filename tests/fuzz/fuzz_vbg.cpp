@@ -5,7 +5,7 @@
 
 namespace {
 
-int OnPath(void* context, std::string_view path) {
+lm::GrammarOutcome OnPath(void* context, std::string_view path) {
     const auto* text = static_cast<const lm::fuzz::ExactText*>(context);
     FUZZ_CHECK(text->Holds(path) && !path.empty());
     FUZZ_CHECK(!lm::fuzz::HasNul(path) && path.find('\n') == std::string_view::npos);
@@ -14,7 +14,7 @@ int OnPath(void* context, std::string_view path) {
     std::string_view rest(text->Data() + after, text->Size() - after);
     FUZZ_CHECK(rest.empty() || rest[0] == '\n' || rest[0] == '\0' ||
                (rest[0] == '\r' && (rest.size() == 1 || rest[1] == '\n' || rest[1] == '\0')));
-    return 0;
+    return lm::GrammarOutcome::kOk;
 }
 
 }  // namespace
@@ -22,6 +22,6 @@ int OnPath(void* context, std::string_view path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lm::fuzz::ExactText text(data, size);
     lm::TextSink sink = {OnPath, &text};
-    FUZZ_CHECK(lm::ScanVbg(text.Data(), text.Size(), sink) == 0);
+    FUZZ_CHECK(lm::ScanVbg(text.Data(), text.Size(), sink) == lm::GrammarOutcome::kOk);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/count_result.h"
 #include "engine/listing.h"
+#include "engine/projects/project_reader.h"
 #include "engine/projects/workspace_reader.h"
 #include "engine/report/formatters.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -46,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(text, workspace.data(), workspace.size() + 1);
     lm::CountResult result;
     lm::Listing listing(result);
-    FUZZ_CHECK(lm::ReadWorkspaceText(listing, text, workspace.size(), LoadFromMemory) ==
-               lm::ReadOutcome::kOk);
+    lm::ProjectSource source;
+    source.load = LoadFromMemory;
+    FUZZ_CHECK(lm::ReadWorkspaceText(listing, text, workspace.size(), source,
+                                     lm::ReadNestedProject) == lm::ReadOutcome::kOk);
     // Every name is a project's value (at most 259 bytes) joined to a
     // workspace path (at most 255) and one separator.
     for (const lm::FileEntry& e : result.files) {

@@ -19,7 +19,7 @@ struct Input {
     bool fromInput;  // values are runs of the input's bytes
 };
 
-inline int CheckValue(void* context, const char* value) {
+inline GrammarOutcome CheckValue(void* context, const char* value) {
     const auto* in = static_cast<const Input*>(context);
     std::size_t n = std::strlen(value);
     FUZZ_CHECK(n <= in->size);
@@ -30,17 +30,17 @@ inline int CheckValue(void* context, const char* value) {
         }
         FUZZ_CHECK(found);
     }
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
-inline void RunGrammar(int (*scan)(const char*, std::size_t, const ValueSink&),
+inline void RunGrammar(GrammarOutcome (*scan)(const char*, std::size_t, const ValueSink&),
                        const std::uint8_t* data, std::size_t size, bool fromInput) {
     char* text = new char[size + 1];
     std::memcpy(text, data, size);
     text[size] = '\0';
     Input in = {text, size, fromInput};
     ValueSink sink = {CheckValue, &in};
-    FUZZ_CHECK(scan(text, size, sink) == 0);
+    FUZZ_CHECK(scan(text, size, sink) == GrammarOutcome::kOk);
     delete[] text;
 }
 

@@ -72,7 +72,7 @@ inline std::string Summary(const CountResult& result) {
 }
 
 // Reads the input as `format` twice and checks what every reader promises.
-inline void RunReader(const std::uint8_t* data, std::size_t size, std::uint16_t format,
+inline void RunReader(const std::uint8_t* data, std::size_t size, ProjectFormat format,
                       bool unique) {
     MemoryProjects projects(std::string(reinterpret_cast<const char*>(data), size));
     std::string summaries[2];

@@ -58,7 +58,7 @@ TEST_F(DiffWindow, ABaselineMakesTheDiffCountAndItsTable) {
         SetChecked(main_, IDC_EXCLUDE_COMMENTS, comments);
         HWND results = CountAndWaitForResults();
         ASSERT_NE(results, nullptr);
-        DiffResult engine = EngineDiff(comments ? EXCLUDE_COMMENTS : 0);
+        DiffResult engine = EngineDiff(comments ? kExcludeComments : 0);
         std::string shown = ItemText(results, IDC_RESULT_TEXT);
         EXPECT_EQ(shown, FormatDiffShownText(engine));
         // The figures worked by hand: main.c one line inserted (and its

@@ -260,6 +260,18 @@ TEST(Resources, TheReasonsAreThoseOfTheCommandLine) {
         }
         EXPECT_EQ(filled, FailureReason(c.outcome, name, result)) << c.id;
     }
+    // A project that is no XML document: the reason after the sentence.
+    char cannot[512] = {};
+    char notXml[512] = {};
+    ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), IDS_WHY_CANNOT_OPEN, cannot, sizeof cannot),
+              0);
+    ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), IDS_WHY_NOT_XML, notXml, sizeof notXml), 0);
+    std::string filled = std::string(cannot) + notXml;
+    for (const std::string& value : {name, std::string(), std::string("12")})
+        filled.replace(filled.find("%s"), 2, value);
+    result.systemReason.clear();
+    result.notXmlLine = 12;
+    EXPECT_EQ(filled, FailureReason(CountOutcome::kCannotOpen, name, result));
 }
 
 TEST(Resources, TheProgramCarriesItsManifest) {

@@ -163,9 +163,9 @@ class ResultList : public AppFixture {
             if (c == '/') c = '\\';
         }
         SetItemText(main_, IDC_NAME, path_);
-        SetChecked(main_, IDC_EXCLUDE_COMMENTS, (flags & EXCLUDE_COMMENTS) != 0);
-        SetChecked(main_, IDC_EXCLUDE_BLANK, (flags & EXCLUDE_BLANK) != 0);
-        SetChecked(main_, IDC_EXCLUDE_HEADER, (flags & EXCLUDE_HEADER) != 0);
+        SetChecked(main_, IDC_EXCLUDE_COMMENTS, (flags & kExcludeComments) != 0);
+        SetChecked(main_, IDC_EXCLUDE_BLANK, (flags & kExcludeBlank) != 0);
+        SetChecked(main_, IDC_EXCLUDE_HEADER, (flags & kExcludeHeader) != 0);
         CountRequest request;
         request.path = path_.c_str();
         request.flags = flags;
@@ -181,7 +181,7 @@ class ResultList : public AppFixture {
 
 TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
     for (ScanFlags flags :
-         {ScanFlags{0}, ScanFlags{EXCLUDE_COMMENTS | EXCLUDE_BLANK}, ScanFlags{EXCLUDE_HEADER}}) {
+         {ScanFlags{0}, ScanFlags{kExcludeComments | kExcludeBlank}, ScanFlags{kExcludeHeader}}) {
         SCOPED_TRACE(flags);
         HWND results = CountSolution(flags);
         ASSERT_NE(results, nullptr);
@@ -218,7 +218,7 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
 }
 
 TEST_F(ResultList, HeaderClicksSortBothWaysAndTheCopyFollows) {
-    HWND results = CountSolution(EXCLUDE_COMMENTS);
+    HWND results = CountSolution(kExcludeComments);
     ASSERT_NE(results, nullptr);
     HWND list = GetDlgItem(results, IDC_RESULT_LIST);
     FileTable files(result_);

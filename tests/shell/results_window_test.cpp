@@ -154,8 +154,8 @@ TEST_F(Results, LeaveBlankLinesOutWhenTicked) {
         ScanFlags flags;
         const char* shown;
     } cases[] = {
-        {false, true, EXCLUDE_BLANK, "0x5"},
-        {true, true, EXCLUDE_COMMENTS | EXCLUDE_BLANK, "0x7"},
+        {false, true, kExcludeBlank, "0x5"},
+        {true, true, kExcludeComments | kExcludeBlank, "0x7"},
         {false, false, 0, "0x1"},
     };
     for (const auto& c : cases) {
@@ -194,8 +194,8 @@ TEST_F(Results, LeaveGeneratedCodeOutWhenTicked) {
         int lines;
     } cases[] = {
         {false, true, kExcludeGenerated, "0x9", 4},
-        {true, true, EXCLUDE_COMMENTS | kExcludeGenerated, "0xB", 3},
-        {true, false, EXCLUDE_COMMENTS, "0x3", 8},
+        {true, true, kExcludeComments | kExcludeGenerated, "0xB", 3},
+        {true, false, kExcludeComments, "0x3", 8},
         {false, false, 0, "0x1", 9},
     };
     for (const auto& c : cases) {
@@ -231,7 +231,7 @@ TEST_F(Results, CopyTheTableFileByFile) {
 
     CountRequest request;
     request.path = path.c_str();
-    request.flags = EXCLUDE_RESOURCE | EXCLUDE_BLANK;
+    request.flags = kExcludeResource | kExcludeBlank;
     request.split = true;
     CountResult result;
     ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);

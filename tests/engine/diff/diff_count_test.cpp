@@ -61,11 +61,11 @@ TEST(DiffCount, FiguresOfOnePair) {
         {"a comment changed, comments counted", "// one\nint a;\n", "// two\nint a;\n", 0, false,
          DiffStatus::kChanged, 0, 1, 0, 2},
         {"a comment changed, comments left out", "// one\nint a;\n", "// two\nint a;\n",
-         EXCLUDE_COMMENTS, false, DiffStatus::kSame, 0, 0, 0, 2},
+         kExcludeComments, false, DiffStatus::kSame, 0, 0, 0, 2},
         {"a block comment grown, comments left out", "/* a\n b */\nint a;\n",
-         "/* a\n b\n c\n*/\nint a;\n", EXCLUDE_COMMENTS, false, DiffStatus::kSame, 0, 0, 0, 2},
+         "/* a\n b\n c\n*/\nint a;\n", kExcludeComments, false, DiffStatus::kSame, 0, 0, 0, 2},
         {"blank lines added, blanks left out", "int a;\nint b;", "int a;\n\n  \nint b;",
-         EXCLUDE_BLANK, false, DiffStatus::kSame, 0, 0, 0, 2},
+         kExcludeBlank, false, DiffStatus::kSame, 0, 0, 0, 2},
         {"blank lines added, blanks counted", "int a;\nint b;", "int a;\n\n  \nint b;", 0, false,
          DiffStatus::kChanged, 2, 0, 0, 2},
         {"both empty", "", "", 0, false, DiffStatus::kSame, 0, 0, 0, 1},
@@ -235,7 +235,7 @@ TEST(DiffCount, ManyPairsOnAnyThreadCountAgreeWithTheCounts) {
     }
     ASSERT_TRUE(dir.Write("old/p.dsp", Dsp(oldList)));
     ASSERT_TRUE(dir.Write("new/p.dsp", Dsp(newList)));
-    for (ScanFlags flags : {ScanFlags{0}, EXCLUDE_COMMENTS | EXCLUDE_BLANK}) {
+    for (ScanFlags flags : {ScanFlags{0}, kExcludeComments | kExcludeBlank}) {
         DiffResult one, eight, again;
         ASSERT_EQ(DiffAs(one, dir.Join("old/p.dsp"), dir.Join("new/p.dsp"), flags, false, 1),
                   CountOutcome::kOk);

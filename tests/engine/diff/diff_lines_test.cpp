@@ -12,8 +12,7 @@
 namespace lm {
 namespace {
 
-std::size_t KeptLines(const std::string& text, std::uint8_t mode, bool dropComments,
-                      bool dropBlank) {
+std::size_t KeptLines(const std::string& text, CountMode mode, bool dropComments, bool dropBlank) {
     LineRules rules;
     rules.mode = mode;
     rules.dropComments = dropComments;
@@ -51,11 +50,12 @@ TEST(DiffLines, KeptLinesAreTheLinesTheCountShows) {
                 "\xFF\xFE" + test::WidenBytes(plain, false) + "x",  // an odd last byte
             };
             for (const std::string& text : kTexts) {
-                for (std::uint8_t mode : {0, 1, 2, 0xFF}) {
+                for (CountMode mode : {CountMode::kCStyle, CountMode::kSemicolon,
+                                       CountMode::kApostrophe, CountMode::kNone}) {
                     LineFigures f =
                         CountLineFigures(text.data(), text.size(), mode, LineSplit::kFull);
-                    SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << bytes
-                                                    << " bytes, " << text.size());
+                    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", "
+                                                    << bytes << " bytes, " << text.size());
                     EXPECT_EQ(KeptLines(text, mode, false, false), f.lines);
                     EXPECT_EQ(KeptLines(text, mode, true, false), f.lines - f.comment);
                     EXPECT_EQ(KeptLines(text, mode, false, true), f.lines - f.blank);
@@ -71,8 +71,11 @@ TEST(DiffLines, DenseLinesOfEveryWidth) {
         for (bool crlf : {false, true}) {
             if (crlf && width < 2) continue;
             std::string text = test::FixedWidthLines(width, crlf, 256 * 1024);
-            LineFigures f = CountLineFigures(text.data(), text.size(), 0, LineSplit::kFull);
-            EXPECT_EQ(KeptLines(text, 0, true, true), f.lines - f.comment - f.blank) << width;
+            LineFigures f =
+                CountLineFigures(text.data(), text.size(), CountMode::kCStyle, LineSplit::kFull);
+            EXPECT_EQ(KeptLines(text, CountMode::kCStyle, true, true),
+                      f.lines - f.comment - f.blank)
+                << width;
         }
     }
 }

@@ -12,9 +12,9 @@ namespace lm::test {
 
 using Values = std::vector<std::string>;
 
-inline int CollectValue(void* context, std::string_view value) {
+inline GrammarOutcome CollectValue(void* context, std::string_view value) {
     static_cast<Values*>(context)->emplace_back(value);
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 inline TextSink CollectInto(Values* values) {
@@ -23,7 +23,7 @@ inline TextSink CollectInto(Values* values) {
 
 // Calls scan(text, size) on an exact copy of text.
 template <typename Scan>
-int RunOnExactCopy(const std::string& text, Scan scan) {
+auto RunOnExactCopy(const std::string& text, Scan scan) {
     std::vector<char> exact(text.begin(), text.end());
     return scan(exact.data(), exact.size());
 }

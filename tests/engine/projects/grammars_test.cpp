@@ -9,12 +9,12 @@
 namespace lm {
 namespace {
 
-using Scan = int (*)(const char*, std::size_t, const ValueSink&);
+using Scan = GrammarOutcome (*)(const char*, std::size_t, const ValueSink&);
 using Values = std::vector<std::string>;
 
-int Collect(void* context, const char* value) {
+GrammarOutcome Collect(void* context, const char* value) {
     static_cast<Values*>(context)->push_back(value);
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 // Runs a grammar over a heap copy of text that ends in its NUL, with no
@@ -24,7 +24,7 @@ Values RunScan(Scan scan, const std::string& text) {
     buffer.push_back('\0');
     Values values;
     ValueSink sink = {Collect, &values};
-    EXPECT_EQ(scan(buffer.data(), text.size(), sink), 0);
+    EXPECT_EQ(scan(buffer.data(), text.size(), sink), GrammarOutcome::kOk);
     return values;
 }
 

@@ -144,6 +144,28 @@ std::vector<Rule> Rules() {
          "..\\up.cpp|p\\in.cpp|top.cpp|p\\d.cpp|p\\all.cpp|",
          "..\\up.cpp|p\\in.cpp|top.cpp|p\\d.cpp|p\\all.cpp|"},
 
+        {"paths that directory properties start are the chosen file's own, in a project below it",
+         {{"s.sln",
+           "\xEF\xBB\xBF\r\nMicrosoft Visual Studio Solution File, Format Version 12.00\r\n"
+           "Project(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\") = \"p\", \"p\\p.vcxproj\", "
+           "\"{00000000-0000-0000-0000-000000000001}\"\r\nEndProject\r\nGlobal\r\nEndGlobal\r\n"},
+          {"marker.txt", ""},
+          {"common.props", Project(Props("    <C>yes</C>\r\n"))},
+          {"p/p.vcxproj",
+           Project(
+               "  <Import Project=\"$(SolutionDir)common.props\" />\r\n" +
+               Props(
+                   "    <M>$([MSBuild]::GetDirectoryNameOfFileAbove($(MSBuildThisFileDirectory), "
+                   "marker.txt))</M>\r\n"
+                   "    <F>$([System.IO.Path]::GetFullPath('$(ProjectDir)..\\full.cpp'))</F>\r\n") +
+               Items(Compile("$(C).cpp;$(M)\\m.cpp;$(F)") +
+                     Compile("e.cpp", "Exists('$(SolutionDir)marker.txt')") +
+                     Compile("ne.cpp", "Exists('$(ProjectDir)marker.txt')")))}},
+         "s.sln",
+         "",
+         "p\\yes.cpp|m.cpp|full.cpp|p\\e.cpp|",
+         "p\\yes.cpp|m.cpp|full.cpp|p\\e.cpp|"},
+
         // Imports.
         {"an import defines a source folder, relative to the importing file",
          {{"p.vcxproj", Project("  <Import Project=\"build\\paths.props\" />\r\n" +
@@ -495,6 +517,69 @@ TEST_F(MsbuildRules, ASolutionChoosesEachProjectsConfiguration) {
         std::string configurations;
         for (const ProjectEntry& p : result.projects) configurations += p.configuration + ",";
         EXPECT_EQ(configurations, c.configurations) << c.solution << " " << c.configuration;
+    }
+}
+
+// A native path below tests/fixtures/vs/evaluated; relative uses "/".
+std::string Evaluated(const std::string& relative) {
+    std::string path = std::string(LM_FIXTURES_DIR) + "/vs/evaluated/" + relative;
+    for (char& c : path) {
+        if (c == '/') c = test::NativeSeparator();
+    }
+    return path;
+}
+
+// The evaluated fixture (tests/fixtures/vs/EXPECTED.md, "evaluated"): a
+// source folder from a .props, Directory.Build.props adding a header, a
+// shared folder found by GetDirectoryNameOfFileAbove, and files that one
+// configuration alone has.
+TEST_F(MsbuildRules, TheEvaluatedFixtureCountsAsWorkedOutByHand) {
+    const char* const debugWin32 =
+        "common\\version.h|app\\..\\build\\..\\src\\main.cpp|app\\..\\build\\..\\src\\util.cpp|"
+        "app\\..\\build\\..\\src\\debug_log.cpp|app\\..\\build\\..\\src\\trace.cpp|"
+        "SharedContent\\cpp\\Scenario.cpp|app\\app.h|SharedContent\\cpp\\SampleConfiguration.h|";
+    const struct {
+        const char* chosen;
+        const char* configuration;
+        const char* listed;
+        std::int32_t files;
+        std::int64_t bytes;
+        std::int64_t lines;
+        const char* evaluated;
+    } cases[] = {
+        {"Evaluated.sln", "", debugWin32, 8, 750, 45, "Debug|Win32"},
+        {"Evaluated.sln", "Release|x86",
+         "common\\version.h|app\\..\\build\\..\\src\\main.cpp|app\\..\\build\\..\\src\\util.cpp|"
+         "app\\..\\build\\..\\src\\debug_log.cpp|SharedContent\\cpp\\Scenario.cpp|"
+         "app\\..\\build\\..\\src\\release_only.cpp|app\\app.h|"
+         "SharedContent\\cpp\\SampleConfiguration.h|",
+         8, 769, 44, "Release|Win32"},
+        {"Evaluated.sln", "Debug|x64",
+         "common\\version.h|app\\..\\build\\..\\src\\main.cpp|app\\..\\build\\..\\src\\util.cpp|"
+         "app\\..\\build\\..\\src\\debug_log.cpp|SharedContent\\cpp\\Scenario.cpp|app\\app.h|"
+         "SharedContent\\cpp\\SampleConfiguration.h|",
+         7, 692, 41, "Debug|x64"},
+        {"app/app.vcxproj", "",
+         "..\\common\\version.h|..\\build\\..\\src\\main.cpp|..\\build\\..\\src\\util.cpp|"
+         "..\\build\\..\\src\\debug_log.cpp|..\\build\\..\\src\\trace.cpp|"
+         "..\\SharedContent\\cpp\\Scenario.cpp|app.h|..\\SharedContent\\cpp\\SampleConfiguration."
+         "h|",
+         8, 750, 45, ""},
+    };
+    for (const auto& c : cases) {
+        CountRequest request;
+        std::string chosen = Evaluated(c.chosen);
+        request.path = chosen.c_str();
+        request.configuration = c.configuration;
+        CountResult result;
+        ASSERT_EQ(RunCount(request, result), CountOutcome::kOk) << c.chosen;
+        EXPECT_EQ(test::Listed(result), c.listed) << c.chosen << " " << c.configuration;
+        EXPECT_EQ(MissingList(result), "") << c.chosen << " " << c.configuration;
+        EXPECT_EQ(result.fileCount, c.files) << c.chosen << " " << c.configuration;
+        EXPECT_EQ(result.totalBytes, c.bytes) << c.chosen << " " << c.configuration;
+        EXPECT_EQ(result.totalLines, c.lines) << c.chosen << " " << c.configuration;
+        std::string evaluated = result.projects.empty() ? "" : result.projects[0].configuration;
+        EXPECT_EQ(evaluated, c.evaluated) << c.chosen << " " << c.configuration;
     }
 }
 

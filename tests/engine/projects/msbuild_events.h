@@ -18,30 +18,30 @@ inline std::vector<std::string> MsbuildEvents(const std::string& text) {
         static std::vector<std::string>& Of(void* c) {
             return *static_cast<std::vector<std::string>*>(c);
         }
-        static int Item(void* c, const MsbuildItem& i) {
+        static GrammarOutcome Item(void* c, const MsbuildItem& i) {
             Of(c).push_back("item:" + std::string(i.element) + "|" + std::string(i.include) + "|" +
                             std::string(i.exclude) + "|" + std::string(i.remove) + "|" +
                             std::string(i.update));
-            return 0;
+            return GrammarOutcome::kOk;
         }
-        static int Import(void* c, std::string_view project, std::string_view sdk) {
+        static GrammarOutcome Import(void* c, std::string_view project, std::string_view sdk) {
             Of(c).push_back("import:" + std::string(project) + "|" + std::string(sdk));
-            return 0;
+            return GrammarOutcome::kOk;
         }
-        static int Sdk(void* c, std::string_view sdk) {
+        static GrammarOutcome Sdk(void* c, std::string_view sdk) {
             Of(c).push_back("sdk:" + std::string(sdk));
-            return 0;
+            return GrammarOutcome::kOk;
         }
-        static int Property(void* c, std::string_view name, std::string_view value) {
+        static GrammarOutcome Property(void* c, std::string_view name, std::string_view value) {
             Of(c).push_back("property:" + std::string(name) + "=" + std::string(value));
-            return 0;
+            return GrammarOutcome::kOk;
         }
     };
     std::vector<std::string> events;
     MsbuildSink sink = {Sink::Item, Sink::Import, Sink::Sdk, Sink::Property, &events};
-    int r =
+    GrammarOutcome r =
         RunOnExactCopy(text, [&](const char* t, std::size_t n) { return ScanMsbuild(t, n, sink); });
-    if (r != 0) events.push_back("result:" + std::to_string(r));
+    if (r != GrammarOutcome::kOk) events.push_back("stopped");
     return events;
 }
 

@@ -128,10 +128,12 @@ TEST(ScanMsbuild, StopsWhenTheSinkSays) {
     std::string text =
         "<Project><ItemGroup><A Include=\"1\"/><B Include=\"2\"/></ItemGroup></Project>";
     int calls = 0;
-    MsbuildSink sink = {
-        [](void* c, const MsbuildItem&) { return ++*static_cast<int*>(c) == 1 ? 5 : 0; }, nullptr,
-        nullptr, nullptr, &calls};
-    EXPECT_EQ(ScanMsbuild(text.data(), text.size(), sink), 5);
+    MsbuildSink sink = {[](void* c, const MsbuildItem&) {
+                            return ++*static_cast<int*>(c) == 1 ? GrammarOutcome::kNoMemory
+                                                                : GrammarOutcome::kOk;
+                        },
+                        nullptr, nullptr, nullptr, &calls};
+    EXPECT_EQ(ScanMsbuild(text.data(), text.size(), sink), GrammarOutcome::kNoMemory);
     EXPECT_EQ(calls, 1);
 }
 

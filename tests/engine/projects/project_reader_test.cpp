@@ -118,7 +118,7 @@ TEST_F(ProjectReaderTest, AWorkspaceCountsEveryListedFileOnce) {
 
 TEST_F(ProjectReaderTest, ExclusionsApplyToListedFiles) {
     LayOutWorkspace(false);
-    ASSERT_EQ(Count("all.dsw", EXCLUDE_RESOURCE | EXCLUDE_HEADER | EXCLUDE_COMMENTS),
+    ASSERT_EQ(Count("all.dsw", kExcludeResource | kExcludeHeader | kExcludeComments),
               CountOutcome::kOk);
     EXPECT_EQ(result_.fileCount, 7);
     EXPECT_EQ(result_.totalBytes, 45 + 22 + 10 + 11 + 10);
@@ -192,12 +192,14 @@ TEST_F(ProjectReaderTest, ProjectTextsAppendAfterWhatIsListed) {
     Listing listing(result);
     const std::string a = Source("1.c") + Source("2.c");
     const std::string b = Source("3.c");
-    ASSERT_EQ(ReadProjectText(listing, a.c_str(), a.size(), kFormatDsp), ReadOutcome::kOk);
-    ASSERT_EQ(ReadProjectText(listing, b.c_str(), b.size(), kFormatDsp), ReadOutcome::kOk);
+    ASSERT_EQ(ReadProjectText(listing, a.c_str(), a.size(), ProjectFormat::kDsp), ReadOutcome::kOk);
+    ASSERT_EQ(ReadProjectText(listing, b.c_str(), b.size(), ProjectFormat::kDsp), ReadOutcome::kOk);
     EXPECT_EQ(test::Listed(result), "1.c|2.c|3.c|");
-    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), kFormatDsw), ReadOutcome::kCannotOpen);
-    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), 99), ReadOutcome::kCannotOpen);
-    EXPECT_EQ(ReadProjectText(listing, "", 0, kFormatDsp), ReadOutcome::kOk);
+    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), ProjectFormat::kDsw),
+              ReadOutcome::kCannotOpen);
+    EXPECT_EQ(ReadProjectText(listing, b.c_str(), b.size(), static_cast<ProjectFormat>(99)),
+              ReadOutcome::kCannotOpen);
+    EXPECT_EQ(ReadProjectText(listing, "", 0, ProjectFormat::kDsp), ReadOutcome::kOk);
     EXPECT_EQ(test::Listed(result), "1.c|2.c|3.c|");
 }
 
@@ -217,7 +219,7 @@ TEST_F(ProjectReaderTest, ProjectDirectoriesEndingInA5CByteKeepTheirSeparator) {
     for (const auto& c : cases) {
         CountResult result;
         Listing listing(result);
-        listing.BeginProject(kNoProject, c.dir, 0);
+        listing.BeginProject(kNoProject, c.dir, CountMode::kCStyle);
         ASSERT_TRUE(listing.AddFile("f.c"));
         ASSERT_TRUE(listing.AddFile("f.c"));
         EXPECT_EQ(test::Listed(result), std::string(c.listed) + c.listed) << c.dir;
@@ -235,7 +237,7 @@ TEST_F(ProjectReaderTest, AVisualBasicProjectCountsUnderTheApostropheRule) {
     ASSERT_TRUE(dir_.Write("main.frm", "' form\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n"));
     ASSERT_TRUE(dir_.Write("util.bas", "' util\r\n' more\r\nPublic X\r\n"));
     ASSERT_TRUE(dir_.Write("thing.cls", "Option Explicit\r\n"));
-    ASSERT_EQ(Count("app.vbp", EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(Count("app.vbp", kExcludeComments), CountOutcome::kOk);
     EXPECT_EQ(test::Listed(result_), "main.frm|util.bas|thing.cls|absent.frm|");
     EXPECT_EQ(result_.fileCount, 4);
     EXPECT_EQ(result_.totalLines, 3 + 2 + 2);
@@ -253,7 +255,7 @@ TEST_F(ProjectReaderTest, AVisualCppNetProjectCountsItsFiles) {
         "\t</Files>\r\n</VisualStudioProject>\r\n"));
     ASSERT_TRUE(dir_.Write("src/main.cpp", "// main\r\nint main() { return 0; }\r\n"));
     ASSERT_TRUE(dir_.Write("Q&A.h", "#pragma once\r\n"));
-    ASSERT_EQ(Count("app.vcproj", EXCLUDE_COMMENTS), CountOutcome::kOk);
+    ASSERT_EQ(Count("app.vcproj", kExcludeComments), CountOutcome::kOk);
     EXPECT_EQ(test::Listed(result_), ".\\src\\main.cpp|Q&A.h|");
     EXPECT_EQ(Missing(), "");
     EXPECT_EQ(result_.totalLines, 2 + 2);

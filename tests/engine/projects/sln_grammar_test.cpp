@@ -13,16 +13,16 @@ using test::Values;
 
 // Each project as "type|name|path|guid|F" (F for a solution folder), each
 // solution item as "item:path".
-int OnProject(void* context, const SlnProject& p) {
+GrammarOutcome OnProject(void* context, const SlnProject& p) {
     static_cast<Values*>(context)->push_back(
         std::string(p.typeGuid) + "|" + std::string(p.name) + "|" + std::string(p.path) + "|" +
         std::string(p.projectGuid) + (p.solutionFolder ? "|F" : ""));
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
-int OnItem(void* context, std::string_view path) {
+GrammarOutcome OnItem(void* context, std::string_view path) {
     static_cast<Values*>(context)->push_back("item:" + std::string(path));
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 Values Scan(const std::string& text) {
@@ -30,7 +30,7 @@ Values Scan(const std::string& text) {
     SlnSink sink = {OnProject, OnItem, &values};
     EXPECT_EQ(test::RunOnExactCopy(
                   text, [&](const char* t, std::size_t n) { return ScanSln(t, n, sink); }),
-              0);
+              GrammarOutcome::kOk);
     return values;
 }
 
@@ -108,9 +108,12 @@ TEST(ScanSln, ReadsEveryProjectEntry) {
 TEST(ScanSln, StopsWhenTheSinkSays) {
     std::string text = Entry(kCpp, "a", "a", "g") + Entry(kCpp, "b", "b", "g");
     int calls = 0;
-    SlnSink sink = {[](void* c, const SlnProject&) { return ++*static_cast<int*>(c) == 1 ? 7 : 0; },
+    SlnSink sink = {[](void* c, const SlnProject&) {
+                        return ++*static_cast<int*>(c) == 1 ? GrammarOutcome::kNoMemory
+                                                            : GrammarOutcome::kOk;
+                    },
                     nullptr, &calls};
-    EXPECT_EQ(ScanSln(text.data(), text.size(), sink), 7);
+    EXPECT_EQ(ScanSln(text.data(), text.size(), sink), GrammarOutcome::kNoMemory);
     EXPECT_EQ(calls, 1);
 }
 

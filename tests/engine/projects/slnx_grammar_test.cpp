@@ -11,9 +11,9 @@ namespace {
 using test::Values;
 
 // Projects as they are, files as "file:path".
-int OnFile(void* context, std::string_view path) {
+GrammarOutcome OnFile(void* context, std::string_view path) {
     static_cast<Values*>(context)->push_back("file:" + std::string(path));
-    return 0;
+    return GrammarOutcome::kOk;
 }
 
 Values Scan(const std::string& text) {
@@ -21,7 +21,7 @@ Values Scan(const std::string& text) {
     SlnxSink sink = {test::CollectInto(&values), TextSink{OnFile, &values}};
     EXPECT_EQ(test::RunOnExactCopy(
                   text, [&](const char* t, std::size_t n) { return ScanSlnx(t, n, sink); }),
-              0);
+              GrammarOutcome::kOk);
     return values;
 }
 

@@ -15,7 +15,7 @@ Values Scan(const std::string& text) {
     TextSink sink = test::CollectInto(&values);
     EXPECT_EQ(test::RunOnExactCopy(
                   text, [&](const char* t, std::size_t n) { return ScanVbg(t, n, sink); }),
-              0);
+              GrammarOutcome::kOk);
     return values;
 }
 

@@ -62,14 +62,14 @@ TEST(VsFixtures, SolutionNamesSixProjectsAndAFolder) {
     SlnSink sink = {[](void* c, const SlnProject& p) {
                         static_cast<Seen*>(c)->projects.push_back(
                             std::string(p.path) + (p.solutionFolder ? " (folder)" : ""));
-                        return 0;
+                        return GrammarOutcome::kOk;
                     },
                     [](void* c, std::string_view path) {
                         static_cast<Seen*>(c)->items.emplace_back(path);
-                        return 0;
+                        return GrammarOutcome::kOk;
                     },
                     &seen};
-    EXPECT_EQ(ScanSln(sln.text.data(), sln.text.size(), sink), 0);
+    EXPECT_EQ(ScanSln(sln.text.data(), sln.text.size(), sink), GrammarOutcome::kOk);
     EXPECT_EQ(seen.projects,
               (Values{"app\\app.vcxproj", "lib\\core\\core.vcxproj", "shared\\shared.vcxitems",
                       "vbclassic\\vbclassic.vbproj", "vbsdk\\vbsdk.vbproj", "csharp\\csharp.csproj",
@@ -80,7 +80,7 @@ TEST(VsFixtures, SolutionNamesSixProjectsAndAFolder) {
     Values projects;
     Values files;
     SlnxSink xsink = {test::CollectInto(&projects), test::CollectInto(&files)};
-    EXPECT_EQ(ScanSlnx(slnx.text.data(), slnx.text.size(), xsink), 0);
+    EXPECT_EQ(ScanSlnx(slnx.text.data(), slnx.text.size(), xsink), GrammarOutcome::kOk);
     EXPECT_EQ(projects, (Values{"app/app.vcxproj", "csharp/csharp.csproj", "lib/core/core.vcxproj",
                                 "shared/shared.vcxitems", "vbclassic/vbclassic.vbproj",
                                 "vbsdk/vbsdk.vbproj"}));
@@ -140,7 +140,8 @@ TEST(VsFixtures, ShiftJisProjectNamesFilesThatOpen) {
     EXPECT_EQ(t.codePage, kCodePageShiftJis);
     EXPECT_TRUE(t.complete);
     Values paths;
-    EXPECT_EQ(ScanVcprojUtf8(t.text.data(), t.text.size(), test::CollectInto(&paths)), 0);
+    EXPECT_EQ(ScanVcprojUtf8(t.text.data(), t.text.size(), test::CollectInto(&paths)),
+              GrammarOutcome::kOk);
     EXPECT_EQ(paths,
               (Values{u8".\\表示.cpp", u8".\\機能\\機能.cpp", ".\\Q&A.cpp", u8".\\ソース.h"}));
     for (unsigned codePage : {kCodePageShiftJis, kCodePageUtf8}) {
@@ -166,17 +167,18 @@ TEST(VsFixtures, Vb6GroupNamesTwoProjects) {
     ProjectText group = Load("vb6/group.vbg", ProjectSyntax::kPlain);
     EXPECT_EQ(group.form, TextForm::kSystemCodePage);
     Values projects;
-    EXPECT_EQ(ScanVbg(group.text.data(), group.text.size(), test::CollectInto(&projects)), 0);
+    EXPECT_EQ(ScanVbg(group.text.data(), group.text.size(), test::CollectInto(&projects)),
+              GrammarOutcome::kOk);
     EXPECT_EQ(projects, (Values{"app\\app.vbp", "lib\\lib.vbp"}));
     Values files;
     ValueSink sink = {[](void* c, const char* v) {
                           static_cast<Values*>(c)->emplace_back(v);
-                          return 0;
+                          return GrammarOutcome::kOk;
                       },
                       &files};
     for (const char* vbp : {"vb6/app/app.vbp", "vb6/lib/lib.vbp"}) {
         ProjectText p = Load(vbp, ProjectSyntax::kPlain);
-        EXPECT_EQ(ScanVbp(p.text.c_str(), p.text.size(), sink), 0);
+        EXPECT_EQ(ScanVbp(p.text.c_str(), p.text.size(), sink), GrammarOutcome::kOk);
     }
     EXPECT_EQ(files, (Values{"Form1.frm", "Module1.bas", "Class1.cls"}));
 }

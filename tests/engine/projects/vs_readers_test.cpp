@@ -211,7 +211,7 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
 TEST(VsReaders, TheMixedSolutionsReportNamesTheProjectNotRead) {
     for (const char* chosen : {"mixed/Mixed.sln", "mixed/Mixed.slnx"}) {
         CountResult result;
-        ASSERT_EQ(test::CountAs(result, Fixture(chosen), EXCLUDE_COMMENTS), CountOutcome::kOk);
+        ASSERT_EQ(test::CountAs(result, Fixture(chosen), kExcludeComments), CountOutcome::kOk);
         EXPECT_EQ(result.totalLines, 40 - 6) << chosen;
         std::string setup = std::string(chosen).find("slnx") != std::string::npos
                                 ? "setup/setup.wixproj"
@@ -266,7 +266,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
          "$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|generated\\Service_i.c|"},
         // Less pch.h 3/36 and App.xaml.h 6/58; the two generated headers are
         // excluded headers.
-        {"uwp/Uwp.sln", "Widgets\\", EXCLUDE_HEADER, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
+        {"uwp/Uwp.sln", "Widgets\\", kExcludeHeader, 5, 302 - 36 - 58, 22 - 3 - 6, nullptr,
          "Service_i.c|gone.cpp|",
          "$(GeneratedFilesDir)module.g.cpp|$(IntDir)dlldata.c|Widget_i.c|PurchaseOrder.wsdl.c|"
          "generated\\Service_i.c|"},
@@ -305,7 +305,7 @@ TEST(VsReaders, BuildOutputsAreListedApartFromMissingFiles) {
 
 TEST(VsReaders, ExclusionsApplyToTheSolutionsFiles) {
     CountResult result;
-    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), EXCLUDE_HEADER | EXCLUDE_RESOURCE),
+    ASSERT_EQ(test::CountAs(result, Fixture("Solution.sln"), kExcludeHeader | kExcludeResource),
               CountOutcome::kOk);
     // Less app.h 4/40, app.rc 7/61, shared.h 4/31, core.h 4/31.
     EXPECT_EQ(result.fileCount, 14 - 4);
@@ -629,6 +629,47 @@ TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
         }
         ASSERT_EQ(Count("all.sln"), CountOutcome::kOk) << c.what;
         EXPECT_EQ(Statuses(result_), inSolution) << c.what;
+    }
+}
+
+// A project of thousands of generated sources, as code generators' projects
+// are: every other declared file is on the disk (counted), the rest are
+// build outputs; names that nothing declares are missing. The statuses are
+// worked out here from how the project was made, item by item.
+TEST_F(VsReadersTest, BuildOutputsOfALargeProject) {
+    const int kSteps = 2000;  // custom build steps, two outputs each
+    const int kIdl = 300;     // Midl items
+    std::string steps, compiled, midl;
+    std::string expected;
+    for (int i = 0; i < kSteps; ++i) {
+        std::string n = std::to_string(i);
+        steps += ItemWith("CustomBuild", "src\\s" + n + ".y",
+                          "<Outputs>gen\\s" + n + ".c;gen\\s" + n + ".h</Outputs>");
+        compiled += Item("ClCompile", "Include=\"gen\\s" + n + ".c\"");
+        bool built = i % 2 == 0;
+        if (!built) Put("p/gen/s" + n + ".c", "x\r\n");
+        expected += "gen\\s" + n + ".c:" + (built ? "build output" : "counted") + "|";
+        if (i % 7 == 0) {
+            compiled += Item("ClCompile", "Include=\"gen\\t" + n + ".c\"");
+            expected += "gen\\t" + n + ".c:missing|";
+        }
+    }
+    for (int i = 0; i < kIdl; ++i) {
+        std::string n = std::to_string(i);
+        midl += Item("Midl", "Include=\"idl\\m" + n + ".idl\"");
+        compiled += Item("ClCompile", "Include=\"m" + n + "_i.c;m" + n + "_p.c\"");
+        expected += "m" + n + "_i.c:build output|m" + n + "_p.c:build output|";
+    }
+    std::string others;
+    for (int i = 0; i < kSteps; ++i) others += "src\\s" + std::to_string(i) + ".y:other kind|";
+    for (int i = 0; i < kIdl; ++i) others += "idl\\m" + std::to_string(i) + ".idl:other kind|";
+    Put("p/p.vcxproj", Vcxproj(ItemGroup(steps) + ItemGroup(compiled) + ItemGroup(midl)));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+        EXPECT_EQ(Statuses(result_), others.substr(0, others.find("idl\\")) + expected +
+                                         others.substr(others.find("idl\\")));
+        EXPECT_EQ(result_.fileCount, kSteps / 2 + (kSteps + 6) / 7);
+        EXPECT_EQ(result_.buildOutputs.size(), static_cast<std::size_t>(kSteps / 2 + 2 * kIdl));
     }
 }
 

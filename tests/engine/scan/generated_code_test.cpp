@@ -51,7 +51,7 @@ struct Figures {
 };
 
 // The figures of text on every variant in every split, and the reference's.
-void ExpectGenerated(const std::string& text, GeneratedTest test, std::uint8_t mode,
+void ExpectGenerated(const std::string& text, GeneratedTest test, CountMode mode,
                      const Figures& want, const std::string& what) {
     for (const SearchVariant* v : RunnableVariants()) {
         std::string where = std::string(v->name) + ", " + what;
@@ -154,7 +154,7 @@ const char kResourceH[] =
 struct GeneratedCase {
     const char* name;
     std::string text;
-    std::uint8_t mode;
+    CountMode mode;
     Figures figures;  // lines, comment and blank by the rule, generated
 };
 
@@ -163,114 +163,126 @@ TEST(CountLineFigures, GeneratedCodeCases) {
     const GeneratedCase cases[] = {
         // The header's 28 lines, then a comment, code, a blank line, code
         // and the empty line after the last line feed.
-        {"frmMain.frm", kForm, 2, {35, 1, 2, 28}},
-        {"FRMMAIN.FRM", kForm, 2, {35, 1, 2, 28}},
-        {"Counter.cls", kClass, 2, {9, 0, 0, 7}},
+        {"frmMain.frm", kForm, CountMode::kApostrophe, {35, 1, 2, 28}},
+        {"FRMMAIN.FRM", kForm, CountMode::kApostrophe, {35, 1, 2, 28}},
+        {"Counter.cls", kClass, CountMode::kApostrophe, {9, 0, 0, 7}},
         {"Counter.cls",
          "Attribute VB_Name = \"Counter\"\nOption Explicit\n' a count\nx = 1\n",
-         2,
+         CountMode::kApostrophe,
          {5, 1, 1, 0}},
         // A header and no code.
         {"Empty.frm",
          "VERSION 5.00\nBegin VB.Form frmEmpty\n   Caption = \"x\"\nEnd\n"
          "Attribute VB_Name = \"frmEmpty\"\n",
-         2,
+         CountMode::kApostrophe,
          {6, 0, 1, 5}},
-        {"Empty.frm", "VERSION 5.00\nBegin VB.Form F\nEnd", 2, {3, 0, 0, 3}},
+        {"Empty.frm", "VERSION 5.00\nBegin VB.Form F\nEnd", CountMode::kApostrophe, {3, 0, 0, 3}},
         // No Attribute line: the header ends with the block's End.
         {"Ctl.ctl",
          "VERSION 5.00\nBegin VB.UserControl Ctl\n   ClientHeight = 1\nEnd\nx = 1\n",
-         2,
+         CountMode::kApostrophe,
          {6, 0, 1, 4}},
         {"Page.PAG",
          "VERSION 5.00\nBegin VB.PropertyPage P\nEnd\nAttribute VB_Name = \"P\"\n",
-         2,
+         CountMode::kApostrophe,
          {5, 0, 1, 4}},
         {"Env.dsr",
          "VERSION 5.00\nBegin {C0E45035-5775-11D0-B388-00A0C9055D8E} Env\n"
          "   ClientHeight = 6150\nEnd\nAttribute VB_Name = \"Env\"\n",
-         2,
+         CountMode::kApostrophe,
          {6, 0, 1, 5}},
         {"Doc.dob",
          "VERSION 5.00\nBegin VB.UserDocument D\nEnd\nAttribute VB_Name = \"D\"\n",
-         2,
+         CountMode::kApostrophe,
          {5, 0, 1, 4}},
         // A block the text never closes runs to its end.
-        {"Broken.frm", "VERSION 5.00\nBegin VB.Form F\n   Caption = 1\n", 2, {4, 0, 1, 3}},
+        {"Broken.frm",
+         "VERSION 5.00\nBegin VB.Form F\n   Caption = 1\n",
+         CountMode::kApostrophe,
+         {4, 0, 1, 3}},
         // A blank and a comment line inside the header stay what they are.
         {"Odd.frm",
          "VERSION 5.00\nBegin VB.Form F\n\n   ' note\nEnd\nAttribute VB_Name = \"F\"\nx = 1\n",
-         2,
+         CountMode::kApostrophe,
          {8, 1, 2, 4}},
         // Keywords are whole words: "Ending" closes nothing, "End Sub" is
         // not an Attribute line.
         {"Words.frm",
          "VERSION 5.00\nBegin VB.Form F\n   Ending = 1\nEnd\nEnd Sub\n",
-         2,
+         CountMode::kApostrophe,
          {6, 0, 1, 4}},
         {"Words.frm",
          "VERSION 5.00\nBegin VB.Form F\nEnd\nAttribute   VB_Name = 1\nAttributes\n",
-         2,
+         CountMode::kApostrophe,
          {6, 0, 1, 4}},
         // No header: VERSION not first, or a kind without one.
-        {"Late.frm", " VERSION 5.00\nBegin VB.Form F\nEnd\n", 2, {4, 0, 1, 0}},
-        {"Late.frm", "' VERSION 5.00\nVERSION 5.00\nBegin VB.Form F\nEnd\n", 2, {5, 1, 1, 0}},
-        {"VERSIONED.frm", "VERSIONS 5.00\nBegin VB.Form F\nEnd\n", 2, {4, 0, 1, 0}},
-        {"Module.bas", "VERSION 5.00\nBegin VB.Form F\nEnd\n", 2, {4, 0, 1, 0}},
+        {"Late.frm", " VERSION 5.00\nBegin VB.Form F\nEnd\n", CountMode::kApostrophe, {4, 0, 1, 0}},
+        {"Late.frm",
+         "' VERSION 5.00\nVERSION 5.00\nBegin VB.Form F\nEnd\n",
+         CountMode::kApostrophe,
+         {5, 1, 1, 0}},
+        {"VERSIONED.frm",
+         "VERSIONS 5.00\nBegin VB.Form F\nEnd\n",
+         CountMode::kApostrophe,
+         {4, 0, 1, 0}},
+        {"Module.bas",
+         "VERSION 5.00\nBegin VB.Form F\nEnd\n",
+         CountMode::kApostrophe,
+         {4, 0, 1, 0}},
         // The header under the C-style rule of a project that lists it: its
         // End stands in a comment, so it is a comment line.
         {"Main.frm",
          "VERSION 5.00\nBegin VB.Form F\n   Caption = \"/*\"\nEnd\n*/ x\n",
-         0,
+         CountMode::kCStyle,
          {6, 1, 1, 3}},
         // Generated files: every line, comment and blank ones too.
-        {"Form1.Designer.vb", kDesignerVb, 2, {9, 1, 2, 9}},
-        {"form1.designer.VB", kDesignerVb, 2, {9, 1, 2, 9}},
-        {"resource.h", kResourceH, 0, {18, 6, 2, 18}},
+        {"Form1.Designer.vb", kDesignerVb, CountMode::kApostrophe, {9, 1, 2, 9}},
+        {"form1.designer.VB", kDesignerVb, CountMode::kApostrophe, {9, 1, 2, 9}},
+        {"resource.h", kResourceH, CountMode::kCStyle, {18, 6, 2, 18}},
         {"Resource.h",
          "// Microsoft Visual C++ generated include file.\n#define A 1\n",
-         0,
+         CountMode::kCStyle,
          {3, 1, 1, 3}},
-        {"app_i.c", "const IID IID_IApp = {0};\n", 0, {2, 0, 1, 2}},
-        {"APP_P.C", "int x;", 0, {1, 0, 0, 1}},
-        {"dlldata.c", "int x;", 0, {1, 0, 0, 1}},
-        {"DllData.C", "int x;", 0, {1, 0, 0, 1}},
-        {"view.g.cpp", "int x;", 0, {1, 0, 0, 1}},
-        {"view.g.h", "int x;", 0, {1, 0, 0, 1}},
+        {"app_i.c", "const IID IID_IApp = {0};\n", CountMode::kCStyle, {2, 0, 1, 2}},
+        {"APP_P.C", "int x;", CountMode::kCStyle, {1, 0, 0, 1}},
+        {"dlldata.c", "int x;", CountMode::kCStyle, {1, 0, 0, 1}},
+        {"DllData.C", "int x;", CountMode::kCStyle, {1, 0, 0, 1}},
+        {"view.g.cpp", "int x;", CountMode::kCStyle, {1, 0, 0, 1}},
+        {"view.g.h", "int x;", CountMode::kCStyle, {1, 0, 0, 1}},
         {"app.h",
          "/* this ALWAYS GENERATED file contains the definitions */\nint x;\n",
-         0,
+         CountMode::kCStyle,
          {3, 1, 1, 3}},
-        {"a.cpp", "// @generated\nint x;\n", 0, {3, 1, 1, 3}},
+        {"a.cpp", "// @generated\nint x;\n", CountMode::kCStyle, {3, 1, 1, 3}},
         {"a.vb",
          "'------\n' <auto-generated>\n'     This code was generated by a tool.\nx = 1\n",
-         2,
+         CountMode::kApostrophe,
          {5, 3, 1, 5}},
         {"a.c",
          "/* Generated by gen.py */\n" + codeLines.substr(7) + "/* do not edit */\n",
-         0,
+         CountMode::kCStyle,
          {21, 2, 1, 21}},
-        {"a.c", "// THIS CODE WAS GENERATED BY A TOOL\n", 0, {2, 1, 1, 2}},
+        {"a.c", "// THIS CODE WAS GENERATED BY A TOOL\n", CountMode::kCStyle, {2, 1, 1, 2}},
         // A marker on line 20 counts; on line 21 it does not.
-        {"a.c", codeLines + "// <auto-generated/>\n", 0, {21, 1, 1, 21}},
-        {"a.c", codeLines + "int a;\n// <auto-generated/>\n", 0, {22, 1, 1, 0}},
+        {"a.c", codeLines + "// <auto-generated/>\n", CountMode::kCStyle, {21, 1, 1, 21}},
+        {"a.c", codeLines + "int a;\n// <auto-generated/>\n", CountMode::kCStyle, {22, 1, 1, 0}},
         {"a.c",
          "/* Generated by gen.py */\n" + codeLines + "/* DO NOT EDIT */\n",
-         0,
+         CountMode::kCStyle,
          {22, 2, 1, 0}},
         // A C file that merely mentions generated code.
         {"tables.c",
          "// The tables below are generated at start-up.\n// Do not edit them by hand.\nint t;\n",
-         0,
+         CountMode::kCStyle,
          {4, 2, 1, 0}},
-        {"a.c", "/* Generated by hand, with care. */\nint x;\n", 0, {3, 1, 1, 0}},
-        {"a.c", "/* auto-generated */\nint generated;\n", 0, {3, 1, 1, 0}},
+        {"a.c", "/* Generated by hand, with care. */\nint x;\n", CountMode::kCStyle, {3, 1, 1, 0}},
+        {"a.c", "/* auto-generated */\nint generated;\n", CountMode::kCStyle, {3, 1, 1, 0}},
         // Names that only look like generated ones.
-        {"ag.cpp", "int x;", 0, {1, 0, 0, 0}},
-        {"x_ic", "int x;", 0, {1, 0, 0, 0}},
-        {"mydlldata.c", "int x;", 0, {1, 0, 0, 0}},
-        {"dlldata.c.bak", "int x;", 0, {1, 0, 0, 0}},
-        {"g.h", "int x;", 0, {1, 0, 0, 0}},
+        {"ag.cpp", "int x;", CountMode::kCStyle, {1, 0, 0, 0}},
+        {"x_ic", "int x;", CountMode::kCStyle, {1, 0, 0, 0}},
+        {"mydlldata.c", "int x;", CountMode::kCStyle, {1, 0, 0, 0}},
+        {"dlldata.c.bak", "int x;", CountMode::kCStyle, {1, 0, 0, 0}},
+        {"g.h", "int x;", CountMode::kCStyle, {1, 0, 0, 0}},
     };
     for (const GeneratedCase& c : cases) {
         GeneratedTest test = GeneratedTestOf(c.name);
@@ -427,14 +439,14 @@ TEST(DesignerHeader, RandomTextsAgreeWithTheReference) {
                 << what << ", pieces of " << piece << ":\n"
                 << text;
         }
-        for (std::uint8_t mode : {0, 2}) {
+        for (CountMode mode : {CountMode::kCStyle, CountMode::kApostrophe}) {
             for (const Encoding& e : kEncodings) {
                 std::string encoded = e.encode(text);
                 LineFigures f = CountLineFigures(encoded.data(), encoded.size(), mode,
                                                  LineSplit::kLines, GeneratedTest::kDesigner);
                 ASSERT_EQ(static_cast<std::int64_t>(f.generated),
                           test::ReferenceGeneratedLines(encoded, GeneratedTest::kDesigner, mode))
-                    << what << ", mode " << int(mode) << ", " << e.name << ":\n"
+                    << what << ", mode " << static_cast<int>(mode) << ", " << e.name << ":\n"
                     << text;
             }
         }
@@ -462,14 +474,17 @@ TEST(CountLineFigures, LargeGeneratedInputs) {
     const struct {
         const char* name;
         const std::string& text;
-        std::uint8_t mode;
+        CountMode mode;
         Figures figures;
     } cases[] = {
-        {"big.frm", form, 2, {120000 + 4 + 90000 + 1, 30000, 30001, 120000 + 4}},
-        {"Big.Designer.vb", designer, 2, {600001, 200000, 200001, 600001}},
-        {"blank.frm", blank, 2, {(4 << 20) + 4, 0, (4 << 20) + 1, 3}},
-        {"long.c", longLine, 0, {3, 0, 1, 3}},
-        {"late.c", late, 0, {100021, 100000, 1, 0}},
+        {"big.frm",
+         form,
+         CountMode::kApostrophe,
+         {120000 + 4 + 90000 + 1, 30000, 30001, 120000 + 4}},
+        {"Big.Designer.vb", designer, CountMode::kApostrophe, {600001, 200000, 200001, 600001}},
+        {"blank.frm", blank, CountMode::kApostrophe, {(4 << 20) + 4, 0, (4 << 20) + 1, 3}},
+        {"long.c", longLine, CountMode::kCStyle, {3, 0, 1, 3}},
+        {"late.c", late, CountMode::kCStyle, {100021, 100000, 1, 0}},
     };
     for (const auto& c : cases) {
         GeneratedTest test = GeneratedTestOf(c.name);

@@ -15,14 +15,24 @@
 namespace lm {
 namespace {
 
+// The rules by short names, for the tables.
+constexpr CountMode kCStyle = CountMode::kCStyle;
+constexpr CountMode kSemicolon = CountMode::kSemicolon;
+constexpr CountMode kApostrophe = CountMode::kApostrophe;
+constexpr CountMode kNoRule = CountMode::kNone;
+
+std::string ModeName(CountMode mode) {
+    return std::to_string(static_cast<int>(mode));
+}
+
 struct LineCase {
     std::string input;
-    std::int64_t clear;  // EXCLUDE_COMMENTS clear: all lines
-    std::int64_t set;    // EXCLUDE_COMMENTS set: lines - comment
+    std::int64_t clear;  // kExcludeComments clear: all lines
+    std::int64_t set;    // kExcludeComments set: lines - comment
     std::int64_t blank;
 };
 
-std::int64_t Count(const std::string& s, std::uint8_t mode, bool exclude) {
+std::int64_t Count(const std::string& s, CountMode mode, bool exclude) {
     return CountTextLines(s.data(), s.size(), mode, exclude);
 }
 
@@ -56,7 +66,7 @@ const std::size_t kPieceSizes[] = {1,  2,  kBlockUnits - 1, kBlockUnits,  kBlock
 // buffer is overwritten once fed: the counter may keep nothing of a piece
 // but its own copy.
 LineFigures CountInPieces(LineCounter& counter, const std::string& text, std::size_t piece,
-                          std::uint8_t mode, LineSplit split) {
+                          CountMode mode, LineSplit split) {
     counter.Start(mode, split);
     std::minstd_rand rng(static_cast<std::uint32_t>(text.size()) + 1);
     std::vector<char> buffer;
@@ -79,7 +89,7 @@ LineFigures CountInPieces(LineCounter& counter, const std::string& text, std::si
 // every feed, one text after another. Single bytes only up to `byteUpTo`
 // bytes of text (a feed a byte is slow on texts of megabytes); with
 // everyCut, also two pieces cut at every byte.
-void ExpectPiecesAgree(const std::string& text, std::uint8_t mode, const std::string& what,
+void ExpectPiecesAgree(const std::string& text, CountMode mode, const std::string& what,
                        std::size_t byteUpTo, bool everyCut) {
     for (const SearchVariant* v : RunnableVariants()) {
         LineCounter counter(*v, mode, LineSplit::kFull);
@@ -110,7 +120,7 @@ void ExpectPiecesAgree(const std::string& text, std::uint8_t mode, const std::st
 
 // The figures of text under mode: the entry points, every variant in every
 // split, and the reference.
-void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t lines,
+void ExpectFigures(const std::string& text, CountMode mode, std::int64_t lines,
                    std::int64_t comment, std::int64_t blank, const std::string& what) {
     const auto l = static_cast<std::uint64_t>(lines);
     const auto c = static_cast<std::uint64_t>(comment);
@@ -143,7 +153,7 @@ void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t line
     EXPECT_EQ(r.lines, lines) << "reference, " << what;
     EXPECT_EQ(r.comment, comment) << "reference, " << what;
     EXPECT_EQ(r.blank, blank) << "reference, " << what;
-    if (mode == 0) {
+    if (mode == kCStyle) {
         test::ReferenceFigures w = test::WindowScanFigures(text);
         EXPECT_EQ(w.lines, lines) << "window scan, " << what;
         EXPECT_EQ(w.comment, comment) << "window scan, " << what;
@@ -151,9 +161,9 @@ void ExpectFigures(const std::string& text, std::uint8_t mode, std::int64_t line
     }
 }
 
-void ExpectCase(const LineCase& c, std::uint8_t mode) {
+void ExpectCase(const LineCase& c, CountMode mode) {
     ExpectFigures(c.input, mode, c.clear, c.clear - c.set, c.blank,
-                  "mode " + std::to_string(mode) + ": \"" + c.input + "\"");
+                  "mode " + ModeName(mode) + ": \"" + c.input + "\"");
 }
 
 TEST(CountLineFigures, CStyleRule) {
@@ -230,7 +240,7 @@ TEST(CountLineFigures, CStyleRule) {
         {"/* // */ x\n", 2, 2, 1},
         {"// /* \n x */\n", 3, 2, 1},
     };
-    for (const LineCase& c : cases) ExpectCase(c, 0);
+    for (const LineCase& c : cases) ExpectCase(c, kCStyle);
 }
 
 TEST(CountLineFigures, SemicolonAndApostropheRules) {
@@ -250,9 +260,9 @@ TEST(CountLineFigures, SemicolonAndApostropheRules) {
         {"  ;\r\n  \r\n", 3, 2, 2},
     };
     const struct {
-        std::uint8_t mode;
+        CountMode mode;
         char commentByte;
-    } rules[] = {{1, ';'}, {2, '\''}};
+    } rules[] = {{kSemicolon, ';'}, {kApostrophe, '\''}};
     for (const auto& rule : rules) {
         for (const LineCase& c : cases) {
             LineCase ruled = c;
@@ -263,8 +273,8 @@ TEST(CountLineFigures, SemicolonAndApostropheRules) {
         }
     }
     // Under the semicolon rule the apostrophe is text, and the other way round.
-    EXPECT_EQ(Count("' x\n", 1, true), 2);
-    EXPECT_EQ(Count("; x\n", 2, true), 2);
+    EXPECT_EQ(Count("' x\n", kSemicolon, true), 2);
+    EXPECT_EQ(Count("; x\n", kApostrophe, true), 2);
 }
 
 // A mode without a comment rule still tells blank lines.
@@ -274,58 +284,66 @@ TEST(CountLineFigures, ModeWithoutCommentRule) {
         {"; x\n// y\n\n", 4, 4, 2},
         {" \r\n\tx\r\n", 3, 3, 2},
     };
-    for (const LineCase& c : cases) ExpectCase(c, 0xFF);
+    for (const LineCase& c : cases) ExpectCase(c, kNoRule);
 }
 
 TEST(CountLineFigures, ScansPastNulBytes) {
     std::string s("a\0\n\0// b\n", 9);
-    EXPECT_EQ(Count(s, 0, false), 3);
-    EXPECT_EQ(Count(s, 0, true), 3);  // NUL is text, so the second line counts
-    ExpectFigures(s, 0, 3, 0, 1, "NUL");
+    EXPECT_EQ(Count(s, kCStyle, false), 3);
+    EXPECT_EQ(Count(s, kCStyle, true), 3);  // NUL is text, so the second line counts
+    ExpectFigures(s, kCStyle, 3, 0, 1, "NUL");
 }
 
 // The same texts one after another and again: no count leaves anything
-// behind for the next.
+// behind for the next (an open comment, a UTF-16 mark).
 TEST(CountLineFigures, OneCountAfterAnother) {
-    const std::string texts[] = {"/* a\n", "b */\n", "// c", "\xFF\xFE/\0*\0", "x\n"};
-    std::vector<LineFigures> first;
-    for (const std::string& t : texts) {
-        first.push_back(CountLineFigures(t.data(), t.size(), 0, LineSplit::kFull));
-    }
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
-            const std::string& t = texts[i];
-            LineFigures f = CountLineFigures(t.data(), t.size(), 0, LineSplit::kFull);
-            test::ReferenceFigures r = test::ReferenceFiguresOf(t, 0);
-            EXPECT_EQ(f.lines, first[i].lines);
-            EXPECT_EQ(f.comment, first[i].comment);
-            EXPECT_EQ(f.blank, first[i].blank);
-            EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << i;
-            EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << i;
+    const struct {
+        std::string text;
+        std::uint64_t lines;
+        std::uint64_t comment;
+        std::uint64_t blank;
+    } cases[] = {
+        {"/* a\n", 2, 2, 0}, {"b */\n", 2, 0, 1},
+        {"// c", 1, 1, 0},   {std::string("\xFF\xFE/\0*\0", 6), 1, 1, 0},  // "/*" in UTF-16 units
+        {"x\n", 2, 0, 1},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            LineFigures f =
+                CountLineFigures(c.text.data(), c.text.size(), kCStyle, LineSplit::kFull);
+            test::ReferenceFigures r = test::ReferenceFiguresOf(c.text, kCStyle);
+            const std::string what =
+                "round " + std::to_string(round) + ", case " + std::to_string(&c - cases);
+            EXPECT_EQ(f.lines, c.lines) << what;
+            EXPECT_EQ(f.comment, c.comment) << what;
+            EXPECT_EQ(f.blank, c.blank) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << what;
+            EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << what;
         }
     }
 }
 
 void ExpectAgreesWithReference(const std::string& text, const std::string& what) {
-    for (std::uint8_t mode : {0, 1, 2, 0xFF}) {
+    for (CountMode mode : {kCStyle, kSemicolon, kApostrophe, kNoRule}) {
         test::ReferenceFigures r = test::ReferenceFiguresOf(text, mode);
         for (const SearchVariant* v : RunnableVariants()) {
             LineFigures f =
                 CountLineFiguresWith(*v, text.data(), text.size(), mode, LineSplit::kFull);
             ASSERT_EQ(static_cast<std::int64_t>(f.lines), r.lines)
-                << v->name << ", mode " << int(mode) << ", " << what;
+                << v->name << ", mode " << ModeName(mode) << ", " << what;
             ASSERT_EQ(static_cast<std::int64_t>(f.comment), r.comment)
-                << v->name << ", mode " << int(mode) << ", " << what;
+                << v->name << ", mode " << ModeName(mode) << ", " << what;
             ASSERT_EQ(static_cast<std::int64_t>(f.blank), r.blank)
-                << v->name << ", mode " << int(mode) << ", " << what;
+                << v->name << ", mode " << ModeName(mode) << ", " << what;
             LineFigures c =
                 CountLineFiguresWith(*v, text.data(), text.size(), mode, LineSplit::kComments);
-            ASSERT_EQ(c.comment, f.comment) << v->name << ", mode " << int(mode) << ", " << what;
+            ASSERT_EQ(c.comment, f.comment)
+                << v->name << ", mode " << ModeName(mode) << ", " << what;
         }
         ExpectPiecesAgree(text, mode, what, 4096, false);
     }
-    ASSERT_EQ(Count(text, 0, true), test::ReferenceCStyleLines(text)) << what;
-    test::ReferenceFigures r = test::ReferenceFiguresOf(text, 0);
+    ASSERT_EQ(Count(text, kCStyle, true), test::ReferenceCStyleLines(text)) << what;
+    test::ReferenceFigures r = test::ReferenceFiguresOf(text, kCStyle);
     test::ReferenceFigures w = test::WindowScanFigures(text);
     ASSERT_EQ(w.lines, r.lines) << "window scan, " << what;
     ASSERT_EQ(w.comment, r.comment) << "window scan, " << what;
@@ -365,7 +383,7 @@ TEST(CountLineFigures, LongRunsCrossWindows) {
         {std::string(200, ' ') + "\r\n" + std::string(63, '\t') + "\r", 2, 2, 1},
     };
     for (const auto& c : cases) {
-        ExpectFigures(c.input, 0, c.lines, c.lines - c.set, c.blank,
+        ExpectFigures(c.input, kCStyle, c.lines, c.lines - c.set, c.blank,
                       std::to_string(c.input.size()) + " bytes");
     }
 }
@@ -374,26 +392,26 @@ TEST(CountLineFigures, LongRunsCrossWindows) {
 TEST(CountLineFigures, DenseFilesOnEveryVariant) {
     const struct {
         std::string input;
-        std::uint8_t mode;
+        CountMode mode;
         std::int64_t lines;
         std::int64_t comment;
         std::int64_t blank;
     } cases[] = {
-        {std::string(8192, '\n'), 0, 8193, 0, 8193},
-        {test::Repeat("int a = b + c;\r\n", 1024), 0, 1025, 0, 1},
-        {test::Repeat("\t0xFF,\r\n", 4096), 0, 4097, 0, 1},
-        {std::string(1 << 20, '\n'), 0, (1 << 20) + 1, 0, (1 << 20) + 1},
-        {test::Repeat("\r\n", 1 << 19), 0, (1 << 19) + 1, 0, (1 << 19) + 1},
-        {test::Repeat("// x\r\n", 50000), 0, 50001, 50000, 1},
-        {test::Repeat("/* a */\n", 30000), 0, 30001, 30000, 1},
-        {"/*" + std::string(1 << 20, '\n') + "*/", 0, (1 << 20) + 1, (1 << 20) + 1, 0},
-        {test::Repeat("; x\r\n", 40000), 1, 40001, 40000, 1},
-        {test::Repeat("'\n", 40000), 2, 40001, 40000, 1},
-        {test::Repeat(" \r\n", 40000), 2, 40001, 0, 40001},
+        {std::string(8192, '\n'), kCStyle, 8193, 0, 8193},
+        {test::Repeat("int a = b + c;\r\n", 1024), kCStyle, 1025, 0, 1},
+        {test::Repeat("\t0xFF,\r\n", 4096), kCStyle, 4097, 0, 1},
+        {std::string(1 << 20, '\n'), kCStyle, (1 << 20) + 1, 0, (1 << 20) + 1},
+        {test::Repeat("\r\n", 1 << 19), kCStyle, (1 << 19) + 1, 0, (1 << 19) + 1},
+        {test::Repeat("// x\r\n", 50000), kCStyle, 50001, 50000, 1},
+        {test::Repeat("/* a */\n", 30000), kCStyle, 30001, 30000, 1},
+        {"/*" + std::string(1 << 20, '\n') + "*/", kCStyle, (1 << 20) + 1, (1 << 20) + 1, 0},
+        {test::Repeat("; x\r\n", 40000), kSemicolon, 40001, 40000, 1},
+        {test::Repeat("'\n", 40000), kApostrophe, 40001, 40000, 1},
+        {test::Repeat(" \r\n", 40000), kApostrophe, 40001, 0, 40001},
     };
     for (const auto& c : cases) {
         ExpectFigures(c.input, c.mode, c.lines, c.comment, c.blank,
-                      std::to_string(c.input.size()) + " bytes, mode " + std::to_string(c.mode));
+                      std::to_string(c.input.size()) + " bytes, mode " + ModeName(c.mode));
     }
 }
 
@@ -404,7 +422,8 @@ TEST(CountLineFigures, FixedWidthLinesOnEveryVariant) {
         for (std::size_t width = crlf ? 2 : 1; width <= 70; ++width) {
             std::string text = test::FixedWidthLines(width, crlf, 64 << 10);
             ExpectAgreesWithReference(text, "width " + std::to_string(width));
-            EXPECT_EQ(Count(text, 0, false), static_cast<std::int64_t>(text.size() / width) + 1);
+            EXPECT_EQ(Count(text, kCStyle, false),
+                      static_cast<std::int64_t>(text.size() / width) + 1);
             if (HasFatalFailure()) return;
         }
     }
@@ -432,47 +451,47 @@ TEST(CountLineFigures, Utf16TextsCountUnits) {
     const struct {
         std::u16string units;
         bool oddByte;  // one byte (0x0A) after the last unit
-        std::uint8_t mode;
+        CountMode mode;
         std::int64_t lines;
         std::int64_t set;
         std::int64_t blank;
     } cases[] = {
-        {u"", false, 0, 1, 1, 1},          // the mark alone
-        {u"", true, 0, 1, 1, 0},           // the odd byte is text, no line feed
-        {u"\u4E0A\n", false, 0, 2, 2, 1},  // 上: its little-endian bytes hold 0x0A
-        {u"\u4E0A\u4E0A\u4E0A", false, 0, 1, 1, 0},
-        {u"\u200A\u0A20\u0A0A\u0D0A\u0A0D", false, 0, 1, 1, 0},  // U+xx0A, U+0Axx
-        {u"a\r\nb\r\n", false, 0, 3, 3, 1},
-        {u"a\nb\n", false, 0, 3, 3, 1},
-        {u"// \u4E0A\r\n\u4E0A\r\n", false, 0, 3, 2, 1},
-        {u"  \t// x\r\n", false, 0, 2, 1, 1},
-        {u"/* \u4E0A\n\u4E0A */\n", false, 0, 3, 1, 1},
-        {u"/*\r\n\r\n*/", false, 0, 3, 0, 0},
-        {u"x /* a */\r\n", false, 0, 2, 2, 1},
-        {u"\u2F2F x\n", false, 0, 2, 2, 1},          // its bytes are "//", the unit is text
-        {u"/\u2A00 x */\n", false, 0, 2, 2, 1},      // no "*" after the "/"
-        {u"/\u002A x \u2A2F\n", false, 0, 2, 0, 0},  // an unclosed "/*"
-        {u"// x\r", false, 0, 1, 0, 0},
-        {u"\r", false, 0, 1, 1, 0},
-        {u"\u000D\u0A00\u000A", false, 0, 2, 2, 1},  // no line-end CR: text
-        {u"//", true, 0, 1, 0, 0},                   // the odd byte inside the comment
-        {u"x\n", true, 0, 2, 2, 0},                  // the odd byte a line of text
-        {u"// x\n", true, 0, 2, 1, 0},
-        {u" \t\r\n\u3000\r\n\u0920\u2000", false, 0, 3, 3, 1},  // only ASCII blanks are blank
-        {u"; \u4E0A\r\n\u4E0A\r\n", false, 1, 3, 2, 1},
-        {u"\t;\n\u3B00 x\n", false, 1, 3, 2, 1},  // 0x3B00 is no ";"
-        {u";", true, 1, 1, 0, 0},
-        {u"\n", true, 1, 2, 2, 1},
-        {u"' \u4E0A\r\n", false, 2, 2, 1, 1},
-        {u"\u2700\n\u0027\n", false, 2, 3, 2, 1},
-        {u" \r\n\u0D20\r\n", false, 2, 3, 3, 2},
+        {u"", false, kCStyle, 1, 1, 1},          // the mark alone
+        {u"", true, kCStyle, 1, 1, 0},           // the odd byte is text, no line feed
+        {u"\u4E0A\n", false, kCStyle, 2, 2, 1},  // 上: its little-endian bytes hold 0x0A
+        {u"\u4E0A\u4E0A\u4E0A", false, kCStyle, 1, 1, 0},
+        {u"\u200A\u0A20\u0A0A\u0D0A\u0A0D", false, kCStyle, 1, 1, 0},  // U+xx0A, U+0Axx
+        {u"a\r\nb\r\n", false, kCStyle, 3, 3, 1},
+        {u"a\nb\n", false, kCStyle, 3, 3, 1},
+        {u"// \u4E0A\r\n\u4E0A\r\n", false, kCStyle, 3, 2, 1},
+        {u"  \t// x\r\n", false, kCStyle, 2, 1, 1},
+        {u"/* \u4E0A\n\u4E0A */\n", false, kCStyle, 3, 1, 1},
+        {u"/*\r\n\r\n*/", false, kCStyle, 3, 0, 0},
+        {u"x /* a */\r\n", false, kCStyle, 2, 2, 1},
+        {u"\u2F2F x\n", false, kCStyle, 2, 2, 1},          // its bytes are "//", the unit is text
+        {u"/\u2A00 x */\n", false, kCStyle, 2, 2, 1},      // no "*" after the "/"
+        {u"/\u002A x \u2A2F\n", false, kCStyle, 2, 0, 0},  // an unclosed "/*"
+        {u"// x\r", false, kCStyle, 1, 0, 0},
+        {u"\r", false, kCStyle, 1, 1, 0},
+        {u"\u000D\u0A00\u000A", false, kCStyle, 2, 2, 1},  // no line-end CR: text
+        {u"//", true, kCStyle, 1, 0, 0},                   // the odd byte inside the comment
+        {u"x\n", true, kCStyle, 2, 2, 0},                  // the odd byte a line of text
+        {u"// x\n", true, kCStyle, 2, 1, 0},
+        {u" \t\r\n\u3000\r\n\u0920\u2000", false, kCStyle, 3, 3, 1},  // only ASCII blanks are blank
+        {u"; \u4E0A\r\n\u4E0A\r\n", false, kSemicolon, 3, 2, 1},
+        {u"\t;\n\u3B00 x\n", false, kSemicolon, 3, 2, 1},  // 0x3B00 is no ";"
+        {u";", true, kSemicolon, 1, 0, 0},
+        {u"\n", true, kSemicolon, 2, 2, 1},
+        {u"' \u4E0A\r\n", false, kApostrophe, 2, 1, 1},
+        {u"\u2700\n\u0027\n", false, kApostrophe, 3, 2, 1},
+        {u" \r\n\u0D20\r\n", false, kApostrophe, 3, 3, 2},
     };
     for (const auto& c : cases) {
         for (bool bigEndian : {false, true}) {
             std::string text = (bigEndian ? kBigMark : kLittleMark) +
                                test::Utf16Bytes(c.units, bigEndian) + (c.oddByte ? "\n" : "");
             std::string what = (bigEndian ? "BE " : "LE ") + std::to_string(c.units.size()) +
-                               " units, mode " + std::to_string(c.mode) + ", case " +
+                               " units, mode " + ModeName(c.mode) + ", case " +
                                std::to_string(&c - cases);
             ExpectFigures(text, c.mode, c.lines, c.lines - c.set, c.blank, what);
         }
@@ -491,14 +510,14 @@ TEST(CountLineFigures, Utf8MarkIsNoText) {
     for (const LineCase& c : cases) {
         LineCase marked = c;
         marked.input = kUtf8Mark + c.input;
-        ExpectCase(marked, 0);
+        ExpectCase(marked, kCStyle);
     }
     // The mark is not the first non-blank of a comment line.
-    EXPECT_EQ(Count(std::string(kUtf8Mark) + "; x\n", 1, true), 1);
-    EXPECT_EQ(Count(std::string(kUtf8Mark) + "' x\n", 2, true), 1);
+    EXPECT_EQ(Count(std::string(kUtf8Mark) + "; x\n", kSemicolon, true), 1);
+    EXPECT_EQ(Count(std::string(kUtf8Mark) + "' x\n", kApostrophe, true), 1);
     // Without the mark's last byte the bytes are text.
-    EXPECT_EQ(Count("\xEF\xBB// x\n", 0, true), 2);
-    EXPECT_EQ(Count("\xFF// x\n", 0, true), 2);
+    EXPECT_EQ(Count("\xEF\xBB// x\n", kCStyle, true), 2);
+    EXPECT_EQ(Count("\xFF// x\n", kCStyle, true), 2);
 }
 
 // Random UTF-16 texts of up to several MiB: every unit kind the rules react
@@ -540,7 +559,7 @@ TEST(CountLineFigures, VisualStudioResourceScript) {
         u"    LTEXT           \"\u4E0A\u4E0B\u5DE6\u53F3\", IDC_STATIC, 42, 14, 114, 8\r\n"
         u"END\r\n";
     std::string text = kLittleMark + test::Utf16Bytes(units, false);
-    ExpectFigures(text, 0, 13, 4, 3, "resource script");
+    ExpectFigures(text, kCStyle, 13, 4, 3, "resource script");
 }
 
 // Tokens and line ends across the border of two blocks of the scan (and of
@@ -594,13 +613,13 @@ TEST(LineCounter, MarkAcrossPieces) {
         {{"", "\xFE", ""}, false, TextUnits::kBytes, {1, 0, 0}},
         {{"\x95", "\x5C // \x95", "\x5C\r", "\n"}, true, TextUnits::kBytes, {2, 0, 1}},
     };
-    LineCounter counter(0, LineSplit::kFull);
+    LineCounter counter(kCStyle, LineSplit::kFull);
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
             std::string whole;
             for (const std::string& p : c.pieces) whole += p;
             const std::string what = "case " + std::to_string(&c - cases);
-            counter.Start(0, LineSplit::kFull);
+            counter.Start(kCStyle, LineSplit::kFull);
             for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
                 counter.Feed(c.pieces[i].data(), c.pieces[i].size());
             }
@@ -609,7 +628,7 @@ TEST(LineCounter, MarkAcrossPieces) {
             EXPECT_TRUE(counter.MarkKnown()) << what;
             EXPECT_EQ(counter.Units(), c.units) << what;
             EXPECT_TRUE(SameFigures(f, c.figures)) << Shown(f) << ", " << what;
-            test::ReferenceFigures r = test::ReferenceFiguresOf(whole, 0);
+            test::ReferenceFigures r = test::ReferenceFiguresOf(whole, kCStyle);
             EXPECT_EQ(static_cast<std::int64_t>(f.lines), r.lines) << what;
             EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment) << what;
             EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank) << what;
