@@ -142,9 +142,9 @@ std::string DiffOutputText(const Options& options, const DiffResult& result) {
         case Output::kJson:
             return FormatDiffJson(result, options.byFile);
         case Output::kCsv:
-            return FormatDiffCsv(result);
+            return FormatDiffCsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kTsv:
-            return FormatDiffTsv(result);
+            return FormatDiffTsv(result, options.japanese ? Wording::kJapanese : Wording::kEnglish);
         case Output::kReport:
             break;
     }
@@ -182,10 +182,10 @@ int Run(int argc, char** argv) {
     UseBinaryConsole();
     Options options;
     if (ParseOptions(argc, argv, &options) != ParseOutcome::kOk) {
-        Write(stderr, WithLineEnds(kUsage));
+        Write(stderr, WithLineEnds(UsageText()));
         return 2;
     }
-    if (options.help) return WriteOrFail(WithLineEnds(kUsage));
+    if (options.help) return WriteOrFail(WithLineEnds(UsageText()));
     if (options.version) return WriteOrFail(std::string("linemeasure-cli ") + kVersion + kLineEnd);
 
     if (options.diff) return RunDiffCount(options);

@@ -3,11 +3,15 @@
 #include <cstring>
 
 #include "engine/count.h"
+#include "engine/kinds.h"
+#include "engine/typed_name.h"
 #include "linemeasure_version.h"
 
 namespace lm::cli {
 
-const char kUsage[] =
+namespace {
+
+const char kUsageOptions[] =
     "usage: linemeasure-cli [options] FILE\r\n"
     "       linemeasure-cli [options] --diff OLD NEW\r\n"
     "  -c, --exclude-comments   leave comment lines out\r\n"
@@ -36,10 +40,9 @@ const char kUsage[] =
     "                           (\"Release|x64\"; of a solution: its own; default:\r\n"
     "                           each project's first, the solution's first)\r\n"
     "  -h, --help               usage\r\n"
-    "  -V, --version            version (" LM_VERSION_TEXT
-    ")\r\n"
-    "FILE: a source file (.c .h .cpp .hpp .rc .def .frm .bas .cls), a project\r\n"
-    "(.dsp .vcproj .vbp), a workspace (.dsw) or a folder.\r\n"
+    "  -V, --version            version (" LM_VERSION_TEXT ")\r\n";
+
+const char kUsageExamples[] =
     "examples:\r\n"
     "  linemeasure-cli -c sample.dsw             without comment lines\r\n"
     "  linemeasure-cli -b -c sample.dsw          code lines only\r\n"
@@ -52,6 +55,49 @@ const char kUsage[] =
     "  linemeasure-cli --tsv --ja sample.dsw     the same in Japanese\r\n"
     "  linemeasure-cli -j 1 sample.dsw           on one thread\r\n"
     "  linemeasure-cli --diff old.dsw new.sln    what changed between them\r\n";
+
+// The usage text's lines are at most this wide.
+constexpr std::size_t kUsageWidth = 76;
+
+// text's words in lines of at most kUsageWidth bytes, each ending in "\r\n".
+std::string Wrapped(const std::string& text) {
+    std::string out;
+    std::size_t line = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t word = end - at;
+        if (line > 0 && line + 1 + word > kUsageWidth) {
+            out += "\r\n";
+            line = 0;
+        }
+        if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out.append(text, at, word);
+        line += word;
+        at = end + 1;
+    }
+    return out + "\r\n";
+}
+
+std::string Extensions(KindCategory category) {
+    char list[kExtensionListCapacity];
+    std::size_t n = OfferedExtensions(list, sizeof list, category);
+    return n < sizeof list ? std::string(list, n) : std::string();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return kUsageOptions +
+           Wrapped("FILE: a source file (" + Extensions(kCategorySource) +
+                   "), a project, workspace, solution or group (" + Extensions(kCategoryProject) +
+                   ") or a folder.") +
+           kUsageExamples;
+}
 
 namespace {
 
@@ -227,10 +273,6 @@ class Parser {
     int i_ = 0;
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options) {
@@ -238,16 +280,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options* options) {
 }
 
 std::string TakeFileName(const char* arg) {
-    std::string name = arg;
-    std::size_t begin = 0;
-    std::size_t end = name.size();
-    while (begin < end && IsBlank(name[begin])) ++begin;
-    while (end > begin && IsBlank(name[end - 1])) --end;
-    if (end - begin >= 2 && name[begin] == '"' && name[end - 1] == '"') {
-        ++begin;
-        --end;
-    }
-    return name.substr(begin, end - begin);
+    return TypedName(arg);
 }
 
 }  // namespace lm::cli

@@ -33,8 +33,9 @@ struct Options {
     bool allDirs = false;       // a chosen folder keeps bin, obj, .git, ...
 };
 
-// Every line ends in "\r\n"; the caller writes the platform's line end.
-extern const char kUsage[];
+// The usage text, the offered kinds' extensions from the kind table. Every
+// line ends in "\r\n"; the caller writes the platform's line end.
+std::string UsageText();
 
 enum class [[nodiscard]] ParseOutcome : std::uint8_t{
     kOk,
@@ -45,8 +46,7 @@ enum class [[nodiscard]] ParseOutcome : std::uint8_t{
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);
 
-// The name as the count takes it: blanks (spaces, tabs) around it dropped,
-// then a pair of double quotes around it.
+// The name as the count takes it: TypedName, as the window takes a name.
 std::string TakeFileName(const char* arg);
 
 }  // namespace lm::cli

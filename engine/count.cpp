@@ -106,8 +106,10 @@ struct CountWork {
     LineSplit split;
     bool generated;  // look for generated code
     bool chosenSource;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    // Each on a line of its own: every thread takes the next file, and
+    // looks for a stop, once a file.
+    alignas(64) std::atomic<std::size_t> next{0};
+    alignas(64) std::atomic<bool> stop{false};
     DescriptorWatch descriptors;
     bool rings = false;  // read through rings (file_ring.h)
     unsigned threads = 1;

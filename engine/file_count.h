@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scan/generated_code.h"
+#include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
 #include "support/file_handle.h"
@@ -76,8 +77,8 @@ class FileCounter {
 
     // For a reader that brings the pieces itself (file_ring.h): the buffer
     // of one piece (made on first use; null without memory), and the
-    // figures of a file from its pieces in order, the first looked at for
-    // the signs of generated code; *figures is set with the last piece.
+    // figures of a file from its pieces in order; *figures is set with the
+    // last piece.
     char* Piece();
     std::size_t PieceBytes() const { return pieceBytes_; }
     void Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
@@ -87,7 +88,7 @@ class FileCounter {
     HeapBuffer piece_;
     LineCounter counter_;
     std::size_t pieceBytes_;
-    std::uint64_t generated_ = 0;  // of the first piece; kAllLines: every line
+    GeneratedLines generated_;
     std::uint32_t error_ = 0;
 };
 

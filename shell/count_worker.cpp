@@ -47,6 +47,7 @@ WorkerStart CountWorker::StartDiff(HWND notify, UINT doneMessage, const std::str
     diffRequest_.newPath = path_.c_str();
     diffRequest_.flags = flags;
     diffRequest_.ignoreBlanks = ignoreBlanks;
+    diffRequest_.split = true;  // the list shows each side's split
     return Launch(notify, doneMessage);
 }
 

@@ -132,7 +132,8 @@ INT_PTR ResultsWindow::OnCommand(WORD id) {
             // clipboard stays as it was.
             std::string table;
             try {
-                table = diff_ != nullptr ? FormatDiffTsv(*diff_) : list_.CopyText();
+                table =
+                    diff_ != nullptr ? FormatDiffTsv(*diff_, Wording::kJapanese) : list_.CopyText();
             } catch (const std::bad_alloc&) {
                 return TRUE;
             }

@@ -49,6 +49,7 @@ struct DiffWork {
     const DiffSideFiles* oldFiles;
     const DiffSideFiles* newFiles;
     CountProgress* progress;
+    LineSplit split;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> outOfMemory{false};
 };
@@ -66,8 +67,8 @@ std::uint64_t ShownLines(const FileEntry& entry, ScanFlags flags) {
 
 // The least split that the flags need: line feeds alone count at memory
 // speed, the comment and blank classes cost a scan by the rule.
-LineSplit SplitFor(ScanFlags flags) {
-    if ((flags & kExcludeBlank) != 0) return LineSplit::kFull;
+LineSplit SplitFor(ScanFlags flags, bool split) {
+    if (split || (flags & kExcludeBlank) != 0) return LineSplit::kFull;
     return (flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines;
 }
 
@@ -99,7 +100,7 @@ void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
     if (oldEntry != nullptr && !oldRead) oldEntry->status = FileStatus::kMissing;
     if (newEntry != nullptr && !newRead) newEntry->status = FileStatus::kMissing;
     // A file that is there counts on its side as its count says.
-    const LineSplit split = SplitFor(r.flags);
+    const LineSplit split = w.split;
     bool sameBytes = oldRead && newRead && ModeOf(*oldEntry) == ModeOf(*newEntry) &&
                      s.oldBuffer.Size() == s.newBuffer.Size() &&
                      std::memcmp(s.oldBuffer.Data(), s.newBuffer.Data(), s.oldBuffer.Size()) == 0;
@@ -231,6 +232,7 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
     work.oldFiles = &oldFiles;
     work.newFiles = &newFiles;
     work.progress = progress;
+    work.split = SplitFor(result.flags, request.split);
     unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
     if (threads > kMaxCountThreads) threads = kMaxCountThreads;
     if (threads > result.pairs.size())
@@ -241,7 +243,7 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
 
     if (GatherCountFigures(result.oldSide) != CountOutcome::kOk) return CountOutcome::kNoMemory;
     if (GatherCountFigures(result.newSide) != CountOutcome::kOk) return CountOutcome::kNoMemory;
-    result.oldSide.split = result.newSide.split = SplitFor(result.flags) == LineSplit::kFull;
+    result.oldSide.split = result.newSide.split = work.split == LineSplit::kFull;
     DiffTotals& t = result.totals;
     for (const DiffPair& p : result.pairs) {
         ++t.files[static_cast<int>(p.status)];

@@ -16,6 +16,7 @@ struct DiffRequest {
     ScanFlags flags = 0;
     bool ignoreBlanks = false;  // compare lines with every space and tab taken out
     bool allDirs = false;       // a folder side keeps the folders a count skips
+    bool split = false;         // each side's code / comment / blank split, as a count's
     unsigned threads = 0;       // 0: the machine's processors, at most kMaxCountThreads
 };
 

@@ -432,7 +432,10 @@ class Evaluation {
         HeapBuffer text;
         std::size_t size = 0;
         ReadOutcome r = ReadOutcome::kCannotOpen;
-        if (system.complete && request_.load) r = request_.load(system.out.c_str(), text, &size);
+        // No file has a longer name: an import named from its own directory
+        // twice over would otherwise grow without end.
+        bool nameable = system.complete && system.out.size() <= kLongestWindowsPath;
+        if (nameable && request_.load) r = request_.load(system.out.c_str(), text, &size);
         if (r == ReadOutcome::kNoMemory) throw std::bad_alloc();
         if (r != ReadOutcome::kOk) {
             if (shared) out_.missingImports.push_back(system.out);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/diff/diff_result.h"
+#include "engine/report/result_table.h"
 
 namespace lm {
 
@@ -34,8 +35,10 @@ std::string FormatDiffJson(const DiffResult& result, bool byFile);
 // One header row, one row per pair, one total row, each ended by "\r\n"; the
 // columns path, old_path, status, added, changed, deleted, unchanged. CSV as
 // the count's (RFC 4180, UTF-8 after a byte order mark); TSV in the system's
-// code page, what the results window copies for a diff.
-std::string FormatDiffCsv(const DiffResult& result);
-std::string FormatDiffTsv(const DiffResult& result);
+// code page, what the results window copies for a diff. With kJapanese the
+// headers, statuses (新規, 変更, 削除, 同一, 読めず) and the total row (合計)
+// are the window's words.
+std::string FormatDiffCsv(const DiffResult& result, Wording wording = Wording::kEnglish);
+std::string FormatDiffTsv(const DiffResult& result, Wording wording = Wording::kEnglish);
 
 }  // namespace lm

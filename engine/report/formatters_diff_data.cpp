@@ -124,11 +124,14 @@ namespace {
 constexpr int kColumns = 7;
 constexpr const char* kHeader[kColumns] = {"path",    "old_path", "status",   "added",
                                            "changed", "deleted",  "unchanged"};
+constexpr const char* kJapaneseHeader[kColumns] = {"ファイル", "比較元ファイル", "状態", "追加",
+                                                   "変更",     "削除",           "同一"};
 
 template <typename Emit>
-void ForEachRow(const DiffResult& r, Emit emit) {
+void ForEachRow(const DiffResult& r, Wording wording, Emit emit) {
+    const bool japanese = wording == Wording::kJapanese;
     std::string row[kColumns];
-    for (int i = 0; i < kColumns; ++i) row[i] = kHeader[i];
+    for (int i = 0; i < kColumns; ++i) row[i] = japanese ? kJapaneseHeader[i] : kHeader[i];
     emit(row);
     auto figures = [&](std::uint64_t a, std::uint64_t c, std::uint64_t d, std::uint64_t u) {
         row[3] = std::to_string(a);
@@ -139,11 +142,11 @@ void ForEachRow(const DiffResult& r, Emit emit) {
     for (const DiffPair& p : r.pairs) {
         row[0] = DiffPairPath(r, p);
         row[1] = DiffPairOldPath(r, p);
-        row[2] = DiffStatusName(p.status);
+        row[2] = japanese ? DiffStatusLabel(p.status) : DiffStatusName(p.status);
         figures(p.added, p.changed, p.deleted, p.unchanged);
         emit(row);
     }
-    row[0] = "total";
+    row[0] = japanese ? "合計" : "total";
     row[1].clear();
     row[2].clear();
     figures(r.totals.added, r.totals.changed, r.totals.deleted, r.totals.unchanged);
@@ -165,9 +168,9 @@ void AppendCsvField(std::string& out, const std::string& utf8) {
 
 }  // namespace
 
-std::string FormatDiffCsv(const DiffResult& r) {
+std::string FormatDiffCsv(const DiffResult& r, Wording wording) {
     std::string out = "\xEF\xBB\xBF";
-    ForEachRow(r, [&](const std::string* row) {
+    ForEachRow(r, wording, [&](const std::string* row) {
         for (int i = 0; i < kColumns; ++i) {
             if (i != 0) out += ',';
             AppendCsvField(out, SystemTextToUtf8(row[i]));
@@ -177,9 +180,9 @@ std::string FormatDiffCsv(const DiffResult& r) {
     return out;
 }
 
-std::string FormatDiffTsv(const DiffResult& r) {
+std::string FormatDiffTsv(const DiffResult& r, Wording wording) {
     std::string out;
-    ForEachRow(r, [&](const std::string* row) {
+    ForEachRow(r, wording, [&](const std::string* row) {
         for (int i = 0; i < kColumns; ++i) {
             if (i != 0) out += '\t';
             for (char c : row[i]) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;

@@ -124,6 +124,16 @@ class Example(unittest.TestCase):
         status, out, _ = run("--tsv", *args)
         tsv = [line.split("\t") for line in decoded(out).splitlines() if line]
         self.assertEqual([r[2:] for r in tsv], [r[2:] for r in rows])
+        # In the window's words: the same figures, its headers and statuses.
+        status, out, _ = run("--tsv", "--ja", *args)
+        self.assertEqual(status, 0)
+        ja = [line.split("\t") for line in decoded(out).splitlines() if line]
+        self.assertEqual(ja[0], ["ファイル", "比較元ファイル", "状態", "追加", "変更", "削除", "同一"])
+        words = {"added": "新規", "changed": "変更", "deleted": "削除", "same": "同一",
+                 "missing": "読めず"}
+        self.assertEqual([r[2] for r in ja[1:-1]], [words[r[2]] for r in rows[1:-1]])
+        self.assertEqual(ja[-1][0], "合計")
+        self.assertEqual([r[3:] for r in ja[1:]], [r[3:] for r in rows[1:]])
 
 
 class Pairs(unittest.TestCase):

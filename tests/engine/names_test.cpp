@@ -300,5 +300,31 @@ TEST(NamesReaders, ASolutionLoadsAProjectOnceForAllItsEntries) {
     EXPECT_EQ(test::Listed(result), "p\\a.cpp|p\\b.cpp|");
 }
 
+// An import named from its own directory twice over names a longer file at
+// every step; past the longest name a file can have it is no file, so the
+// read ends, even with a loader that finds every name.
+TEST(NamesReaders, AnImportThatNamesItselfLongerEveryTimeEnds) {
+    std::string project =
+        "<Project><Import Project=\"$(MSBuildThisFileDirectory)d\\$(MSBuildThisFileDirectory)"
+        "s.vcxitems\"/><ItemGroup><ClCompile Include=\"a.cpp\"/></ItemGroup></Project>";
+    int loads = 0;
+    ProjectLoader load = [&](const char*, HeapBuffer& text, std::size_t* size) {
+        ++loads;
+        if (text.Allocate(project.size() + 1) != 0) return ReadOutcome::kNoMemory;
+        std::copy(project.begin(), project.end(), text.Data());
+        text.Data()[project.size()] = '\0';
+        *size = project.size();
+        return ReadOutcome::kOk;
+    };
+    CountResult result;
+    Listing listing(result);
+    ASSERT_EQ(
+        ReadProjectFiles(listing, project.c_str(), project.size(), ProjectFormat::kVcxproj, load),
+        ReadOutcome::kOk);
+    EXPECT_LT(loads, 40);
+    EXPECT_EQ(result.missing.size(), 1u);
+    EXPECT_EQ(test::Listed(result).substr(0, 6), "a.cpp|");
+}
+
 }  // namespace
 }  // namespace lm

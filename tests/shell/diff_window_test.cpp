@@ -67,7 +67,8 @@ TEST_F(DiffWindow, ABaselineMakesTheDiffCountAndItsTable) {
         const char* steps = comments ? "差分ステップ数\t\t: 4 行" : "差分ステップ数\t\t: 5 行";
         EXPECT_NE(shown.find(steps), std::string::npos) << shown;
         EXPECT_NE(shown.find("比較元 「p.dsp」"), std::string::npos) << shown;
-        EXPECT_TRUE(CopyUntilClipboardHolds(results, FormatDiffTsv(engine), IDC_COPY_FILES))
+        EXPECT_TRUE(CopyUntilClipboardHolds(results, FormatDiffTsv(engine, Wording::kJapanese),
+                                            IDC_COPY_FILES))
             << ClipboardText();
         CloseResults(results);
     }

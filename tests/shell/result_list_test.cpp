@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/count.h"
@@ -217,6 +218,60 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
     }
 }
 
+// The statuses in the user's words, from fixtures worked out by hand
+// (tests/fixtures/vs/EXPECTED.md): the seven files that the UWP project's
+// build writes, the mixed solution's setup project that is not read, and
+// the solution itself as the project of its own items.
+TEST_F(ResultList, BuildOutputsAndProjectsNotReadInTheirWords) {
+    const struct {
+        const char* chosen;
+        int view;
+        std::vector<std::pair<std::string, std::string>> rows;  // first cell, 状態
+        std::size_t builtRows;                                  // rows of ビルド生成物
+    } cases[] = {
+        {"\\vs\\uwp\\Uwp.sln",
+         0,
+         {{"Widgets\\pch.h", "計測"},
+          {"Widgets\\$(IntDir)dlldata.c", "ビルド生成物"},
+          {"Widgets\\Widget_i.c", "ビルド生成物"},
+          {"Widgets\\Widget_p.c", "計測"},
+          {"Widgets\\gone.cpp", "存在しない"}},
+         7},
+        {"\\vs\\mixed\\Mixed.sln",
+         1,
+         {{"cs\\cs.csproj", "計測"}, {"setup\\setup.wixproj", "対象外"}, {"Mixed.sln", "計測"}},
+         0},
+        {"\\vs\\mixed\\Mixed.sln", 0, {{"README.md", "対象外"}, {"include\\version.h", "計測"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::string path = std::string(LM_FIXTURES_DIR) + c.chosen;
+        for (char& ch : path) {
+            if (ch == '/') ch = '\\';
+        }
+        SetItemText(main_, IDC_NAME, path);
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr);
+        HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+        ClickTab(results, c.view);
+        auto shows = [&] {
+            Rows rows = ListRows(list);
+            std::size_t built = 0;
+            std::size_t found = 0;
+            for (const auto& row : rows) {
+                if (row.size() < 3) return false;
+                if (row[2] == "ビルド生成物") ++built;
+                for (const auto& [first, status] : c.rows) {
+                    if (row[0] == first && row[2] == status) ++found;
+                }
+            }
+            return found == c.rows.size() && built == c.builtRows;
+        };
+        EXPECT_TRUE(WaitUntil(shows, 5000));
+        CloseResults(results);
+    }
+}
+
 TEST_F(ResultList, HeaderClicksSortBothWaysAndTheCopyFollows) {
     HWND results = CountSolution(kExcludeComments);
     ASSERT_NE(results, nullptr);
@@ -258,6 +313,64 @@ TEST_F(ResultList, HeaderClicksSortBothWaysAndTheCopyFollows) {
             }
         }
     }
+    CloseResults(results);
+}
+
+// A top-level window of any process with that class and title.
+struct WindowSearch {
+    const std::string* className;
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<WindowSearch*>(p);
+    if (IsWindowVisible(w) && ClassOf(w) == *s->className && Text(w) == *s->title) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindAnyWindow(const std::string& className, const std::string& title) {
+    WindowSearch search = {&className, &title, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void DoubleClickRow(HWND list, int item) {
+    RECT r = {};
+    r.left = LVIR_LABEL;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    ClickAt(list, r, true);
+}
+
+// A double-click on a file's row opens its folder in Explorer (Wine's
+// Explorer titles its window with the folder's name); one on a file that is
+// not there, or on the total row, opens nothing.
+TEST_F(ResultList, ADoubleClickShowsTheFileInExplorer) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("表示先\\a.c", "int a;\r\n"));
+    ASSERT_TRUE(dir.Write("p.dsp", "SOURCE=.\\表示先\\a.c\r\nSOURCE=.\\無い\\b.c\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.dsp"));
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return ListRows(list).size() == 3; }));
+    for (int item : {1, 2}) {
+        DoubleClickRow(list, item);
+    }
+    Sleep(1500);
+    EXPECT_EQ(FindAnyWindow("ExplorerWClass", "無い"), nullptr);
+    DoubleClickRow(list, 0);
+    HWND explorer = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        explorer = FindAnyWindow("ExplorerWClass", "表示先");
+        return explorer != nullptr;
+    }));
+    if (explorer != nullptr) PostMessageA(explorer, WM_CLOSE, 0, 0);
+    // The results window stays as it was.
+    EXPECT_TRUE(IsWindow(results));
     CloseResults(results);
 }
 

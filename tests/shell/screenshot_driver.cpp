@@ -116,6 +116,21 @@ int main(int argc, char** argv) {
     failures += failure == nullptr || !Shoot(request, "failure", failure);
     Dismiss(failure);
 
+    // A diff count: the sample workspace as 比較元, its second version (the
+    // Visual Studio 2022 solution beside it) in the name box.
+    std::string example = argv[2];
+    std::string second = example.substr(0, example.rfind('\\') + 1) + "vs2\\app.sln";
+    SetItemText(main, IDC_BASELINE, example);
+    SetItemText(main, IDC_NAME, second);
+    SetChecked(main, IDC_EXCLUDE_COMMENTS, false);
+    SetChecked(main, IDC_EXCLUDE_BLANK, false);
+    failures += !Shoot(request, "diff", main);
+    Press(main, IDC_START);
+    HWND diff = WaitForDialog("検索結果", main, pid);
+    failures += diff == nullptr || !Shoot(request, "diff-results", diff);
+    if (diff != nullptr) Press(diff, IDCANCEL);
+    WaitUntil([&] { return diff == nullptr || !IsWindow(diff); });
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 2);
