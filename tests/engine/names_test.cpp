@@ -120,6 +120,21 @@ TEST_F(NamesTest, NamesInAnotherLetterCaseFindTheirFiles) {
     }
 }
 
+// Conditions look at the disk as Windows does: Exists() of a name in
+// another letter case holds.
+TEST_F(NamesTest, ExistsFindsANameInAnotherCase) {
+    Put("p/p.vcxproj",
+        "<Project><ItemGroup>"
+        "<ClCompile Include=\"sub\\b.c\" Condition=\"Exists('SUB\\B.C')\" />"
+        "<ClCompile Include=\"sub\\c.c\" Condition=\"!Exists('Sub\\b.C')\" />"
+        "</ItemGroup></Project>");
+    Put("p/sub/b.c", "b\r\n");
+    Put("p/sub/c.c", "c\r\n");
+    ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "sub\\b.c|");
+    EXPECT_EQ(result_.totalBytes, 3);
+}
+
 // Where the disk holds two spellings, each is its own file, and a third
 // spelling finds the one whose bytes sort first ("A.c" before "a.c",
 // "Test" before "test"). Only a file system that keeps case apart can hold
