@@ -335,7 +335,8 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
             resolver.Resolve(listed, probed);
             auto known = existing.find(probed);
             if (known != existing.end()) return known->second;
-            bool there = PathExists(probed.c_str());
+            // In another letter case too, as Windows finds it.
+            bool there = PathExists(probed.c_str()) || resolver.FindIgnoringCase(probed, found);
             existing.emplace(probed, there);
             return there;
         };
