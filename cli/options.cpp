@@ -4,6 +4,7 @@
 
 #include "engine/count.h"
 #include "engine/kinds.h"
+#include "engine/typed_name.h"
 #include "linemeasure_version.h"
 
 namespace lm::cli {
@@ -272,10 +273,6 @@ class Parser {
     int i_ = 0;
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options) {
@@ -283,16 +280,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options* options) {
 }
 
 std::string TakeFileName(const char* arg) {
-    std::string name = arg;
-    std::size_t begin = 0;
-    std::size_t end = name.size();
-    while (begin < end && IsBlank(name[begin])) ++begin;
-    while (end > begin && IsBlank(name[end - 1])) --end;
-    if (end - begin >= 2 && name[begin] == '"' && name[end - 1] == '"') {
-        ++begin;
-        --end;
-    }
-    return name.substr(begin, end - begin);
+    return TypedName(arg);
 }
 
 }  // namespace lm::cli

@@ -46,8 +46,7 @@ enum class [[nodiscard]] ParseOutcome : std::uint8_t{
 
 ParseOutcome ParseOptions(int argc, char** argv, Options* options);
 
-// The name as the count takes it: blanks (spaces, tabs) around it dropped,
-// then a pair of double quotes around it.
+// The name as the count takes it: TypedName, as the window takes a name.
 std::string TakeFileName(const char* arg);
 
 }  // namespace lm::cli

@@ -105,8 +105,10 @@ struct CountWork {
     LineSplit split;
     bool generated;  // look for generated code
     bool chosenSource;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    // Each on a line of its own: every thread takes the next file, and
+    // looks for a stop, once a file.
+    alignas(64) std::atomic<std::size_t> next{0};
+    alignas(64) std::atomic<bool> stop{false};
     DescriptorWatch descriptors;
     CountFault faults[kMaxCountThreads];
 };
@@ -333,7 +335,8 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
             resolver.Resolve(listed, probed);
             auto known = existing.find(probed);
             if (known != existing.end()) return known->second;
-            bool there = PathExists(probed.c_str());
+            // In another letter case too, as Windows finds it.
+            bool there = PathExists(probed.c_str()) || resolver.FindIgnoringCase(probed, found);
             existing.emplace(probed, there);
             return there;
         };

@@ -1,8 +1,6 @@
 #include "engine/file_count.h"
 
 #include "engine/scan/byte_search.h"
-#include "engine/scan/generated_markers.h"
-#include "engine/scan/line_scan_text.h"
 #include "support/threads.h"
 
 namespace lm {
@@ -19,9 +17,12 @@ constexpr unsigned kIdleWaitMs = 20;
 OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, const DescriptorWatch& watch) {
     int idle = 0;
     for (;;) {
-        std::uint64_t seen = watch.Closes();
         OpenOutcome opened = file.OpenToCount(nativePath);
         if (opened != OpenOutcome::kNoDescriptors) return opened;
+        // The slots are read only after a failure: the other threads' lines
+        // stay theirs while descriptors last. (A close just before this
+        // read makes the wait one close longer, no more.)
+        std::uint64_t seen = watch.Closes();
         if (!watch.AnyHeld()) {
             if (++idle > kIdleTries) return opened;
             SleepMilliseconds(kIdleWaitMs);
@@ -49,15 +50,11 @@ class HeldDescriptor {
     DescriptorWatch::Slot& slot_;
 };
 
-constexpr std::uint64_t kAllLines = ~std::uint64_t{0};
-
 }  // namespace
 
 // A file of one piece is a text in memory, counted as CountLineFigures
-// counts one. A longer one is looked at for generated code in its first
-// piece: a marker there makes every line generated, and a designer's header
-// is taken as far as it goes in that piece (the headers the designer
-// writes take a few kilobytes).
+// counts one. A longer one is looked at for generated code piece by piece
+// as well (GeneratedLines), with the same figures.
 void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
                        LineSplit split, GeneratedTest test, LineFigures* figures) {
     if (first && last) {
@@ -66,26 +63,15 @@ void FileCounter::Take(const char* data, std::size_t size, bool first, bool last
     }
     if (first) {
         counter_.Start(mode, split);
-        generated_ = 0;
-        if (test == GeneratedTest::kWholeByName) {
-            generated_ = kAllLines;
-        } else if (test != GeneratedTest::kNone) {
-            scan_text::UnitText text = scan_text::ReadMark(data, size);
-            if (HasGeneratedMarker(text.data, text.units, text.kind)) {
-                generated_ = kAllLines;
-            } else if (test == GeneratedTest::kDesigner) {
-                generated_ = CountLineFiguresWith(ChosenSearch(), data, size, mode,
-                                                  LineSplit::kFull, GeneratedTest::kDesigner)
-                                 .generated;
-            }
-        }
+        generated_.Start(test, mode);
     }
+    generated_.Feed(data, size);
     if (!last) {
         counter_.Feed(data, size);
         return;
     }
     *figures = counter_.Finish(data, size);
-    figures->generated = generated_ == kAllLines ? figures->lines : generated_;
+    figures->generated = generated_.Finish(figures->lines);
 }
 
 FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, LineSplit split,

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scan/generated_code.h"
+#include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
 #include "support/file_handle.h"
@@ -75,15 +76,14 @@ class FileCounter {
     std::uint32_t SystemError() const { return error_; }
 
   private:
-    // The figures of a file from its pieces, the first looked at for the
-    // signs of generated code.
+    // The figures of a file from its pieces.
     void Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
     HeapBuffer piece_;
     LineCounter counter_;
     std::size_t pieceBytes_;
-    std::uint64_t generated_ = 0;  // of the first piece; kAllLines: every line
+    GeneratedLines generated_;
     std::uint32_t error_ = 0;
 };
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/count.h"
+#include "engine/typed_name.h"
 #include "resources/resource_ids.h"
 #include "shell/count_worker.h"
 #include "shell/file_chooser.h"
 #include "shell/resource_text.h"
 #include "shell/results_window.h"
-#include "shell/typed_name.h"
 #include "shell/win_handles.h"
 #include "shell/window_ref.h"
 

@@ -345,7 +345,9 @@ def measure(corpus, count, tools, args):
         bound = None
         if tool.threads is not None:
             t = min(tool.threads, count)
-            bound = dsp_size + 64 * count + largest * t + 8 * MIB
+            # a thread's piece (engine/scan/line_counter.h kPieceBytes), of
+            # which only as much as the largest file is ever touched
+            bound = dsp_size + 64 * count + min(largest, MIB) * t + 8 * MIB
         row["tools"][tool.name] = {
             "warm": statistics.median(r["warm"]) if r["warm"] else None,
             "cold": statistics.median(r["cold"]) if r["cold"] else None,

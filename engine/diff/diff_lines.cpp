@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/byte_order_mark.h"
 #include "support/codepage.h"
 #include "support/utf8.h"
 
@@ -150,15 +151,15 @@ void ReadFileLines(const char* data, std::size_t size, const LineRules& rules, F
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     Units u{bytes, size, false, false};
     Encoding encoding = Encoding::kUtf8;
-    if (size >= 2 &&
-        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-        u.big = bytes[0] == 0xFE;
+    ByteOrderMark mark = ByteOrderMarkOf(data, size);
+    if (mark == ByteOrderMark::kUtf16Le || mark == ByteOrderMark::kUtf16Be) {
+        u.big = mark == ByteOrderMark::kUtf16Be;
         u.wide = true;
         u.data = bytes + 2;
         u.odd = (size - 2) % 2 != 0;
         u.count = (size - 2) / 2 + (u.odd ? 1 : 0);
         encoding = u.big ? Encoding::kUtf16Big : Encoding::kUtf16Little;
-    } else if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    } else if (mark == ByteOrderMark::kUtf8) {
         u.data = bytes + 3;
         u.count = size - 3;
     } else if (!IsValidUtf8(std::string_view(data, size))) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "support/byte_order_mark.h"
 #include "support/codepage.h"
 #include "support/text.h"
 #include "support/utf8.h"
@@ -98,13 +99,19 @@ std::string_view DeclaredEncoding(const char* bytes, std::size_t size) {
 }
 
 ProjectText DecodeProjectText(const char* bytes, std::size_t size, ProjectSyntax syntax) {
-    if (StartsWith(bytes, size, "\xEF\xBB\xBF")) {
-        bool complete = true;
-        std::string text = RepairUtf8(std::string_view(bytes + 3, size - 3), &complete);
-        return AsUtf8(std::move(text), kCodePageUtf8, complete);
+    switch (ByteOrderMarkOf(bytes, size)) {
+        case ByteOrderMark::kUtf8: {
+            bool complete = true;
+            std::string text = RepairUtf8(std::string_view(bytes + 3, size - 3), &complete);
+            return AsUtf8(std::move(text), kCodePageUtf8, complete);
+        }
+        case ByteOrderMark::kUtf16Le:
+            return FromUtf16(bytes + 2, size - 2, false);
+        case ByteOrderMark::kUtf16Be:
+            return FromUtf16(bytes + 2, size - 2, true);
+        case ByteOrderMark::kNone:
+            break;
     }
-    if (StartsWith(bytes, size, "\xFF\xFE")) return FromUtf16(bytes + 2, size - 2, false);
-    if (StartsWith(bytes, size, "\xFE\xFF")) return FromUtf16(bytes + 2, size - 2, true);
     if (syntax == ProjectSyntax::kPlain) return AsSystem(bytes, size);
 
     if (size >= 4 && std::memcmp(bytes, "<\0?\0", 4) == 0) return FromUtf16(bytes, size, false);

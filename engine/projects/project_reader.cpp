@@ -11,6 +11,7 @@
 #include "engine/projects/solution_reader.h"
 #include "engine/projects/vcproj_grammar.h"
 #include "engine/projects/workspace_reader.h"
+#include "support/byte_order_mark.h"
 
 namespace lm {
 namespace {
@@ -32,13 +33,6 @@ GrammarOutcome AppendText(void* context, std::string_view value) {
     return KeptOrNoMemory(AddNamedFile(*c->listing, value, c->form));
 }
 
-bool StartsWithByteOrderMark(const char* text, std::size_t size) {
-    const auto* b = reinterpret_cast<const unsigned char*>(text);
-    if (size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
-        return true;
-    return size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
-}
-
 ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
                         ProjectFormat format) {
     ProjectSyntax syntax =
@@ -49,7 +43,7 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size,
     ProjectText decoded = {std::string(), TextForm::kSystemCodePage, 0, true};
     const char* t = text;
     std::size_t n = size;
-    if (syntax == ProjectSyntax::kXml || StartsWithByteOrderMark(text, size)) {
+    if (syntax == ProjectSyntax::kXml || ByteOrderMarkOf(text, size) != ByteOrderMark::kNone) {
         decoded = DecodeProjectText(text, size, syntax);
         t = decoded.text.c_str();
         n = decoded.text.size();

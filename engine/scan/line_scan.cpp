@@ -33,23 +33,17 @@
 #include "engine/scan/generated_markers.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan_text.h"
+#include "support/byte_order_mark.h"
 
 namespace lm {
 namespace scan_text {
 
 UnitText ReadMark(const char* data, std::size_t size) {
-    const auto* u = reinterpret_cast<const unsigned char*>(data);
-    TextUnits kind = TextUnits::kBytes;
-    std::size_t mark = 0;
-    if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
-        kind = TextUnits::kUtf16Le;
-        mark = 2;
-    } else if (size >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
-        kind = TextUnits::kUtf16Be;
-        mark = 2;
-    } else if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-        mark = 3;
-    }
+    ByteOrderMark found = ByteOrderMarkOf(data, size);
+    TextUnits kind = found == ByteOrderMark::kUtf16Le   ? TextUnits::kUtf16Le
+                     : found == ByteOrderMark::kUtf16Be ? TextUnits::kUtf16Be
+                                                        : TextUnits::kBytes;
+    std::size_t mark = ByteOrderMarkSize(found);
     std::size_t left = size - mark;
     std::size_t units = left / UnitSize(kind);
     return {data + mark, units, kind == TextUnits::kBytes ? units : units + left % 2, kind};

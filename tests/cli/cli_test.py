@@ -437,7 +437,10 @@ class Errors(unittest.TestCase):
             with open(os.path.join(d, "a.c"), "wb") as f:
                 f.write(b"x\r\ny\r\n")
             expected = native(report("a.c", TITLE["c"], "0x1", 1, 6, 3))
-            for name in ['"a.c"', '  "a.c"  ', '\t"a.c"', " a.c ", "a.c"]:
+            # As the window's name box takes them (TypedName's table): blanks
+            # inside the quotes too, up to the closing quote, an unclosed one.
+            for name in ['"a.c"', '  "a.c"  ', '\t"a.c"', " a.c ", "a.c", '" a.c "', '"\ta.c "',
+                         '"a.c" b.c', '"a.c']:
                 with self.subTest(name=name):
                     code, out, err = run(name, cwd=d)
                     self.assertEqual(code, 0, err)

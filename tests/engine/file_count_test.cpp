@@ -1,6 +1,6 @@
 // A file read in pieces counts as its whole text counts in memory, for
-// every piece size, generated code included (whose signs are looked for in
-// the first piece: a marker in its first lines, a designer's header).
+// every piece size, generated code included (a marker in its first lines,
+// a designer's header across pieces).
 #include "engine/file_count.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,8 @@ TEST(FileCounter, PiecesCountAsTheWholeText) {
         {"empty.c", "", CountMode::kCStyle},
     };
     test::TempDir dir;
-    // A designer's header is looked for in the first piece: these hold the
-    // headers above, as the count's piece holds any the designer writes.
-    const std::size_t pieces[] = {512, 642, 4096, kPieceBytes};
+    // Pieces that cut the headers and markers above, and that hold them.
+    const std::size_t pieces[] = {7, 64, 512, 642, 4096, kPieceBytes};
     for (const auto& c : cases) {
         ASSERT_TRUE(dir.Write(c.name, c.text));
         GeneratedTest test = GeneratedTestOf(c.name);
@@ -87,6 +86,34 @@ TEST(FileCounter, PiecesCountAsTheWholeText) {
                          LineSplit::kFull, GeneratedTest::kDesigner);
     EXPECT_GT(form.generated, 0u);
     EXPECT_LT(form.generated, form.lines);
+}
+
+// A designer's header longer than the count's piece (thousands of
+// controls) is generated in every line of it, as in the whole text.
+TEST(FileCounter, AHeaderLongerThanAPieceIsGeneratedWhole) {
+    std::string controls;
+    for (int i = 0; i < 30000; ++i) {
+        controls += "   Begin VB.TextBox txt" + std::to_string(i) +
+                    " \r\n      Height = 315\r\n      BeginProperty Font \r\n"
+                    "         Size = 9\r\n      EndProperty\r\n   End\r\n";
+    }
+    const std::string text = "VERSION 5.00\r\nBegin VB.Form F\r\n" + controls +
+                             "End\r\nAttribute VB_Name = \"F\"\r\n" +
+                             test::Repeat("' c\r\nx = 1\r\n\r\n", 1000);
+    ASSERT_GT(text.size(), 2 * kPieceBytes);
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("big.frm", text));
+    FileCounter counter;
+    DescriptorWatch watch;
+    std::uint64_t bytes = 0;
+    LineFigures f;
+    ASSERT_EQ(counter.Count(dir.Join("big.frm").c_str(), CountMode::kApostrophe, LineSplit::kFull,
+                            GeneratedTest::kDesigner, watch, 0, &bytes, &f),
+              FileCountOutcome::kCounted);
+    EXPECT_EQ(f.lines, 180000u + 4 + 3000 + 1);
+    EXPECT_EQ(f.generated, 180000u + 4);
+    EXPECT_EQ(f.comment, 1000u);
+    EXPECT_EQ(f.blank, 1001u);
 }
 
 TEST(FileCounter, AbsentFilesAndDirectoriesAreMissing) {

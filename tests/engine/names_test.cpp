@@ -120,6 +120,21 @@ TEST_F(NamesTest, NamesInAnotherLetterCaseFindTheirFiles) {
     }
 }
 
+// Conditions look at the disk as Windows does: Exists() of a name in
+// another letter case holds.
+TEST_F(NamesTest, ExistsFindsANameInAnotherCase) {
+    Put("p/p.vcxproj",
+        "<Project><ItemGroup>"
+        "<ClCompile Include=\"sub\\b.c\" Condition=\"Exists('SUB\\B.C')\" />"
+        "<ClCompile Include=\"sub\\c.c\" Condition=\"!Exists('Sub\\b.C')\" />"
+        "</ItemGroup></Project>");
+    Put("p/sub/b.c", "b\r\n");
+    Put("p/sub/c.c", "c\r\n");
+    ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(result_), "sub\\b.c|");
+    EXPECT_EQ(result_.totalBytes, 3);
+}
+
 // Where the disk holds two spellings, each is its own file, and a third
 // spelling finds the one whose bytes sort first ("A.c" before "a.c",
 // "Test" before "test"). Only a file system that keeps case apart can hold
@@ -298,6 +313,32 @@ TEST(NamesReaders, ASolutionLoadsAProjectOnceForAllItsEntries) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(result.projects.size(), 1u);
     EXPECT_EQ(test::Listed(result), "p\\a.cpp|p\\b.cpp|");
+}
+
+// An import named from its own directory twice over names a longer file at
+// every step; past the longest name a file can have it is no file, so the
+// read ends, even with a loader that finds every name.
+TEST(NamesReaders, AnImportThatNamesItselfLongerEveryTimeEnds) {
+    std::string project =
+        "<Project><Import Project=\"$(MSBuildThisFileDirectory)d\\$(MSBuildThisFileDirectory)"
+        "s.vcxitems\"/><ItemGroup><ClCompile Include=\"a.cpp\"/></ItemGroup></Project>";
+    int loads = 0;
+    ProjectLoader load = [&](const char*, HeapBuffer& text, std::size_t* size) {
+        ++loads;
+        if (text.Allocate(project.size() + 1) != 0) return ReadOutcome::kNoMemory;
+        std::copy(project.begin(), project.end(), text.Data());
+        text.Data()[project.size()] = '\0';
+        *size = project.size();
+        return ReadOutcome::kOk;
+    };
+    CountResult result;
+    Listing listing(result);
+    ASSERT_EQ(
+        ReadProjectFiles(listing, project.c_str(), project.size(), ProjectFormat::kVcxproj, load),
+        ReadOutcome::kOk);
+    EXPECT_LT(loads, 40);
+    EXPECT_EQ(result.missing.size(), 1u);
+    EXPECT_EQ(test::Listed(result).substr(0, 6), "a.cpp|");
 }
 
 }  // namespace

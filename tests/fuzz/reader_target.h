@@ -86,7 +86,14 @@ inline void RunReader(const std::uint8_t* data, std::size_t size, ProjectFormat 
         Listing listing(result);
         ReadOutcome r = ReadProjectFiles(listing, text, chosen.size(), format, projects.Source());
         delete[] text;
-        FUZZ_CHECK(r == ReadOutcome::kOk || (r == ReadOutcome::kCannotOpen && chosen.empty()));
+        // Only an empty text, or an XML one that is no XML document (which
+        // then says where its text ends), cannot be read.
+        FUZZ_CHECK(r == ReadOutcome::kOk || r == ReadOutcome::kCannotOpen);
+        if (r == ReadOutcome::kCannotOpen) FUZZ_CHECK(chosen.empty() || result.notXmlLine != 0);
+        if (result.notXmlLine != 0) FUZZ_CHECK(r == ReadOutcome::kCannotOpen);
+        for (const ProjectEntry& p : result.projects) {
+            if (p.notXmlLine != 0) FUZZ_CHECK(p.status == ProjectStatus::kMissing);
+        }
         std::unordered_set<std::string> keys;
         for (const FileEntry& e : result.files) {
             FUZZ_CHECK(std::strlen(e.path) == e.length);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/count.h"
@@ -213,6 +214,60 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
         EXPECT_NE(report.find("ファイル数\t\t: " + Ungrouped(total[3]) + "\r\n"),
                   std::string::npos);
         EXPECT_NE(report.find("総行数\t\t\t: " + Ungrouped(total[8]) + " 行"), std::string::npos);
+        CloseResults(results);
+    }
+}
+
+// The statuses in the user's words, from fixtures worked out by hand
+// (tests/fixtures/vs/EXPECTED.md): the seven files that the UWP project's
+// build writes, the mixed solution's setup project that is not read, and
+// the solution itself as the project of its own items.
+TEST_F(ResultList, BuildOutputsAndProjectsNotReadInTheirWords) {
+    const struct {
+        const char* chosen;
+        int view;
+        std::vector<std::pair<std::string, std::string>> rows;  // first cell, 状態
+        std::size_t builtRows;                                  // rows of ビルド生成物
+    } cases[] = {
+        {"\\vs\\uwp\\Uwp.sln",
+         0,
+         {{"Widgets\\pch.h", "計測"},
+          {"Widgets\\$(IntDir)dlldata.c", "ビルド生成物"},
+          {"Widgets\\Widget_i.c", "ビルド生成物"},
+          {"Widgets\\Widget_p.c", "計測"},
+          {"Widgets\\gone.cpp", "存在しない"}},
+         7},
+        {"\\vs\\mixed\\Mixed.sln",
+         1,
+         {{"cs\\cs.csproj", "計測"}, {"setup\\setup.wixproj", "対象外"}, {"Mixed.sln", "計測"}},
+         0},
+        {"\\vs\\mixed\\Mixed.sln", 0, {{"README.md", "対象外"}, {"include\\version.h", "計測"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::string path = std::string(LM_FIXTURES_DIR) + c.chosen;
+        for (char& ch : path) {
+            if (ch == '/') ch = '\\';
+        }
+        SetItemText(main_, IDC_NAME, path);
+        HWND results = CountAndWaitForResults();
+        ASSERT_NE(results, nullptr);
+        HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+        ClickTab(results, c.view);
+        auto shows = [&] {
+            Rows rows = ListRows(list);
+            std::size_t built = 0;
+            std::size_t found = 0;
+            for (const auto& row : rows) {
+                if (row.size() < 3) return false;
+                if (row[2] == "ビルド生成物") ++built;
+                for (const auto& [first, status] : c.rows) {
+                    if (row[0] == first && row[2] == status) ++found;
+                }
+            }
+            return found == c.rows.size() && built == c.builtRows;
+        };
+        EXPECT_TRUE(WaitUntil(shows, 5000));
         CloseResults(results);
     }
 }

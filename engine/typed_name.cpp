@@ -1,4 +1,4 @@
-#include "shell/typed_name.h"
+#include "engine/typed_name.h"
 
 namespace lm {
 

@@ -1,5 +1,5 @@
-// The file name as the user gave it: typed or pasted into the name box, or
-// passed on the command line.
+// The file name as the user gave it: typed or pasted into the window's name
+// box, or passed on the command line. Both take it through here.
 #pragma once
 
 #include <string>
