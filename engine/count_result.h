@@ -31,7 +31,7 @@ enum class [[nodiscard]] CountOutcome : std::uint8_t{
 
 enum class FileStatus : std::uint8_t {
     kCounted,
-    kMissing,           // could not be opened or read, or its name is too long
+    kMissing,  // absent, no file, no permission, held by another program, or a name too long
     kExcludedResource,  // left out by kExcludeResource
     kExcludedHeader,    // left out by kExcludeHeader
     kExcludedDef,       // left out by kExcludeDef

@@ -4,6 +4,7 @@
 // names go to the system code page when they become items.
 #include "engine/projects/msbuild_eval.h"
 
+#include <deque>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -202,15 +203,43 @@ struct RawMetadatum {
     std::string condition;
 };
 
-struct ItemRecord {
+// One item element as pass one found it. The Include is its own string (it
+// may be hundreds of megabytes, taken over later); the type, Exclude, Remove
+// and Condition share one, so that a project of many small items holds
+// little more than its text.
+class ItemRecord {
+  public:
+    ItemRecord(std::uint32_t inFile, std::uint32_t inGroup, std::string included,
+               std::string_view element, std::string_view exclude, std::string_view remove,
+               std::string_view condition)
+        : file(inFile), group(inGroup), include(std::move(included)) {
+        rest_.reserve(element.size() + exclude.size() + remove.size() + condition.size());
+        rest_.append(element);
+        ends_[0] = static_cast<std::uint32_t>(rest_.size());
+        rest_.append(exclude);
+        ends_[1] = static_cast<std::uint32_t>(rest_.size());
+        rest_.append(remove);
+        ends_[2] = static_cast<std::uint32_t>(rest_.size());
+        rest_.append(condition);
+    }
+
+    std::string_view Element() const { return Part(0, ends_[0]); }
+    std::string_view Exclude() const { return Part(ends_[0], ends_[1]); }
+    std::string_view Remove() const { return Part(ends_[1], ends_[2]); }
+    std::string_view Condition() const { return Part(ends_[2], rest_.size()); }
+
     std::uint32_t file;
     std::uint32_t group;  // its item group's condition, in groupConditions_
-    std::string element;
     std::string include;
-    std::string exclude;
-    std::string remove;
-    std::string condition;
     std::vector<RawMetadatum> metadata;
+
+  private:
+    std::string_view Part(std::size_t begin, std::size_t end) const {
+        return std::string_view(rest_).substr(begin, end - begin);
+    }
+
+    std::string rest_;
+    std::uint32_t ends_[3];
 };
 
 enum class Ctx : std::uint8_t {
@@ -287,9 +316,15 @@ class Evaluation {
         ReadFrames();
 
         Items();
-        for (LiveItem& live : items_) {
-            if (!live.removed) out_.items.push_back(std::move(live.item));
+        std::size_t live = 0;
+        for (const LiveItem& item : items_) live += item.removed ? 0 : 1;
+        out_.items.reserve(live);
+        while (!items_.empty()) {
+            if (!items_.front().removed) out_.items.push_back(std::move(items_.front().item));
+            items_.pop_front();
         }
+        records_.clear();
+        byKey_.clear();
         return ReadOutcome::kOk;
     }
 
@@ -553,14 +588,8 @@ class Evaluation {
     }
 
     std::uint32_t Record(const Frame& f, std::uint32_t group) {
-        ItemRecord r;
-        r.file = f.file;
-        r.group = group;
-        r.element = std::string(f.reader.Name());
-        r.include = Attribute(f, "Include");
-        r.exclude = Attribute(f, "Exclude");
-        r.remove = Attribute(f, "Remove");
-        r.condition = Attribute(f, "Condition");
+        ItemRecord r(f.file, group, Attribute(f, "Include"), f.reader.Name(),
+                     Attribute(f, "Exclude"), Attribute(f, "Remove"), Attribute(f, "Condition"));
         for (const xml::Attribute& a : f.reader.Attributes()) {
             if (IsItemAttribute(a.name)) continue;
             std::string name(a.name);
@@ -615,13 +644,13 @@ class Evaluation {
             if (SameWord(extension_, ".csproj")) DefaultCompileItems("cs");
         }
         for (ItemRecord& r : records_) {
-            if (!NamesFiles(r.element)) continue;
+            if (!NamesFiles(r.Element())) continue;
             ExpandScope scope = Scope(r.file);
             if (r.group != kNone && !ConditionHolds(groupConditions_[r.group], scope)) continue;
-            if (!ConditionHolds(r.condition, scope)) continue;
+            if (!ConditionHolds(r.Condition(), scope)) continue;
             if (!Trim(r.include).empty()) {
                 Include(r, scope);
-            } else if (!Trim(r.remove).empty()) {
+            } else if (!Trim(r.Remove()).empty()) {
                 Remove(r, scope);
             }
         }
@@ -695,7 +724,7 @@ class Evaluation {
         }
     }
 
-    PropertyValue ExpandName(const std::string& text, const ExpandScope& scope) const {
+    PropertyValue ExpandName(std::string_view text, const ExpandScope& scope) const {
         return ExpandProperties(text, scope, ExpandMode::kName, kOutputFolderProperties,
                                 sizeof kOutputFolderProperties / sizeof kOutputFolderProperties[0]);
     }
@@ -716,8 +745,8 @@ class Evaluation {
     void Include(ItemRecord& r, const ExpandScope& scope) {
         std::unordered_set<std::string> literalExcludes;
         std::vector<std::string> wildcardExcludes;
-        if (!Trim(r.exclude).empty()) {
-            PropertyValue exclude = ExpandName(r.exclude, scope);
+        if (!Trim(r.Exclude()).empty()) {
+            PropertyValue exclude = ExpandName(r.Exclude(), scope);
             ForEachPart(exclude, [&](const Name& name) {
                 if (name.missing) return;
                 ConvertedText system = Utf8ToSystem(name.text);
@@ -746,7 +775,7 @@ class Evaluation {
         r.include = std::string();
         ForEachPart(include, [&](const Name& name) {
             EvaluatedItem item;
-            item.element = r.element;
+            item.element = std::string(r.Element());
             item.outputFolderName = name.outputFolder;
             item.metadata = metadata;
             ConvertedText system = Utf8ToSystem(name.text);
@@ -775,18 +804,25 @@ class Evaluation {
     }
 
     void Add(EvaluatedItem item) {
-        std::uint32_t index = static_cast<std::uint32_t>(items_.size());
+        items_.push_back(LiveItem{std::move(item), false});
+        if (indexed_) Index(static_cast<std::uint32_t>(items_.size() - 1));
+    }
+
+    // The index of folded paths is made at the first Remove of a literal
+    // name (a project without one never pays for it); each item's path is
+    // folded once.
+    void Index(std::uint32_t index) {
+        const EvaluatedItem& item = items_[index].item;
         if (!item.missing && item.path.size() <= kMaxMsbuildName) {
             byKey_[PathKey(item.path.c_str(), item.path.size())].push_back(index);
         }
-        items_.push_back(LiveItem{std::move(item), false});
     }
 
     // Takes the earlier items of the record's type that a Remove names away:
     // a literal name through the index of folded paths, a wildcard by
     // matching every item.
     void Remove(const ItemRecord& r, const ExpandScope& scope) {
-        PropertyValue remove = ExpandName(r.remove, scope);
+        PropertyValue remove = ExpandName(r.Remove(), scope);
         ForEachPart(remove, [&](const Name& name) {
             if (name.missing) return;
             ConvertedText system = Utf8ToSystem(name.text);
@@ -794,18 +830,24 @@ class Evaluation {
             if (HasWildcard(system.out)) {
                 for (LiveItem& live : items_) {
                     if (!live.removed && !live.item.missing &&
-                        SameWord(live.item.element, r.element) &&
+                        SameWord(live.item.element, r.Element()) &&
                         MatchesItemPath(system.out, live.item.path))
                         live.removed = true;
                 }
                 return;
             }
             std::string path = UnescapeItemPath(system.out);
+            if (!indexed_) {
+                indexed_ = true;
+                for (std::size_t i = 0; i < items_.size(); ++i) {
+                    Index(static_cast<std::uint32_t>(i));
+                }
+            }
             auto it = byKey_.find(PathKey(path.c_str(), path.size()));
             if (it == byKey_.end()) return;
             for (std::uint32_t index : it->second) {
                 LiveItem& live = items_[index];
-                if (SameWord(live.item.element, r.element)) live.removed = true;
+                if (SameWord(live.item.element, r.Element())) live.removed = true;
             }
         });
     }
@@ -824,9 +866,12 @@ class Evaluation {
     std::vector<std::unique_ptr<Frame>> frames_;
     std::unordered_set<std::string> imported_;
     std::vector<std::string> groupConditions_;
-    std::vector<ItemRecord> records_;
-    std::vector<LiveItem> items_;
+    // Deques: a project of many items never holds two copies of them while
+    // a vector grows.
+    std::deque<ItemRecord> records_;
+    std::deque<LiveItem> items_;
     std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
+    bool indexed_ = false;
 };
 
 }  // namespace

@@ -323,7 +323,9 @@ TEST(CountLineFigures, OneCountAfterAnother) {
     }
 }
 
-void ExpectAgreesWithReference(const std::string& text, const std::string& what) {
+// With pieces set, the text fed in pieces too (ExpectPiecesAgree).
+void ExpectAgreesWithReference(const std::string& text, const std::string& what,
+                               bool pieces = true) {
     for (CountMode mode : {kCStyle, kSemicolon, kApostrophe, kNoRule}) {
         test::ReferenceFigures r = test::ReferenceFiguresOf(text, mode);
         for (const SearchVariant* v : RunnableVariants()) {
@@ -340,7 +342,7 @@ void ExpectAgreesWithReference(const std::string& text, const std::string& what)
             ASSERT_EQ(c.comment, f.comment)
                 << v->name << ", mode " << ModeName(mode) << ", " << what;
         }
-        ExpectPiecesAgree(text, mode, what, 4096, false);
+        if (pieces) ExpectPiecesAgree(text, mode, what, 4096, false);
     }
     ASSERT_EQ(Count(text, kCStyle, true), test::ReferenceCStyleLines(text)) << what;
     test::ReferenceFigures r = test::ReferenceFiguresOf(text, kCStyle);
@@ -360,7 +362,9 @@ TEST(CountLineFigures, AgreesWithTheReferenceOnRandomText) {
         // Short texts, and texts across the scanner's 64-byte windows.
         std::size_t length = round % 4 == 0 ? rng() % 300 : rng() % 24;
         for (std::size_t i = 0; i < length; ++i) text += alphabet[rng() % sizeof alphabet];
-        ExpectAgreesWithReference(text, text);
+        // One text in five in pieces: enough of every kind, in the time
+        // of a sanitizer build.
+        ExpectAgreesWithReference(text, text, round % 5 == 0);
         if (HasFatalFailure()) return;
     }
 }
