@@ -27,7 +27,7 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic プロジェクト", "vbp"},
     {"Visual Basic プロジェクト グループ", "vbg"},
     {"Visual Basic .NET プロジェクト", "vbproj"},
-    {"Visual Basic ファイル", "frm bas cls vb"},
+    {"Visual Basic ファイル", "frm bas cls ctl dsr pag dob vb"},
     {"C# プロジェクト", "csproj"},
     {"C# ファイル", "cs"},
 };

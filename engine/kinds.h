@@ -107,6 +107,11 @@ inline constexpr KindRow kKindRows[] = {
     // Shared projects: read when chosen or named by a solution, not offered.
     {"shproj",   "共有プロジェクト",                   kCategoryProject, ProjectFormat::kShproj,   CountMode::kPerFile,    kExcludedAlways,  false},
     {"projitems", "共有プロジェクト項目",              kCategoryProject, ProjectFormat::kProjitems, CountMode::kPerFile,   kExcludedAlways,  false},
+    // The other Visual Basic 6 designer files, each with its designer's header.
+    {"ctl",      "ユーザーコントロール",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dsr",      "デザイナ",                           kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"pag",      "プロパティページ",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dob",      "ユーザードキュメント",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
 };
 // clang-format on
 
