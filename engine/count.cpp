@@ -454,10 +454,8 @@ CountOutcome ListFiles(const CountRequest& request, CountResult& result, PathRes
     return CountOutcome::kOk;
 }
 
-CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
-    PathResolver resolver;
-    CountOutcome listed = ListFiles(request, result, resolver);
-    if (listed != CountOutcome::kOk) return listed;
+CountOutcome CountListed(const CountRequest& request, CountResult& result,
+                         const PathResolver& resolver, CountProgress* progress) {
     if (progress != nullptr)
         progress->listed.store(static_cast<std::uint32_t>(result.files.size()));
 
@@ -505,7 +503,24 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     return CountOutcome::kOk;
 }
 
+// A count in its two steps: the list, then the lines of every listed file.
+CountOutcome Count(const CountRequest& request, CountResult& result, CountProgress* progress) {
+    PathResolver resolver;
+    CountOutcome listed = ListFiles(request, result, resolver);
+    if (listed != CountOutcome::kOk) return listed;
+    return CountListed(request, result, resolver, progress);
+}
+
 }  // namespace
+
+CountOutcome CountListedFiles(const CountRequest& request, CountResult& result,
+                              const PathResolver& resolver, CountProgress* progress) {
+    try {
+        return CountListed(request, result, resolver, progress);
+    } catch (const std::bad_alloc&) {
+        return CountOutcome::kNoMemory;
+    }
+}
 
 CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
                             PathResolver& resolver) {

@@ -47,6 +47,13 @@ CountOutcome RunCount(const CountRequest& request, CountResult& result,
 CountOutcome ListCountFiles(const CountRequest& request, CountResult& result,
                             PathResolver& resolver);
 
+// The second half: counts the lines of every file that result lists
+// (ListCountFiles's, or one made by hand), opened through resolver, on the
+// request's threads, then gathers the figures as GatherCountFigures does.
+// kOk with every figure in place; a fault that ends the count otherwise.
+CountOutcome CountListedFiles(const CountRequest& request, CountResult& result,
+                              const PathResolver& resolver, CountProgress* progress = nullptr);
+
 // The last step of a count: the totals, the per-project figures and the
 // missing list, summed from the per-file records in reading order (kOk, or
 // kNoMemory).
