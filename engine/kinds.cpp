@@ -231,6 +231,14 @@ std::size_t ChooserFilter(char* out, std::size_t capacity) {
     return sink.Length();
 }
 
+std::string OfferedExtensionList(KindCategory category) {
+    std::size_t length = OfferedExtensions(nullptr, 0, category);
+    std::string list(length + 1, '\0');
+    (void)OfferedExtensions(&list[0], list.size(), category);
+    list.resize(length);
+    return list;
+}
+
 std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory category) {
     auto compose = [category](TextSink& sink) {
         bool first = true;

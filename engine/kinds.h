@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/scan/count_mode.h"
 #include "engine/scan_flags.h"
@@ -183,5 +184,9 @@ constexpr std::size_t kChooserFilterCapacity = 1024;
 [[nodiscard]] std::size_t OfferedExtensions(char* out, std::size_t capacity,
                                             KindCategory category = kCategoryUndefined);
 constexpr std::size_t kExtensionListCapacity = 256;
+
+// OfferedExtensions as a string, however long: the one list the usage text,
+// the window's message and linemeasure-cli's failure reason name.
+std::string OfferedExtensionList(KindCategory category = kCategoryUndefined);
 
 }  // namespace lm

@@ -409,6 +409,9 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
         EXPECT_EQ(buffer, std::string(length + 4, '#'));
         EXPECT_EQ(OfferedExtensions(&buffer[0], length + 1, c.category), length);
         EXPECT_EQ(buffer, std::string(c.text) + '\0' + "###");
+
+        // The string every message names.
+        EXPECT_EQ(OfferedExtensionList(c.category), c.text);
     }
     char out[kExtensionListCapacity];
     EXPECT_EQ(OfferedExtensions(out, sizeof out),
