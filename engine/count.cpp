@@ -7,6 +7,7 @@
 
 #include "engine/exclusions.h"
 #include "engine/file_count.h"
+#include "engine/file_ring.h"
 #include "engine/kinds.h"
 #include "engine/listing.h"
 #include "engine/projects/folder_reader.h"
@@ -110,6 +111,8 @@ struct CountWork {
     alignas(64) std::atomic<std::size_t> next{0};
     alignas(64) std::atomic<bool> stop{false};
     DescriptorWatch descriptors;
+    bool rings = false;  // read through rings (file_ring.h)
+    unsigned threads = 1;
     CountFault faults[kMaxCountThreads];
 };
 
@@ -120,77 +123,176 @@ void Fail(CountWork* w, unsigned worker, CountOutcome outcome, std::size_t file,
     w->stop.store(true);
 }
 
+// Takes one file's end into its entry; false when it ends the count.
+bool Record(CountWork* w, unsigned worker, std::size_t i, FileCountOutcome counted,
+            std::uint64_t bytes, const LineFigures& figures, std::uint32_t systemError) {
+    FileEntry& entry = w->result->files[i];
+    switch (counted) {
+        case FileCountOutcome::kCounted:
+            entry.bytes = bytes;
+            entry.lines = figures.lines;
+            entry.comment = figures.comment;
+            entry.blank = figures.blank;
+            entry.generated = figures.generated;
+            break;
+        case FileCountOutcome::kMissing:
+            entry.status = entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
+            break;
+        case FileCountOutcome::kNoMemory:
+            Fail(w, worker, CountOutcome::kNoMemory, i, 0);
+            return false;
+        case FileCountOutcome::kNoDescriptors:
+            Fail(w, worker, CountOutcome::kNoDescriptors, i, systemError);
+            return false;
+        case FileCountOutcome::kReadError:
+            Fail(w, worker, CountOutcome::kReadError, i, systemError);
+            return false;
+    }
+    if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// The next file of the count for worker to read, its name resolved into
+// native; files that are not read are passed (and shown as done). False
+// when none is left or the count stops.
+bool NextFile(CountWork* w, unsigned worker, std::size_t* index, std::string& native) {
+    CountResult& result = *w->result;
+    for (;;) {
+        if (w->stop.load(std::memory_order_relaxed)) return false;
+        if (w->progress != nullptr && w->progress->cancel.load(std::memory_order_relaxed))
+            return false;
+        std::size_t i = w->next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= result.files.size()) return false;
+        FileEntry& entry = result.files[i];
+        if (entry.status != FileStatus::kCounted) {
+            if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        try {
+            // A source chosen by itself opens by the name it was given.
+            if (w->chosenSource) {
+                native = w->resolver->Chosen();
+            } else {
+                w->resolver->Resolve(entry.path, native);
+            }
+        } catch (const std::bad_alloc&) {
+            Fail(w, worker, CountOutcome::kNoMemory, i, 0);
+            return false;
+        }
+        // Projects of today's Visual Studio count each file under the
+        // rule of its own extension.
+        if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
+        *index = i;
+        return true;
+    }
+}
+
+// A file that cannot be opened by the name its project wrote, opened by
+// the disk's spelling of that name where the file system keeps letter case
+// apart; *counted stays kMissing when there is none.
+void CountOtherCase(CountWork* w, unsigned worker, FileCounter& counter, const std::string& native,
+                    const FileEntry& entry, GeneratedTest test, FileCountOutcome* counted,
+                    std::uint64_t* bytes, LineFigures* figures) {
+    std::string found;
+    try {
+        if (w->resolver->FindIgnoringCase(native, found))
+            *counted = counter.Count(found.c_str(), entry.mode, w->split, test, w->descriptors,
+                                     worker, bytes, figures);
+    } catch (const std::bad_alloc&) {
+        *counted = FileCountOutcome::kNoMemory;
+    }
+}
+
+// A worker's files on a ring: several in flight at once.
+class RingFiles final : public RingJobs {
+  public:
+    RingFiles(CountWork* w, unsigned worker) : w_(w), worker_(worker) {}
+
+    bool Next(RingJob& job) override {
+        // Near the end of the list a ring takes no more than its share, so
+        // that a few big files are read side by side, not by one ring.
+        std::size_t taken = w_->next.load(std::memory_order_relaxed);
+        std::size_t total = w_->result->files.size();
+        std::size_t left = taken < total ? total - taken : 0;
+        if (inFlight_ > 0 && left <= std::size_t{w_->threads} * inFlight_) return false;
+        if (!NextFile(w_, worker_, &job.index, job.nativePath)) return false;
+        ++inFlight_;
+        const FileEntry& entry = w_->result->files[job.index];
+        job.mode = entry.mode;
+        job.split = w_->split;
+        job.test = w_->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+        return true;
+    }
+
+    void Done(const RingJob& job, FileCountOutcome counted, std::uint64_t bytes,
+              const LineFigures& figures, std::uint32_t systemError) override {
+        --inFlight_;
+        if (w_->stop.load(std::memory_order_relaxed)) return;
+        std::uint64_t otherBytes = bytes;
+        LineFigures other = figures;
+        // With no descriptor left the thread's own way waits for the
+        // count's other threads to close one, and tries again.
+        if (counted == FileCountOutcome::kNoDescriptors) {
+            const FileEntry& entry = w_->result->files[job.index];
+            counted = counter_.Count(job.nativePath.c_str(), entry.mode, w_->split, job.test,
+                                     w_->descriptors, worker_, &otherBytes, &other);
+            systemError = counter_.SystemError();
+        }
+        if (counted == FileCountOutcome::kMissing) {
+            CountOtherCase(w_, worker_, counter_, job.nativePath, w_->result->files[job.index],
+                           job.test, &counted, &otherBytes, &other);
+            systemError = counter_.SystemError();
+        }
+        (void)Record(w_, worker_, job.index, counted, otherBytes, other, systemError);
+    }
+
+    void CountAlone(const RingJob& job) override {
+        --inFlight_;
+        if (w_->stop.load(std::memory_order_relaxed)) return;
+        const FileEntry& entry = w_->result->files[job.index];
+        std::uint64_t bytes = 0;
+        LineFigures figures;
+        FileCountOutcome counted =
+            counter_.Count(job.nativePath.c_str(), entry.mode, w_->split, job.test, w_->descriptors,
+                           worker_, &bytes, &figures);
+        if (counted == FileCountOutcome::kMissing)
+            CountOtherCase(w_, worker_, counter_, job.nativePath, entry, job.test, &counted, &bytes,
+                           &figures);
+        (void)Record(w_, worker_, job.index, counted, bytes, figures, counter_.SystemError());
+    }
+
+  private:
+    CountWork* w_;
+    unsigned worker_;
+    std::size_t inFlight_ = 0;
+    // For a file longer than the ring's piece, found in another letter case,
+    // or waited for.
+    FileCounter counter_;
+};
+
 // One worker: takes the next file until none is left, reading each in
-// pieces into its own buffer, kept from file to file.
+// pieces into its own buffer, kept from file to file; on a ring with
+// several files in flight where the system gives one.
 void CountFiles(void* context, unsigned worker) {
     auto* w = static_cast<CountWork*>(context);
+    if (w->rings) {
+        RingFiles files(w, worker);
+        if (CountOnRing(files) == RingOutcome::kCounted) return;
+    }
     CountResult& result = *w->result;
     FileCounter counter;
     std::string native;
-    std::string found;
-    const std::size_t total = result.files.size();
-    for (;;) {
-        if (w->stop.load(std::memory_order_relaxed)) return;
-        if (w->progress != nullptr && w->progress->cancel.load(std::memory_order_relaxed)) return;
-        std::size_t i = w->next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= total) return;
-        FileEntry& entry = result.files[i];
-        if (entry.status == FileStatus::kCounted) {
-            try {
-                // A source chosen by itself opens by the name it was given.
-                if (w->chosenSource) {
-                    native = w->resolver->Chosen();
-                } else {
-                    w->resolver->Resolve(entry.path, native);
-                }
-            } catch (const std::bad_alloc&) {
-                Fail(w, worker, CountOutcome::kNoMemory, i, 0);
-                return;
-            }
-            // Projects of today's Visual Studio count each file under the
-            // rule of its own extension.
-            if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
-            std::uint64_t bytes = 0;
-            LineFigures figures;
-            GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
-            FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
-                                                     w->descriptors, worker, &bytes, &figures);
-            // A file that cannot be opened by the name its project wrote,
-            // opened by the disk's spelling of that name where the file
-            // system keeps letter case apart.
-            if (counted == FileCountOutcome::kMissing) {
-                try {
-                    if (w->resolver->FindIgnoringCase(native, found))
-                        counted = counter.Count(found.c_str(), entry.mode, w->split, test,
-                                                w->descriptors, worker, &bytes, &figures);
-                } catch (const std::bad_alloc&) {
-                    counted = FileCountOutcome::kNoMemory;
-                }
-            }
-            switch (counted) {
-                case FileCountOutcome::kCounted:
-                    entry.bytes = bytes;
-                    entry.lines = figures.lines;
-                    entry.comment = figures.comment;
-                    entry.blank = figures.blank;
-                    entry.generated = figures.generated;
-                    break;
-                case FileCountOutcome::kMissing:
-                    entry.status =
-                        entry.builtByProject ? FileStatus::kBuildOutput : FileStatus::kMissing;
-                    break;
-                case FileCountOutcome::kNoMemory:
-                    Fail(w, worker, CountOutcome::kNoMemory, i, 0);
-                    return;
-                case FileCountOutcome::kNoDescriptors:
-                    Fail(w, worker, CountOutcome::kNoDescriptors, i, counter.SystemError());
-                    return;
-                case FileCountOutcome::kReadError:
-                    Fail(w, worker, CountOutcome::kReadError, i, counter.SystemError());
-                    return;
-            }
-        }
-        if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
+    std::size_t i = 0;
+    while (NextFile(w, worker, &i, native)) {
+        const FileEntry& entry = result.files[i];
+        std::uint64_t bytes = 0;
+        LineFigures figures;
+        GeneratedTest test = w->generated ? GeneratedTestOf(entry.path) : GeneratedTest::kNone;
+        FileCountOutcome counted = counter.Count(native.c_str(), entry.mode, w->split, test,
+                                                 w->descriptors, worker, &bytes, &figures);
+        if (counted == FileCountOutcome::kMissing)
+            CountOtherCase(w, worker, counter, native, entry, test, &counted, &bytes, &figures);
+        if (!Record(w, worker, i, counted, bytes, figures, counter.SystemError())) return;
     }
 }
 
@@ -371,10 +473,12 @@ CountOutcome Count(const CountRequest& request, CountResult& result, CountProgre
     work.split =
         split ? LineSplit::kFull
               : ((result.flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines);
+    work.rings = RingsWanted();
     unsigned threads = CountThreads(request);
     // A thread per file at most: a single source needs no second one.
     if (threads > result.files.size())
         threads = result.files.empty() ? 1u : static_cast<unsigned>(result.files.size());
+    work.threads = threads;
     RunOnThreads(threads, CountFiles, &work);
     // Of the faults met, the one on the earliest file in the list: a
     // shortage of memory first, which leaves no room to tell more.

@@ -8,8 +8,8 @@ namespace lm {
 ScanFlags ExclusionClassOf(const char* path) {
     char extension[kPathBufferSize];
     if (!KindExtensionOf(extension, path)) return kUnknownExclusionClass;
-    for (const ExclusionEntry& entry : kExclusionTable) {
-        if (SameText(extension, entry.extension, true)) return entry.exclusionClass;
+    for (const KindRow& row : kKindRows) {
+        if (SameText(extension, row.extension, true)) return row.exclusion;
     }
     return kUnknownExclusionClass;
 }

@@ -74,11 +74,15 @@ void FileCounter::Take(const char* data, std::size_t size, bool first, bool last
     figures->generated = generated_.Finish(figures->lines);
 }
 
+char* FileCounter::Piece() {
+    if (piece_.Data() == nullptr && piece_.Allocate(pieceBytes_) != 0) return nullptr;
+    return piece_.Data();
+}
+
 FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, LineSplit split,
                                     GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
-    if (piece_.Data() == nullptr && piece_.Allocate(pieceBytes_) != 0)
-        return FileCountOutcome::kNoMemory;
+    if (Piece() == nullptr) return FileCountOutcome::kNoMemory;
     bool read = false;
     std::uint64_t total = 0;
     {

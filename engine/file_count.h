@@ -75,11 +75,16 @@ class FileCounter {
 
     std::uint32_t SystemError() const { return error_; }
 
-  private:
-    // The figures of a file from its pieces.
+    // For a reader that brings the pieces itself (file_ring.h): the buffer
+    // of one piece (made on first use; null without memory), and the
+    // figures of a file from its pieces in order; *figures is set with the
+    // last piece.
+    char* Piece();
+    std::size_t PieceBytes() const { return pieceBytes_; }
     void Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
+  private:
     HeapBuffer piece_;
     LineCounter counter_;
     std::size_t pieceBytes_;

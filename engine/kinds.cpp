@@ -27,7 +27,7 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic プロジェクト", "vbp"},
     {"Visual Basic プロジェクト グループ", "vbg"},
     {"Visual Basic .NET プロジェクト", "vbproj"},
-    {"Visual Basic ファイル", "frm bas cls vb"},
+    {"Visual Basic ファイル", "frm bas cls ctl dsr pag dob vb"},
     {"C# プロジェクト", "csproj"},
     {"C# ファイル", "cs"},
 };
@@ -164,11 +164,11 @@ void PutPatterns(TextSink& sink, const ChooserGroup& group, char separator) {
     });
 }
 
-const KindEntry* EntryOf(const char* path) {
+const KindRow* RowOf(const char* path) {
     char extension[kPathBufferSize];
     if (!KindExtensionOf(extension, path)) return nullptr;
-    for (const KindEntry& entry : kKindTable) {
-        if (SameText(extension, entry.extension, true)) return &entry;
+    for (const KindRow& row : kKindRows) {
+        if (SameText(extension, row.extension, true)) return &row;
     }
     return nullptr;
 }
@@ -176,9 +176,8 @@ const KindEntry* EntryOf(const char* path) {
 }  // namespace
 
 KindCode ProjectKindCode(ProjectFormat format) {
-    for (const KindEntry& entry : kKindTable) {
-        if (KindCategoryOf(entry.code) == kCategoryProject && ProjectFormatOf(entry.code) == format)
-            return entry.code;
+    for (const KindRow& row : kKindRows) {
+        if (row.category == kCategoryProject && row.format == format) return KindCodeOf(row);
     }
     return kUndefinedKind.code;
 }
@@ -192,16 +191,15 @@ bool KindExtensionOf(char* dst, const char* path) {
 }
 
 const char* FileKind::ClassifyFile(const char* path) {
-    const KindEntry* kind = EntryOf(path);
-    if (kind == nullptr) kind = &kUndefinedKind;
-    CopyTextBounded(kindName_, sizeof kindName_, kind->name);
-    code_ = kind->code;
+    const KindRow* row = RowOf(path);
+    CopyTextBounded(kindName_, sizeof kindName_, row != nullptr ? row->name : kUndefinedKind.name);
+    code_ = row != nullptr ? KindCodeOf(*row) : kUndefinedKind.code;
     return kindName_;
 }
 
 CountMode CountModeOfPath(const char* path) {
-    const KindEntry* kind = EntryOf(path);
-    return kind != nullptr ? CountModeOf(kind->code) : CountMode::kNone;
+    const KindRow* row = RowOf(path);
+    return row != nullptr ? row->mode : CountMode::kNone;
 }
 
 CountMode CountModeFor(KindCode chosen, const char* path) {
@@ -231,6 +229,14 @@ std::size_t ChooserFilter(char* out, std::size_t capacity) {
     TextSink sink(out, capacity);
     compose(sink);
     return sink.Length();
+}
+
+std::string OfferedExtensionList(KindCategory category) {
+    std::size_t length = OfferedExtensions(nullptr, 0, category);
+    std::string list(length + 1, '\0');
+    (void)OfferedExtensions(&list[0], list.size(), category);
+    list.resize(length);
+    return list;
 }
 
 std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory category) {

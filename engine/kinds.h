@@ -1,12 +1,12 @@
 // File kinds: one row per extension says everything the program knows about
 // it (its name, how it is read and counted, which option leaves it out,
-// whether the file chooser and the usage text offer it). The code tables the
-// rest of the program looks kinds up in are made from these rows.
+// whether the file chooser and the usage text offer it). Every lookup of a
+// kind reads these rows.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/scan/count_mode.h"
 #include "engine/scan_flags.h"
@@ -108,6 +108,11 @@ inline constexpr KindRow kKindRows[] = {
     // Shared projects: read when chosen or named by a solution, not offered.
     {"shproj",   "共有プロジェクト",                   kCategoryProject, ProjectFormat::kShproj,   CountMode::kPerFile,    kExcludedAlways,  false},
     {"projitems", "共有プロジェクト項目",              kCategoryProject, ProjectFormat::kProjitems, CountMode::kPerFile,   kExcludedAlways,  false},
+    // The other Visual Basic 6 designer files, each with its designer's header.
+    {"ctl",      "ユーザーコントロール",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dsr",      "デザイナ",                           kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"pag",      "プロパティページ",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dob",      "ユーザードキュメント",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
 };
 // clang-format on
 
@@ -117,22 +122,12 @@ constexpr KindCode KindCodeOf(const KindRow& row) {
     return MakeKindCode(row.mode, row.format, row.category);
 }
 
+// A kind that no row has: its name and code.
 struct KindEntry {
     const char* extension;
     const char* name;
     KindCode code;
 };
-
-constexpr std::array<KindEntry, kKindCount> MakeKindTable() {
-    std::array<KindEntry, kKindCount> table = {};
-    for (std::size_t i = 0; i < kKindCount; ++i) {
-        table[i] = {kKindRows[i].extension, kKindRows[i].name, KindCodeOf(kKindRows[i])};
-    }
-    return table;
-}
-
-// The rows as the kind codes that FileKind hands out.
-inline constexpr std::array<KindEntry, kKindCount> kKindTable = MakeKindTable();
 
 // Any other extension, the empty one included.
 constexpr KindEntry kUndefinedKind = {
@@ -189,5 +184,9 @@ constexpr std::size_t kChooserFilterCapacity = 1024;
 [[nodiscard]] std::size_t OfferedExtensions(char* out, std::size_t capacity,
                                             KindCategory category = kCategoryUndefined);
 constexpr std::size_t kExtensionListCapacity = 256;
+
+// OfferedExtensions as a string, however long: the one list the usage text,
+// the window's message and linemeasure-cli's failure reason name.
+std::string OfferedExtensionList(KindCategory category = kCategoryUndefined);
 
 }  // namespace lm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/report/diff_table.h"
+
 namespace lm {
 namespace {
 
@@ -12,6 +14,9 @@ struct ViewRow {
     const char* caption;
     std::unique_ptr<ResultTable> (*make)(const CountResult& result);
 };
+
+// A diff count's own view, before its new side's.
+const char kPairsCaption[] = "比較";
 
 constexpr ViewRow kViewRows[] = {
     {"ファイル別",
@@ -32,10 +37,12 @@ constexpr int kCellPadding = 16;
 
 }  // namespace
 
-bool ResultList::Attach(HWND tabs, HWND list, const CountResult& result) {
+bool ResultList::Attach(HWND tabs, HWND list, const CountResult& result, const DiffResult* diff) {
     tabs_ = tabs;
     list_ = list;
+    pairsView_ = diff != nullptr;
     try {
+        if (diff != nullptr) views_.push_back(std::make_unique<DiffTable>(*diff));
         for (const ViewRow& row : kViewRows) views_.push_back(row.make(result));
     } catch (const std::bad_alloc&) {
         views_.clear();
@@ -44,13 +51,15 @@ bool ResultList::Attach(HWND tabs, HWND list, const CountResult& result) {
     SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HEADERDRAGDROP);
     int index = 0;
-    for (const ViewRow& row : kViewRows) {
+    auto addTab = [&](const char* caption) {
         TCITEMA item = {};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(row.caption);
+        item.pszText = const_cast<char*>(caption);
         SendMessageA(tabs_, TCM_INSERTITEMA, static_cast<WPARAM>(index++),
                      reinterpret_cast<LPARAM>(&item));
-    }
+    };
+    if (diff != nullptr) addTab(kPairsCaption);
+    for (const ViewRow& row : kViewRows) addTab(row.caption);
     ShowView(0);
     return true;
 }

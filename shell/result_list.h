@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/count_result.h"
+#include "engine/diff/diff_result.h"
 #include "engine/report/result_table.h"
 
 namespace lm {
@@ -27,8 +28,10 @@ class ResultList {
     ResultList& operator=(const ResultList&) = delete;
 
     // Takes the tab strip and the list view of a dialog, makes the views of
-    // result and shows the first. False when memory ran out.
-    [[nodiscard]] bool Attach(HWND tabs, HWND list, const CountResult& result);
+    // result (with a diff count's, the pairs first, then its new side's
+    // views) and shows the first. False when memory ran out.
+    [[nodiscard]] bool Attach(HWND tabs, HWND list, const CountResult& result,
+                              const DiffResult* diff = nullptr);
 
     // The dialog's WM_NOTIFY from the tabs or the list; true when used.
     bool OnNotify(const NMHDR& header);
@@ -42,6 +45,10 @@ class ResultList {
     const ResultTable& Shown() const { return *views_[view_]; }
     std::size_t ShownView() const { return view_; }
     std::uint32_t RowAt(int item) const;
+
+    // Whether the view shown is a diff's pairs (its rows are no file of the
+    // count's).
+    bool ShowsPairs() const { return pairsView_ && view_ == 0; }
 
     // Called with the row of a double-clicked line (not the total row).
     void SetOnOpen(void (*onOpen)(void* context, std::size_t view, std::uint32_t row),
@@ -61,6 +68,7 @@ class ResultList {
     HWND list_ = nullptr;
     std::vector<std::unique_ptr<ResultTable>> views_;
     std::size_t view_ = 0;
+    bool pairsView_ = false;            // views_[0] is a diff's pairs
     std::vector<std::uint32_t> order_;  // the shown rows, without the total row
     int sortColumn_ = -1;
     bool descending_ = false;

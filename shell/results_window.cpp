@@ -104,7 +104,7 @@ INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     font_.Reset(MakeTextFont(window));
     if (font_.IsValid()) view_.SetItemFont(IDC_RESULT_TEXT, font_.Get());
     resolves_ = resolver_.Init(chosen_.c_str());
-    if (list_.Attach(view_.Item(IDC_RESULT_VIEWS), view_.Item(IDC_RESULT_LIST), *result_)) {
+    if (list_.Attach(view_.Item(IDC_RESULT_VIEWS), view_.Item(IDC_RESULT_LIST), *result_, diff_)) {
         list_.SetOnOpen(OnOpen, this);
     }
     std::string shown = diff_ != nullptr ? FormatDiffShownText(*diff_) : FormatShownText(*result_);
@@ -132,8 +132,7 @@ INT_PTR ResultsWindow::OnCommand(WORD id) {
             // clipboard stays as it was.
             std::string table;
             try {
-                table =
-                    diff_ != nullptr ? FormatDiffTsv(*diff_, Wording::kJapanese) : list_.CopyText();
+                table = list_.CopyText();
             } catch (const std::bad_alloc&) {
                 return TRUE;
             }
@@ -255,6 +254,19 @@ void ResultsWindow::FitWidthToText(const std::string& text) {
 void ResultsWindow::OnOpen(void* self, std::size_t view, std::uint32_t row) {
     auto* window = static_cast<ResultsWindow*>(self);
     const CountResult& r = *window->result_;
+    // A diff's pairs come first: a pair shows its new side's file (the old
+    // side's names resolve elsewhere); then the new side's views.
+    if (window->diff_ != nullptr) {
+        if (view == 0) {
+            const DiffPair& pair = window->diff_->pairs[row];
+            if (pair.newFile < r.files.size()) {
+                const FileEntry& e = r.files[pair.newFile];
+                window->ShowInFolder(std::string(e.path, e.length));
+            }
+            return;
+        }
+        --view;
+    }
     // A file row of the file view; a project row of the project view (the
     // chosen file's own row last).
     if (view == 0 && row < r.files.size()) {

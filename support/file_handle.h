@@ -35,6 +35,10 @@ enum class [[nodiscard]] OpenOutcome : std::uint8_t{
     kFailed,  // any other cause: SystemError() tells it
 };
 
+// The outcome of an open that failed with the system's error (errno, or a
+// Win32 error code), for a reader that opens files another way.
+OpenOutcome OpenOutcomeOfError(std::uint32_t error);
+
 class FileHandle {
   public:
     // Size() of a file whose size cannot be had.

@@ -109,6 +109,10 @@ OpenOutcome OpenOutcomeOf(int error) {
 
 }  // namespace
 
+OpenOutcome OpenOutcomeOfError(std::uint32_t error) {
+    return OpenOutcomeOf(static_cast<int>(error));
+}
+
 OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
     handle_.Reset(-1);
     delivered_ = 0;

@@ -97,6 +97,10 @@ OpenOutcome OpenOutcomeOf(DWORD error) {
 
 }  // namespace
 
+OpenOutcome OpenOutcomeOfError(std::uint32_t error) {
+    return OpenOutcomeOf(static_cast<DWORD>(error));
+}
+
 OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
     handle_.Reset(INVALID_HANDLE_VALUE);
     delivered_ = 0;

@@ -181,7 +181,8 @@ def shape_small(base, args, cold):
     dsp(os.path.join(base, "app.dsp"), names)
     name_list(os.path.join(base, "names"), base, names)
     tools = [("linemeasure-cli", [CLI, "app.dsp"]), ("linemeasure-cli -c", [CLI, "-c", "app.dsp"]),
-             ("linemeasure-cli --by-file", [CLI, "--by-file", "app.dsp"])]
+             ("linemeasure-cli --by-file", [CLI, "--by-file", "app.dsp"]),
+             ("LM_IO=threads linemeasure-cli", ["env", "LM_IO=threads", CLI, "app.dsp"])]
     tools += readers("names")
     tools.append(("wc -l", ["sh", "-c", "xargs -0 -n 100000 wc -l < names"]))
     return measure("100 000 small files", tools, base, args, cold)
@@ -191,7 +192,8 @@ def shape_tiny(base, args, cold):
     names = tree(base, 1_000_000, lambda rng: b"int x;\r\n" * 5, per_folder=1000)
     dsp(os.path.join(base, "app.dsp"), names)
     name_list(os.path.join(base, "names"), base, names)
-    tools = [("linemeasure-cli", [CLI, "app.dsp"])] + readers("names")
+    tools = [("linemeasure-cli", [CLI, "app.dsp"]),
+             ("LM_IO=threads linemeasure-cli", ["env", "LM_IO=threads", CLI, "app.dsp"])] + readers("names")
     return measure("1 000 000 tiny files", tools, base, args, False)
 
 
@@ -213,9 +215,11 @@ def shape_big(base, args, cold):
     name_list(os.path.join(base, "one"), base, names[:1])
     name_list(os.path.join(base, "eight"), base, names)
     one = [("linemeasure-cli", [CLI, "one.dsp"]), ("linemeasure-cli -c", [CLI, "-c", "one.dsp"]),
+           ("LM_IO=threads linemeasure-cli", ["env", "LM_IO=threads", CLI, "one.dsp"]),
            ("cat", ["sh", "-c", "cat big0.c > /dev/null"])]
     one += readers("one", ("pieces", "uring"), piece=MIB)
     eight = [("linemeasure-cli", [CLI, "eight.dsp"]), ("linemeasure-cli -c", [CLI, "-c", "eight.dsp"]),
+             ("LM_IO=threads linemeasure-cli", ["env", "LM_IO=threads", CLI, "eight.dsp"]),
              ("8 x cat", ["sh", "-c", " & ".join("cat %s > /dev/null" % n for n in names) + "; wait"])]
     eight += readers("eight", ("pieces", "uring"), piece=MIB)
     return [measure("one file of 512 MB", one, base, args, cold),

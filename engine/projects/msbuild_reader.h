@@ -1,7 +1,8 @@
 // An MSBuild project (.vcxproj, .vcxitems, .vbproj, .csproj, .projitems)
 // listed as Visual Studio's Solution Explorer lists it: evaluated for one
 // configuration (msbuild_eval.h), every item that names a file, each once;
-// shared items that cannot be read are listed missing; references,
+// shared items that cannot be read are listed missing; files that the
+// project's build writes are build outputs (build_outputs.h); references,
 // configurations, capabilities and a build's private lists name no file.
 #pragma once
 

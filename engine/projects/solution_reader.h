@@ -1,9 +1,11 @@
 // A Visual Studio solution (.sln, .slnx): every project it names, each read
-// by the reader of its extension (.vcxproj, .vcxitems, .vbproj, .vcproj)
-// with its names joined to its own directory. Projects of other kinds (C#,
-// setup projects, web sites) are entries that are not counted; solution
-// folders and their items are not projects. A file that several projects
-// name belongs to the first.
+// by the reader of its extension (.vcxproj, .vcxitems, .vbproj, .csproj,
+// .shproj, .projitems, .vcproj) with its names joined to its own directory.
+// Projects of other kinds (setup, database, script projects, web sites) are
+// entries that are not counted; solution folders are no projects, and the
+// files of their solution items belong to the solution itself, an entry
+// made for its first item. A file that several projects name belongs to the
+// first.
 #pragma once
 
 #include <cstddef>

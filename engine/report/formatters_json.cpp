@@ -144,8 +144,8 @@ void AppendEntries(TextOut& to, const CountResult& r) {
 // The projects of a workspace, solution or group each have their own code
 // in the kinds table.
 const char* KindNameOf(KindCode code) {
-    for (const KindEntry& entry : kKindTable) {
-        if (entry.code == code) return entry.name;
+    for (const KindRow& row : kKindRows) {
+        if (KindCodeOf(row) == code) return row.name;
     }
     return kUndefinedKind.name;
 }

@@ -242,7 +242,7 @@ void MarkerSearch::Take(const char* data, std::size_t units, TextUnits kind) {
         std::size_t n = units - at < kChunk ? units - at : kChunk;
         for (std::size_t k = 0; k < n; ++k) {
             const unsigned char* p = u + 2 * (at + k);
-            unsigned unit = little ? (p[0] | p[1] << 8) : (p[0] << 8 | p[1]);
+            unsigned unit = little ? (p[0] | unsigned{p[1]} << 8) : (unsigned{p[0]} << 8 | p[1]);
             // A unit beyond ASCII is in no marker.
             folded[k] = unit < 0x80 ? kFold.to[unit] : '\x80';
         }

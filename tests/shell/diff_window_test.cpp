@@ -4,6 +4,7 @@
 // fill the box they land on.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,24 @@ TEST_F(DiffWindow, ABaselineMakesTheDiffCountAndItsTable) {
         const char* steps = comments ? "差分ステップ数\t\t: 4 行" : "差分ステップ数\t\t: 5 行";
         EXPECT_NE(shown.find(steps), std::string::npos) << shown;
         EXPECT_NE(shown.find("比較元 「p.dsp」"), std::string::npos) << shown;
+        // The list opens on the pairs, in their own columns, before the new
+        // side's views.
+        EXPECT_EQ(SendMessageA(GetDlgItem(results, IDC_RESULT_VIEWS), TCM_GETITEMCOUNT, 0, 0), 3);
+        HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+        EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0),
+                  static_cast<LRESULT>(engine.pairs.size() + 1));
+        const char* headers[] = {"ファイル", "比較元ファイル", "状態", "追加",
+                                 "変更",     "削除",           "同一"};
+        for (int c = 0; c < 7; ++c) {
+            char name[64] = {};
+            LVCOLUMNA column = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = name;
+            column.cchTextMax = sizeof name;
+            SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(c),
+                         reinterpret_cast<LPARAM>(&column));
+            EXPECT_STREQ(name, headers[c]) << c;
+        }
         EXPECT_TRUE(CopyUntilClipboardHolds(results, FormatDiffTsv(engine, Wording::kJapanese),
                                             IDC_COPY_FILES))
             << ClipboardText();

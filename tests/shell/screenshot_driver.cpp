@@ -1,9 +1,11 @@
 // Opens LineMeasure.exe's windows one after another for the README's
-// pictures: the main window, the about box, the results window, a count in
-// progress and a failure message. For each, it writes "name x y width
-// height" to the request file named on its command line and waits until the
-// shell script that takes the picture deletes it.
-//   screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT
+// pictures: the main window, the about box, the results window with each
+// view of its list, a count in progress (its button reading 「中止」) and a
+// failure message; with --results-only, the results window alone (for the
+// picture at 144 DPI). For each, it writes "name x y width height" to the
+// request file named on its command line and waits until the shell script
+// that takes the picture deletes it.
+//   screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT [--results-only NAME]
 #include <windows.h>
 
 #include <cstdio>
@@ -56,11 +58,24 @@ void Dismiss(HWND box) {
     WaitUntil([&] { return !IsWindow(box); });
 }
 
+// Closes the program and says how the pictures went.
+int Finish(HWND main, PROCESS_INFORMATION& process, int failures) {
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 2);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT\n");
+    bool resultsOnly = argc == 6 && std::string(argv[4]) == "--results-only";
+    if (argc != 4 && !resultsOnly) {
+        std::fprintf(stderr,
+                     "usage: screenshot_driver REQUEST-FILE FILE-TO-COUNT LARGE-PROJECT "
+                     "[--results-only NAME]\n");
         return 2;
     }
     const char* request = argv[1];
@@ -83,6 +98,14 @@ int main(int argc, char** argv) {
     SetItemText(main, IDC_NAME, argv[2]);
     SetChecked(main, IDC_EXCLUDE_COMMENTS, true);
     SetChecked(main, IDC_EXCLUDE_BLANK, true);
+    if (resultsOnly) {
+        Press(main, IDC_START);
+        HWND results = WaitForDialog("検索結果", main, pid);
+        failures += results == nullptr || !Shoot(request, argv[5], results);
+        if (results != nullptr) Press(results, IDCANCEL);
+        WaitUntil([&] { return results == nullptr || !IsWindow(results); });
+        return Finish(main, process, failures);
+    }
     failures += !Shoot(request, "main", main);
 
     Press(main, IDC_ABOUT);
@@ -94,7 +117,15 @@ int main(int argc, char** argv) {
     Press(main, IDC_START);
     HWND results = WaitForDialog("検索結果", main, pid);
     failures += results == nullptr || !Shoot(request, "results", results);
-    if (results != nullptr) Press(results, IDCANCEL);
+    if (results != nullptr) {
+        // The other view: the tabs take the focus, and the right arrow
+        // chooses 「プロジェクト別」.
+        HWND tabs = GetDlgItem(results, IDC_RESULT_VIEWS);
+        SendMessageA(results, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs), TRUE);
+        PostKey(tabs, VK_RIGHT);
+        failures += !Shoot(request, "results-projects", results);
+        Press(results, IDCANCEL);
+    }
     WaitUntil([&] { return results == nullptr || !IsWindow(results); });
 
     // A long count, its progress in the title; Escape stops it.
@@ -131,10 +162,5 @@ int main(int argc, char** argv) {
     if (diff != nullptr) Press(diff, IDCANCEL);
     WaitUntil([&] { return diff == nullptr || !IsWindow(diff); });
 
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 2);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return failures == 0 ? 0 : 1;
+    return Finish(main, process, failures);
 }
