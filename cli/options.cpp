@@ -83,19 +83,13 @@ std::string Wrapped(const std::string& text) {
     return out + "\r\n";
 }
 
-std::string Extensions(KindCategory category) {
-    char list[kExtensionListCapacity];
-    std::size_t n = OfferedExtensions(list, sizeof list, category);
-    return n < sizeof list ? std::string(list, n) : std::string();
-}
-
 }  // namespace
 
 std::string UsageText() {
     return kUsageOptions +
-           Wrapped("FILE: a source file (" + Extensions(kCategorySource) +
-                   "), a project, workspace, solution or group (" + Extensions(kCategoryProject) +
-                   ") or a folder.") +
+           Wrapped("FILE: a source file (" + OfferedExtensionList(kCategorySource) +
+                   "), a project, workspace, solution or group (" +
+                   OfferedExtensionList(kCategoryProject) + ") or a folder.") +
            kUsageExamples;
 }
 

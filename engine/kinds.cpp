@@ -27,7 +27,7 @@ constexpr ChooserGroup kChooserGroups[] = {
     {"Visual Basic プロジェクト", "vbp"},
     {"Visual Basic プロジェクト グループ", "vbg"},
     {"Visual Basic .NET プロジェクト", "vbproj"},
-    {"Visual Basic ファイル", "frm bas cls vb"},
+    {"Visual Basic ファイル", "frm bas cls ctl dsr pag dob vb"},
     {"C# プロジェクト", "csproj"},
     {"C# ファイル", "cs"},
 };
@@ -229,6 +229,14 @@ std::size_t ChooserFilter(char* out, std::size_t capacity) {
     TextSink sink(out, capacity);
     compose(sink);
     return sink.Length();
+}
+
+std::string OfferedExtensionList(KindCategory category) {
+    std::size_t length = OfferedExtensions(nullptr, 0, category);
+    std::string list(length + 1, '\0');
+    (void)OfferedExtensions(&list[0], list.size(), category);
+    list.resize(length);
+    return list;
 }
 
 std::size_t OfferedExtensions(char* out, std::size_t capacity, KindCategory category) {

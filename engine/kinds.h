@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/scan/count_mode.h"
 #include "engine/scan_flags.h"
@@ -107,6 +108,11 @@ inline constexpr KindRow kKindRows[] = {
     // Shared projects: read when chosen or named by a solution, not offered.
     {"shproj",   "共有プロジェクト",                   kCategoryProject, ProjectFormat::kShproj,   CountMode::kPerFile,    kExcludedAlways,  false},
     {"projitems", "共有プロジェクト項目",              kCategoryProject, ProjectFormat::kProjitems, CountMode::kPerFile,   kExcludedAlways,  false},
+    // The other Visual Basic 6 designer files, each with its designer's header.
+    {"ctl",      "ユーザーコントロール",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dsr",      "デザイナ",                           kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"pag",      "プロパティページ",                   kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
+    {"dob",      "ユーザードキュメント",               kCategorySource,  ProjectFormat::kNone,     CountMode::kApostrophe, 0,                true},
 };
 // clang-format on
 
@@ -178,5 +184,9 @@ constexpr std::size_t kChooserFilterCapacity = 1024;
 [[nodiscard]] std::size_t OfferedExtensions(char* out, std::size_t capacity,
                                             KindCategory category = kCategoryUndefined);
 constexpr std::size_t kExtensionListCapacity = 256;
+
+// OfferedExtensions as a string, however long: the one list the usage text,
+// the window's message and linemeasure-cli's failure reason name.
+std::string OfferedExtensionList(KindCategory category = kCategoryUndefined);
 
 }  // namespace lm

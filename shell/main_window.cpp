@@ -58,13 +58,6 @@ constexpr int kInputs[] = {
     IDC_ABOUT,
 };
 
-// The extensions that a count reads, for the message about a kind it does not.
-std::string SupportedExtensions() {
-    char list[kExtensionListCapacity];
-    std::size_t length = OfferedExtensions(list, sizeof list);
-    return length < sizeof list ? std::string(list, length) : std::string();
-}
-
 // A string-table pattern with each "%s" replaced by the next of the values.
 // (No printf: a name may hold a "%".)
 std::string FillIn(const std::string& pattern, const std::string& first,
@@ -446,7 +439,7 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             return text + FillIn(ResourceText(instance_, IDS_WHY_TOO_LONG), counted_);
         case CountOutcome::kUnknownKind:
             return text + FillIn(ResourceText(instance_, IDS_WHY_UNKNOWN_KIND), counted_,
-                                 SupportedExtensions());
+                                 OfferedExtensionList());
         case CountOutcome::kCannotOpen:
             // The system's reason after ours, as linemeasure-cli gives it; or
             // that the project's text is no XML document.

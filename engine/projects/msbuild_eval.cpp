@@ -709,7 +709,9 @@ class Evaluation {
                         name.text = JoinListed(projectJoin_, std::string(part));
                     }
                     name.missing = true;
-                } else if (flags.unknown) {
+                } else if (flags.unknown || part.find("@(") != std::string_view::npos ||
+                           part.find("%(") != std::string_view::npos) {
+                    // Item lists and metadata are a build's, not names.
                     name.text = flags.anchored ? std::string(part)
                                                : JoinListed(projectJoin_, std::string(part));
                     name.missing = true;

@@ -1,5 +1,6 @@
-// Lines of key=value. Three keys name files:
-//   Form=path                 the whole value
+// Lines of key=value. These keys name files:
+//   Form=path                 the whole value; so do UserControl=,
+//                             PropertyPage=, UserDocument= and Designer=
 //   Module=Name; path         the text after the semicolon and its spaces
 //   Class=Name; path          the same
 // Keys match whole, ASCII case ignored. A carriage return before the line
@@ -15,12 +16,18 @@ namespace {
 
 enum class Key { kOther, kForm, kNamed };
 
+// The keys whose whole value is a file.
+constexpr const char* kWholeValueKeys[] = {"Form", "UserControl", "PropertyPage", "UserDocument",
+                                           "Designer"};
+
 Key KeyOf(const char* text, std::size_t begin, std::size_t end) {
-    if (end - begin > 6) return Key::kOther;  // longer than any of the three
-    char key[8];
+    if (end - begin > 12) return Key::kOther;  // longer than any of them
+    char key[16];
     std::memcpy(key, text + begin, end - begin);
     key[end - begin] = '\0';
-    if (SameText(key, "Form", true)) return Key::kForm;
+    for (const char* whole : kWholeValueKeys) {
+        if (SameText(key, whole, true)) return Key::kForm;
+    }
     if (SameText(key, "Module", true) || SameText(key, "Class", true)) return Key::kNamed;
     return Key::kOther;
 }

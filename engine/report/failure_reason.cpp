@@ -3,16 +3,6 @@
 #include "engine/kinds.h"
 
 namespace lm {
-namespace {
-
-std::string OfferedList() {
-    char list[kExtensionListCapacity];
-    std::size_t length = OfferedExtensions(list, sizeof list);
-    return length < sizeof list ? std::string(list, length) : std::string();
-}
-
-}  // namespace
-
 std::string FailureReason(CountOutcome outcome, const std::string& name,
                           const CountResult& result) {
     switch (outcome) {
@@ -23,8 +13,8 @@ std::string FailureReason(CountOutcome outcome, const std::string& name,
         case CountOutcome::kNameTooLong:
             return "「" + name + "」は 259 バイトより長い名前です。";
         case CountOutcome::kUnknownKind:
-            return "「" + name +
-                   "」は読み込めない種類のファイルです。読み込める拡張子: " + OfferedList();
+            return "「" + name + "」は読み込めない種類のファイルです。読み込める拡張子: " +
+                   OfferedExtensionList();
         case CountOutcome::kCannotOpen:
             // What the system said of it, when it said something; or that
             // its text is no XML document.

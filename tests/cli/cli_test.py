@@ -394,7 +394,7 @@ class Errors(unittest.TestCase):
 
     def test_a_failed_count_exits_1_and_says_why(self):
         known = (".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-                 ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj")
+                 ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj .ctl .dsr .pag .dob")
         unknown = "「{}」は読み込めない種類のファイルです。読み込める拡張子: " + known
         cannot = "プロジェクトまたはワークスペース「{}」を開けません。"
         for name, shown, why in [("Makefile", "Makefile", unknown),

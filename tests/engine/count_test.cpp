@@ -368,6 +368,32 @@ TEST_F(CountTest, GeneratedLinesAreLeftOutOnRequestOnly) {
     }
 }
 
+// A Visual Basic 6 project's user controls, property pages, user documents
+// and designers count beside its forms, each with its designer's header.
+TEST_F(CountTest, AVisualBasicProjectCountsItsDesignerFiles) {
+    ASSERT_TRUE(dir_.Write("p.vbp",
+                           "Type=Exe\r\nForm=f.frm\r\nUserControl=c.ctl\r\n"
+                           "PropertyPage=p.pag\r\nUserDocument=d.dob\r\nDesigner=e.Dsr\r\n"));
+    const char* const names[] = {"f.frm", "c.ctl", "p.pag", "d.dob", "e.Dsr"};
+    for (const char* name : names) {
+        // 6 lines: a header of 4, code, the empty last line.
+        ASSERT_TRUE(dir_.Write(name,
+                               "VERSION 5.00\r\nBegin VB.UserControl X\r\nEnd\r\n"
+                               "Attribute VB_Name = \"X\"\r\nx = 1\r\n"));
+    }
+    CountResult r;
+    ASSERT_EQ(test::CountAs(r, dir_.Join("p.vbp"), kExcludeGenerated, 0, true), CountOutcome::kOk);
+    EXPECT_EQ(test::Listed(r), "f.frm|c.ctl|p.pag|d.dob|e.Dsr|");
+    EXPECT_EQ(r.fileCount, 5);
+    EXPECT_EQ(r.lines, 30u);
+    EXPECT_EQ(r.generated, 20u);
+    EXPECT_EQ(r.totalLines, 10);
+    for (const FileEntry& e : r.files) {
+        EXPECT_EQ(e.status, FileStatus::kCounted) << e.path;
+        EXPECT_EQ(e.Code(), 1u) << e.path;
+    }
+}
+
 TEST(PathStore, KeepsEveryNameWhereItWasPut) {
     PathStore store;
     std::vector<const char*> kept;

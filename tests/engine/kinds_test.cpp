@@ -83,6 +83,10 @@ const KindCase kEveryKind[] = {
     {"csproj", "C# プロジェクト"},
     {"shproj", "共有プロジェクト"},
     {"projitems", "共有プロジェクト項目"},
+    {"ctl", "ユーザーコントロール"},
+    {"dsr", "デザイナ"},
+    {"pag", "プロパティページ"},
+    {"dob", "ユーザードキュメント"},
 };
 
 TEST(ClassifyFile, NamesEveryExtensionInAnyCaseUnderAnyName) {
@@ -337,7 +341,8 @@ TEST(AdmitFile, ExcludesByExtensionAndFlags) {
 const char kExpectedFilter[] =
     "全てのサポートファイル\0"
     "*.c;*.cpp;*.h;*.hpp;*.rc;*.def;*.dsp;*.dsw;*.vcproj;*.vbp;*.frm;*.cls;*.bas;*.cc;*.cxx;*.hh;"
-    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb;*.cs;*.csproj\0"
+    "*.hxx;*.inl;*.sln;*.slnx;*.vcxproj;*.vcxitems;*.vbproj;*.vbg;*.vb;*.cs;*.csproj;*.ctl;*.dsr;"
+    "*.pag;*.dob\0"
     "Visual Studio ソリューション(*.sln,*.slnx)\0*.sln;*.slnx\0"
     "Visual C++ プロジェクト(*.dsp)\0*.dsp\0"
     "Visual C++ ワークスペース(*.dsw)\0*.dsw\0"
@@ -348,7 +353,8 @@ const char kExpectedFilter[] =
     "Visual Basic プロジェクト(*.vbp)\0*.vbp\0"
     "Visual Basic プロジェクト グループ(*.vbg)\0*.vbg\0"
     "Visual Basic .NET プロジェクト(*.vbproj)\0*.vbproj\0"
-    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.vb)\0*.frm;*.bas;*.cls;*.vb\0"
+    "Visual Basic ファイル(*.frm,*.bas,*.cls,*.ctl,*.dsr,*.pag,*.dob,*.vb)\0"
+    "*.frm;*.bas;*.cls;*.ctl;*.dsr;*.pag;*.dob;*.vb\0"
     "C# プロジェクト(*.csproj)\0*.csproj\0"
     "C# ファイル(*.cs)\0*.cs\0";
 // The literal's own NUL is the filter's last.
@@ -383,8 +389,10 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
     } cases[] = {
         {kCategoryUndefined,
          ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj"},
-        {kCategorySource, ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs"},
+         ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj .ctl .dsr .pag .dob"},
+        {kCategorySource,
+         ".c .cpp .h .hpp .rc .def .frm .cls .bas .cc .cxx .hh .hxx .inl .vb .cs .ctl .dsr .pag "
+         ".dob"},
         {kCategoryProject,
          ".dsp .dsw .vcproj .vbp .sln .slnx .vcxproj .vcxitems .vbproj .vbg .csproj"},
     };
@@ -401,6 +409,9 @@ TEST(OfferedExtensions, ListsTheKindsTheCountReads) {
         EXPECT_EQ(buffer, std::string(length + 4, '#'));
         EXPECT_EQ(OfferedExtensions(&buffer[0], length + 1, c.category), length);
         EXPECT_EQ(buffer, std::string(c.text) + '\0' + "###");
+
+        // The string every message names.
+        EXPECT_EQ(OfferedExtensionList(c.category), c.text);
     }
     char out[kExtensionListCapacity];
     EXPECT_EQ(OfferedExtensions(out, sizeof out),

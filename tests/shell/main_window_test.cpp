@@ -44,7 +44,7 @@ TEST_F(MainWindow, ShowsTitleIconsAndTheAboutBox) {
 // Every extension the count reads, in the file chooser's order.
 const char kReadable[] =
     ".c .cpp .h .hpp .rc .def .dsp .dsw .vcproj .vbp .frm .cls .bas .cc .cxx .hh .hxx .inl "
-    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj";
+    ".sln .slnx .vcxproj .vcxitems .vbproj .vbg .vb .cs .csproj .ctl .dsr .pag .dob";
 
 // What the system says of an error, as FormatMessage gives it in the user's
 // language, without its line end.

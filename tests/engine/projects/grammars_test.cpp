@@ -108,34 +108,40 @@ TEST(ScanWorkspace, FindsEveryProjectEntry) {
                });
 }
 
-TEST(ScanVbp, FindsFormsModulesAndClasses) {
-    CheckCases(ScanVbp, {
-                            {"", {}},
-                            {"Type=Exe\r\nReference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#"
-                             "0#..\\stdole2.tlb#OLE\r\n"
-                             "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX\r\n"
-                             "Form=f1.frm\r\nForm=f2.frm\r\nModule=M1; m1.bas\r\nClass=C1; "
-                             "c1.cls\r\nStartup=\"Form1\"\r\nY=2\r\n",
-                             {"f1.frm", "f2.frm", "m1.bas", "c1.cls"}},
-                            {"form=a.frm\r\nMODULE=M;  m.bas\r\n", {"a.frm", "m.bas"}},
-                            {"Form = a.frm\r\n Form=b.frm\r\n", {}},
-                            {"Form=\r\n", {""}},
-                            {"Module=M;\r\n", {""}},
-                            {"Module=M;\tm.bas\r\n", {"\tm.bas"}},
-                            {"X=Form=y\r\nForm=z.frm\r\n", {"z.frm"}},
-                            {"Class=C; ..\\shared\\c.cls\r\n", {"..\\shared\\c.cls"}},
-                            {"Form=a b.frm\r\n", {"a b.frm"}},
-                            {"X=a; b\r\nForm=f.frm\r\n", {"f.frm"}},
-                            // Line feeds alone, and a last line without a line end.
-                            {"Form=a.frm\nForm=b.frm\n", {"a.frm", "b.frm"}},
-                            {"Form=a.frm", {"a.frm"}},
-                            {"Module=M; m.bas", {"m.bas"}},
-                            {"Form=a.frm\r", {"a.frm"}},
-                            // The semicolon must be on the entry's own line.
-                            {"Class=C c.cls\r\nX=1;y\r\n", {}},
-                            {"Form=" + std::string(300, 'f') + "\r\nForm=b.frm\r\n",
-                             {std::string(300, 'f'), "b.frm"}},
-                        });
+TEST(ScanVbp, FindsFormsModulesClassesAndDesignerFiles) {
+    CheckCases(ScanVbp,
+               {
+                   {"", {}},
+                   {"Type=Exe\r\nReference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#"
+                    "0#..\\stdole2.tlb#OLE\r\n"
+                    "Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX\r\n"
+                    "Form=f1.frm\r\nForm=f2.frm\r\nModule=M1; m1.bas\r\nClass=C1; "
+                    "c1.cls\r\nStartup=\"Form1\"\r\nY=2\r\n",
+                    {"f1.frm", "f2.frm", "m1.bas", "c1.cls"}},
+                   {"form=a.frm\r\nMODULE=M;  m.bas\r\n", {"a.frm", "m.bas"}},
+                   // The other designer files, each by its whole value.
+                   {"UserControl=ctlList.ctl\r\nPropertyPage=ppg.pag\r\n"
+                    "UserDocument=doc.dob\r\nDesigner=DataEnvironment1.Dsr\r\n"
+                    "usercontrol=b c.ctl\r\nUserControls=x.ctl\r\nDesigners=y\r\n",
+                    {"ctlList.ctl", "ppg.pag", "doc.dob", "DataEnvironment1.Dsr", "b c.ctl"}},
+                   {"Form = a.frm\r\n Form=b.frm\r\n", {}},
+                   {"Form=\r\n", {""}},
+                   {"Module=M;\r\n", {""}},
+                   {"Module=M;\tm.bas\r\n", {"\tm.bas"}},
+                   {"X=Form=y\r\nForm=z.frm\r\n", {"z.frm"}},
+                   {"Class=C; ..\\shared\\c.cls\r\n", {"..\\shared\\c.cls"}},
+                   {"Form=a b.frm\r\n", {"a b.frm"}},
+                   {"X=a; b\r\nForm=f.frm\r\n", {"f.frm"}},
+                   // Line feeds alone, and a last line without a line end.
+                   {"Form=a.frm\nForm=b.frm\n", {"a.frm", "b.frm"}},
+                   {"Form=a.frm", {"a.frm"}},
+                   {"Module=M; m.bas", {"m.bas"}},
+                   {"Form=a.frm\r", {"a.frm"}},
+                   // The semicolon must be on the entry's own line.
+                   {"Class=C c.cls\r\nX=1;y\r\n", {}},
+                   {"Form=" + std::string(300, 'f') + "\r\nForm=b.frm\r\n",
+                    {std::string(300, 'f'), "b.frm"}},
+               });
 }
 
 TEST(ScanVcproj, FindsTheRelativePathOfEveryFileElement) {

@@ -272,6 +272,14 @@ std::vector<Rule> Rules() {
          "$([System.IO.Path]::GetTempPath())x.cpp|$(Src.Replace('a','b'))y.cpp|",
          "$([System.IO.Path]::GetTempPath())x.cpp|$(Src.Replace('a','b'))y.cpp|"},
 
+        {"item lists and metadata are a build's: the name stays as written",
+         {{"p.vcxproj", Project(Items(Compile("@(Generated).cpp") + Compile("%(Identity).cpp")))},
+          {"@(Generated).cpp", "x\r\n"}},
+         "p.vcxproj",
+         "",
+         "@(Generated).cpp|%(Identity).cpp|",
+         "@(Generated).cpp|%(Identity).cpp|"},
+
         // Conditions.
         {"the first configuration, compared without regard to case",
          {{"p.vcxproj",

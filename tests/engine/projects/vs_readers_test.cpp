@@ -632,6 +632,43 @@ TEST_F(VsReadersTest, BuildOutputsByTheirItems) {
     }
 }
 
+// Each output folder's property makes a build output, in any case, in a
+// C++ and in an SDK-style C# project, whether the project defines it or not;
+// a folder of another name is a missing file.
+TEST_F(VsReadersTest, EveryOutputFolderMakesABuildOutput) {
+    const char* const folders[] = {"IntDir",
+                                   "OutDir",
+                                   "TargetDir",
+                                   "GeneratedFilesDir",
+                                   "IntermediateOutputPath",
+                                   "OutputPath",
+                                   "BaseIntermediateOutputPath",
+                                   "intdir"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        std::string name = std::string("$(") + folder + ")g.c";
+        Put("p/p.vcxproj",
+            Vcxproj("  <PropertyGroup>\r\n    <OutDir>out\\</OutDir>\r\n  "
+                    "</PropertyGroup>\r\n" +
+                    ItemGroup(Item("ClCompile", "Include=\"" + name + ";$(ObjDir)h.c\""))));
+        Put("p/out/g.c", "x\r\n");
+        ASSERT_EQ(Count("p/p.vcxproj"), CountOutcome::kOk);
+        ASSERT_EQ(result_.files.size(), 2u);
+        EXPECT_EQ(result_.files[0].status, FileStatus::kBuildOutput);
+        EXPECT_EQ(result_.files[1].status, FileStatus::kMissing);
+        EXPECT_EQ(result_.fileCount, 1);
+        EXPECT_EQ(result_.buildOutputs.size(), 1u);
+        Put("cs/cs.csproj",
+            "<Project Sdk=\"Microsoft.NET.Sdk\">\r\n" +
+                ItemGroup(Item("Compile", "Include=\"" + std::string("$(") + folder + ")G.cs\"")) +
+                "</Project>\r\n");
+        ASSERT_EQ(Count("cs/cs.csproj"), CountOutcome::kOk);
+        ASSERT_EQ(result_.files.size(), 1u);
+        EXPECT_EQ(result_.files[0].status, FileStatus::kBuildOutput);
+        EXPECT_EQ(result_.fileCount, 0);
+    }
+}
+
 // A project of thousands of generated sources, as code generators' projects
 // are: every other declared file is on the disk (counted), the rest are
 // build outputs; names that nothing declares are missing. The statuses are
