@@ -388,5 +388,64 @@ TEST_F(ResultList, ADoubleClickShowsTheFileInExplorer) {
     CloseResults(results);
 }
 
+// Generated lines in their own column, in the list and in its copy: a form
+// whose designer header is 5 of its 8 lines, a resource.h generated whole
+// (figures worked out by hand).
+TEST_F(ResultList, GeneratedLinesHaveAColumnOfTheirOwn) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("p.vcxproj",
+                          "<Project><ItemGroup><None Include=\"f.frm\" />"
+                          "<ClInclude Include=\"resource.h\" /></ItemGroup></Project>"));
+    ASSERT_TRUE(dir.Write("f.frm",
+                          "VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\nEnd\r\n"
+                          "Attribute VB_Name = \"F\"\r\n' note\r\nx = 1\r\n"));
+    ASSERT_TRUE(dir.Write("resource.h", "//{{NO_DEPENDENCIES}}\r\n#define A 1\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.vcxproj"));
+    SetChecked(main_, IDC_EXCLUDE_GENERATED, true);
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    ClickTab(results, 0);
+    // コード, コメント, 空行, 自動生成, 行数 of each file, and the total.
+    const std::vector<std::vector<std::string>> figures = {
+        {"1", "1", "1", "5", "8"}, {"0", "0", "0", "3", "3"}, {"1", "1", "1", "8", "11"}};
+    auto shown = [&] {
+        Rows rows = ListRows(list);
+        std::vector<std::vector<std::string>> cells;
+        for (const auto& row : rows) {
+            if (row.size() < 8) return cells;
+            cells.push_back({row[3], row[4], row[5], row[6], row[7]});
+        }
+        return cells;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return shown() == figures; }, 5000));
+    std::vector<bool> right;
+    EXPECT_EQ(Headers(list, &right)[6], "自動生成");
+    // The report's flag and total: the generated lines left out.
+    std::string report = ItemText(results, IDC_RESULT_TEXT);
+    EXPECT_NE(report.find("スキャンフラグ\t\t: 0x9\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("総行数\t\t\t: 3 行"), std::string::npos) << report;
+    // The copy has the same column: the engine's table of the same count.
+    std::string path = dir.Join("p.vcxproj");
+    CountRequest request;
+    request.path = path.c_str();
+    request.flags = kExcludeGenerated;
+    request.split = true;
+    CountResult result;
+    ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
+    FileTable table(result);
+    const std::string copy = TableTsv(table, ReadingOrder(table), Wording::kJapanese);
+    SetClipboardText("before");
+    ASSERT_TRUE(CopyUntilClipboardHolds(results, copy, IDC_COPY_FILES)) << ClipboardText();
+    Rows copied = TsvRows(copy);
+    ASSERT_GE(copied.size(), 4u);
+    EXPECT_EQ(copied[0][6], "自動生成");
+    EXPECT_EQ(copied[1][6], "5");
+    EXPECT_EQ(copied[2][6], "3");
+    EXPECT_EQ(copied[3][6], "8");
+    SetChecked(main_, IDC_EXCLUDE_GENERATED, false);
+    CloseResults(results);
+}
+
 }  // namespace
 }  // namespace lm::test
