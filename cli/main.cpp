@@ -71,8 +71,11 @@ bool WriteRaw(void*, const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
+// context: a std::string to convert a chunk in, kept from chunk to chunk.
+bool WriteChunkWithLineEnds(void* context, const char* data, std::size_t size) {
     if (std::string_view(kLineEnd) == "\r\n") return WriteRaw(nullptr, data, size);
+    auto* converted = static_cast<std::string*>(context);
+    converted->clear();
     // The runs between line ends as they are, each "\r\n" as kLineEnd.
     const char* end = data + size;
     for (const char* at = data; at < end;) {
@@ -80,12 +83,11 @@ bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
         const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
         bool lineEnd = cr + 1 < end && cr[1] == '\n';
         const char* runEnd = lineEnd || cr == end ? cr : cr + 1;
-        std::size_t run = static_cast<std::size_t>(runEnd - at);
-        if (std::fwrite(at, 1, run, stdout) != run) return false;
-        if (lineEnd && std::fputs(kLineEnd, stdout) == EOF) return false;
+        converted->append(at, runEnd);
+        if (lineEnd) *converted += kLineEnd;
         at = lineEnd ? cr + 2 : runEnd;
     }
-    return true;
+    return WriteRaw(nullptr, converted->data(), converted->size());
 }
 
 // Writes the output the options ask for as it is made, row by row; JSON,
@@ -93,7 +95,8 @@ bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
 // output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
     bool report = options.output == Output::kReport;
-    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, nullptr);
+    std::string converted;
+    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, &converted);
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
     switch (options.output) {
         case Output::kJson:

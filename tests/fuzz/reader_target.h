@@ -1,9 +1,10 @@
 // Runs a reader on the fuzzer's bytes through ReadProjectFiles, as a count
 // does: the input is split at each "\x01" into the chosen file's text and
 // the texts of the projects and shared items it names, handed out in the
-// order they are asked for (an empty one cannot be read). Nothing is
-// looked up on the disk: wildcards find nothing. The same input read twice
-// lists the same; every listed name is a whole text; a file is listed once.
+// order they are asked for (an empty one cannot be read; after 256, none
+// can). Nothing is looked up on the disk: wildcards find nothing. The same
+// input read twice lists the same; every listed name is a whole text; a
+// file is listed once.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,11 @@ class MemoryProjects {
     ProjectSource Source() {
         next_ = 0;
         return ProjectSource{[this](const char*, HeapBuffer& text, std::size_t* size) {
-                                 if (named_.empty()) return ReadOutcome::kCannotOpen;
+                                 // A disk holds so many files, not one for every
+                                 // name: imports that name their own folder over
+                                 // and over would otherwise find a file each.
+                                 if (named_.empty() || next_ >= kMaxLoads)
+                                     return ReadOutcome::kCannotOpen;
                                  const std::string& p = named_[next_++ % named_.size()];
                                  if (p.empty()) return ReadOutcome::kCannotOpen;
                                  if (text.Allocate(p.size() + 1) != 0)
@@ -52,6 +57,7 @@ class MemoryProjects {
     }
 
   private:
+    static constexpr std::size_t kMaxLoads = 256;
     std::string chosen_;
     std::vector<std::string> named_;
     std::size_t next_ = 0;
