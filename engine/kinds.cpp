@@ -8,71 +8,6 @@
 namespace lm {
 namespace {
 
-// The file chooser's pairs, in the dialog's order. Each names table rows by
-// extension, in the order its patterns list them; a group without
-// extensions offers every offered row and its label is the title alone.
-struct ChooserGroup {
-    const char* title;
-    const char* extensions;  // separated by single spaces
-};
-
-constexpr ChooserGroup kChooserGroups[] = {
-    {"全てのサポートファイル", nullptr},
-    {"Visual Studio ソリューション", "sln slnx"},
-    {"Visual C++ プロジェクト", "dsp"},
-    {"Visual C++ ワークスペース", "dsw"},
-    {"Visual C++.NET プロジェクト", "vcproj"},
-    {"Visual C++ プロジェクト", "vcxproj"},
-    {"C / C++ ファイル", "c h cpp hpp rc def cc cxx hh hxx inl"},
-    {"Visual Basic プロジェクト", "vbp"},
-    {"Visual Basic プロジェクト グループ", "vbg"},
-    {"Visual Basic .NET プロジェクト", "vbproj"},
-    {"Visual Basic ファイル", "frm bas cls ctl dsr pag dob vb"},
-    {"C# プロジェクト", "csproj"},
-    {"C# ファイル", "cs"},
-};
-
-constexpr std::size_t ConstLength(const char* text) {
-    std::size_t n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
-}
-
-// Calls visit(extension, length) for each extension of the group, in order.
-template <typename Visit>
-constexpr void ForEachExtension(const ChooserGroup& group, Visit visit) {
-    if (group.extensions == nullptr) {
-        for (const KindRow& row : kKindRows) {
-            if (row.offered) visit(row.extension, ConstLength(row.extension));
-        }
-        return;
-    }
-    const char* p = group.extensions;
-    while (*p != '\0') {
-        std::size_t n = 0;
-        while (p[n] != '\0' && p[n] != ' ') ++n;
-        visit(p, n);
-        p += n;
-        if (*p == ' ') ++p;
-    }
-}
-
-constexpr bool SameWord(const char* a, std::size_t length, const char* b) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (b[i] != a[i]) return false;
-    }
-    return b[length] == '\0';
-}
-
-// The index of the row of extension; kKindCount when there is none. (An
-// index, as gcc's UndefinedBehaviorSanitizer makes pointer tests non-constant.)
-constexpr std::size_t ConstRowOf(const char* extension, std::size_t length) {
-    for (std::size_t i = 0; i < kKindCount; ++i) {
-        if (SameWord(extension, length, kKindRows[i].extension)) return i;
-    }
-    return kKindCount;
-}
-
 // Checks on the rows, made while compiling.
 
 // Extensions are lower-case ASCII letters and digits, each on one row only.
@@ -83,7 +18,7 @@ constexpr bool ExtensionsAreDistinct() {
         for (const char* p = e; *p != '\0'; ++p) {
             if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return false;
         }
-        if (ConstRowOf(e, ConstLength(e)) != i) return false;
+        if (KindRowIndexOf(e, ConstTextLength(e)) != i) return false;
     }
     return true;
 }
@@ -94,7 +29,7 @@ static_assert(ExtensionsAreDistinct());
 constexpr bool RowsAreConsistent() {
     for (std::size_t i = 0; i < kKindCount; ++i) {
         const KindRow& row = kKindRows[i];
-        if (ConstLength(row.name) >= FileKind::kNameSize) return false;
+        if (ConstTextLength(row.name) >= FileKind::kNameSize) return false;
         if (row.mode == CountMode::kNone) return false;
         if (row.category == kCategorySource) {
             if (row.format != ProjectFormat::kNone) return false;
@@ -116,19 +51,6 @@ constexpr bool RowsAreConsistent() {
     return true;
 }
 static_assert(RowsAreConsistent());
-
-// Every extension a group names is an offered row's.
-constexpr bool GroupsNameOfferedRows() {
-    bool named = true;
-    for (const ChooserGroup& group : kChooserGroups) {
-        ForEachExtension(group, [&named](const char* extension, std::size_t length) {
-            std::size_t row = ConstRowOf(extension, length);
-            if (length == 0 || row == kKindCount || !kKindRows[row].offered) named = false;
-        });
-    }
-    return named;
-}
-static_assert(GroupsNameOfferedRows());
 
 // Appends to a caller's buffer while it has room, and counts every byte
 // either way, so that the caller learns the size a text needs.
@@ -152,17 +74,6 @@ class TextSink {
     std::size_t capacity_;
     std::size_t length_ = 0;
 };
-
-// "*.a" and "*.b" joined by separator.
-void PutPatterns(TextSink& sink, const ChooserGroup& group, char separator) {
-    bool first = true;
-    ForEachExtension(group, [&](const char* extension, std::size_t length) {
-        if (!first) sink.Put(&separator, 1);
-        sink.Put("*.");
-        sink.Put(extension, length);
-        first = false;
-    });
-}
 
 const KindRow* RowOf(const char* path) {
     char extension[kPathBufferSize];
@@ -205,30 +116,6 @@ CountMode CountModeOfPath(const char* path) {
 CountMode CountModeFor(KindCode chosen, const char* path) {
     CountMode mode = CountModeOf(chosen);
     return mode == CountMode::kPerFile ? CountModeOfPath(path) : mode;
-}
-
-std::size_t ChooserFilter(char* out, std::size_t capacity) {
-    // Measured first, so that a buffer too small is left as it was.
-    auto compose = [](TextSink& sink) {
-        for (const ChooserGroup& group : kChooserGroups) {
-            sink.Put(group.title);
-            if (group.extensions != nullptr) {
-                sink.Put("(");
-                PutPatterns(sink, group, ',');
-                sink.Put(")");
-            }
-            sink.PutNul();
-            PutPatterns(sink, group, ';');
-            sink.PutNul();
-        }
-        sink.PutNul();
-    };
-    TextSink measure(nullptr, 0);
-    compose(measure);
-    if (measure.Length() > capacity) return measure.Length();
-    TextSink sink(out, capacity);
-    compose(sink);
-    return sink.Length();
 }
 
 std::string OfferedExtensionList(KindCategory category) {

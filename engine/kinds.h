@@ -118,6 +118,26 @@ inline constexpr KindRow kKindRows[] = {
 
 constexpr std::size_t kKindCount = sizeof kKindRows / sizeof kKindRows[0];
 
+constexpr std::size_t ConstTextLength(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// The index of the row of extension[0, length) (lower case, as the rows
+// spell it); kKindCount when there is none. For checks made while
+// compiling; an index, as gcc's UndefinedBehaviorSanitizer makes pointer
+// tests non-constant.
+constexpr std::size_t KindRowIndexOf(const char* extension, std::size_t length) {
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        const char* e = kKindRows[i].extension;
+        std::size_t n = 0;
+        while (n < length && e[n] == extension[n]) ++n;
+        if (n == length && e[n] == '\0') return i;
+    }
+    return kKindCount;
+}
+
 constexpr KindCode KindCodeOf(const KindRow& row) {
     return MakeKindCode(row.mode, row.format, row.category);
 }
@@ -170,12 +190,6 @@ CountMode CountModeOfPath(const char* path);
 // The rule a file at path counts under when the chosen file is of kind
 // `chosen`: the chosen kind's own, or for CountMode::kPerFile the file's.
 CountMode CountModeFor(KindCode chosen, const char* path);
-
-// The open-file dialog's filter, as OPENFILENAME's lpstrFilter wants it:
-// label NUL patterns NUL, pair after pair, and one more NUL. Returns its size
-// in bytes, every NUL included; writes it only when capacity holds that many.
-[[nodiscard]] std::size_t ChooserFilter(char* out, std::size_t capacity);
-constexpr std::size_t kChooserFilterCapacity = 1024;
 
 // The extensions of the offered kinds, of `category` or (kCategoryUndefined)
 // of every category, in row order, each with its dot and one space between:

@@ -9,7 +9,7 @@ FileChooser::FileChooser(HWND owner) : owner_(owner) {
     std::memset(file_, 0, sizeof file_);
     std::memset(filter_, 0, sizeof filter_);
     // The buffer is sized for the table's filter; a static check in
-    // engine/kinds.h keeps it so.
+    // shell/chooser_filter.h keeps it so.
     if (ChooserFilter(filter_, sizeof filter_) > sizeof filter_) filter_[0] = '\0';
 }
 

@@ -6,7 +6,7 @@
 
 #include <commdlg.h>
 
-#include "engine/kinds.h"
+#include "shell/chooser_filter.h"
 
 namespace lm {
 
