@@ -201,6 +201,20 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
             for (std::size_t c = 0; c < right.size(); ++c) {
                 EXPECT_EQ(right[c], tables[v]->Column(c).kind == CellKind::kNumber) << c;
             }
+            // The window opened wide enough for every column of each view
+            // (the screen allowing).
+            int sum = 0;
+            for (std::size_t c = 0; c < right.size(); ++c)
+                sum += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
+            RECT client;
+            GetClientRect(list, &client);
+            RECT work;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+            RECT outer;
+            GetWindowRect(results, &outer);
+            if (outer.right - outer.left < work.right - work.left) {
+                EXPECT_LE(sum, client.right);
+            }
         }
         // The project view's total row is the report's figures.
         ClickTab(results, 1);
