@@ -84,23 +84,10 @@ void ResultList::ShowView(std::size_t view) {
     SendMessageA(list_, LVM_SETITEMCOUNT, 0, 0);
     while (SendMessageA(list_, LVM_DELETECOLUMN, 0, 0) != FALSE) {
     }
-    std::uint32_t measured =
-        std::min<std::uint32_t>(static_cast<std::uint32_t>(order_.size()), kMeasuredRows);
+    std::vector<int> widths = ColumnWidths(view);
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
         const TableColumn& column = table.Column(c);
-        int width = static_cast<int>(
-            SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(column.japanese)));
-        auto widen = [&](std::uint32_t row) {
-            ShownCell(table, row, c, &cell_);
-            int w = static_cast<int>(SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0,
-                                                  reinterpret_cast<LPARAM>(cell_.c_str())));
-            width = std::max(width, w);
-        };
-        try {
-            for (std::uint32_t i = 0; i < measured; ++i) widen(order_[i]);
-            if (table.HasTotal()) widen(kTotalRow);
-        } catch (const std::bad_alloc&) {
-        }
+        int width = c < widths.size() ? widths[c] : 0;
         LVCOLUMNA item = {};
         item.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         item.fmt = column.kind == CellKind::kNumber ? LVCFMT_RIGHT : LVCFMT_LEFT;
@@ -114,6 +101,41 @@ void ResultList::ShowView(std::size_t view) {
     MarkSortedColumn();
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
+}
+
+std::vector<int> ResultList::ColumnWidths(std::size_t view) {
+    const ResultTable& table = *views_[view];
+    std::vector<int> widths;
+    auto textWidth = [&](const char* text) {
+        return static_cast<int>(
+            SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    };
+    try {
+        std::uint32_t measured = std::min<std::uint32_t>(table.RowCount(), kMeasuredRows);
+        for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+            int width = textWidth(table.Column(c).japanese);
+            auto widen = [&](std::uint32_t row) {
+                ShownCell(table, row, c, &cell_);
+                width = std::max(width, textWidth(cell_.c_str()));
+            };
+            // The rows in reading order: the widths do not change with a sort.
+            for (std::uint32_t row = 0; row < measured; ++row) widen(row);
+            if (table.HasTotal()) widen(kTotalRow);
+            widths.push_back(width);
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return widths;
+}
+
+int ResultList::ContentWidth() {
+    int widest = 0;
+    for (std::size_t view = 0; view < views_.size(); ++view) {
+        int sum = 0;
+        for (int width : ColumnWidths(view)) sum += width + kCellPadding;
+        widest = std::max(widest, sum);
+    }
+    return widest;
 }
 
 void ResultList::Sort(std::size_t column) {

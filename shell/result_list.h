@@ -36,6 +36,9 @@ class ResultList {
     // The dialog's WM_NOTIFY from the tabs or the list; true when used.
     bool OnNotify(const NMHDR& header);
 
+    // The width of the widest view's columns together, in pixels.
+    int ContentWidth();
+
     // The shown view as TSV with Japanese words, rows in the shown order.
     // Throws std::bad_alloc.
     std::string CopyText() const;
@@ -59,6 +62,8 @@ class ResultList {
 
   private:
     void ShowView(std::size_t view);
+    // Each column's width for its header and its first rows' texts.
+    std::vector<int> ColumnWidths(std::size_t view);
     void Sort(std::size_t column);
     void MarkSortedColumn();
     void FillCell(NMLVDISPINFOA& info);

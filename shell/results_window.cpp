@@ -109,7 +109,8 @@ INT_PTR ResultsWindow::OnInitDialog(HWND window) {
     }
     std::string shown = diff_ != nullptr ? FormatDiffShownText(*diff_) : FormatShownText(*result_);
     MeasureText(shown);
-    FitWidthToText(shown);
+    FitWidthToText(shown, list_.ContentWidth() + GetSystemMetrics(SM_CXVSCROLL) +
+                              4 * GetSystemMetrics(SM_CXEDGE));
     view_.CenterOn();
     Layout();
     view_.SetItemText(IDC_RESULT_TEXT, shown.c_str());
@@ -214,7 +215,7 @@ void ResultsWindow::MeasureText(const std::string& text) {
         lines * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) + 4 * GetSystemMetrics(SM_CYEDGE);
 }
 
-void ResultsWindow::FitWidthToText(const std::string& text) {
+void ResultsWindow::FitWidthToText(const std::string& text, LONG listWidth) {
     HWND box = view_.Item(IDC_RESULT_TEXT);
     HDC dc = GetDC(box);
     if (dc == nullptr) return;
@@ -237,6 +238,7 @@ void ResultsWindow::FitWidthToText(const std::string& text) {
     DWORD margins = static_cast<DWORD>(SendMessageA(box, EM_GETMARGINS, 0, 0));
     LONG client = widest + LOWORD(margins) + HIWORD(margins) + GetSystemMetrics(SM_CXVSCROLL) +
                   4 * GetSystemMetrics(SM_CXEDGE);
+    client = std::max(client, listWidth);
     RECT now;
     GetClientRect(window_, &now);
     if (client <= now.right) return;

@@ -49,8 +49,9 @@ class ResultsWindow {
     void Layout();
     // The text box's height for every line of the report.
     void MeasureText(const std::string& text);
-    // Widens the window to the text's longest line, within the work area.
-    void FitWidthToText(const std::string& text);
+    // Widens the window to the text's longest line and to the list's
+    // columns (listWidth, the client width they take), within the work area.
+    void FitWidthToText(const std::string& text, LONG listWidth);
     // Puts text on the clipboard; the button says so for a moment. 0 when
     // the text was placed, 1 when the clipboard was left as it was.
     int Copy(int buttonId, const std::string& text);

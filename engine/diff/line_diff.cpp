@@ -13,6 +13,9 @@
 namespace lm {
 namespace {
 
+// The fewest search steps before the heuristic split is taken.
+constexpr std::uint64_t kHeuristicFloor = 256;
+
 class Comparison {
   public:
     Comparison(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
@@ -23,6 +26,9 @@ class Comparison {
         forward_.assign(span, 0);
         backward_.assign(span, 0);
         offset_ = static_cast<std::ptrdiff_t>(b.size()) + 1;
+        // Small texts always get a shortest path; in large ones a search
+        // for the middle gives up after about kDiffWorkBase / (n + m) steps.
+        heuristicSteps_ = std::max<std::uint64_t>(kHeuristicFloor, kDiffWorkBase / span);
     }
 
     // Emits every matched pair (x, y) of a_[xoff, xlim) and b_[yoff, ylim)
@@ -87,6 +93,7 @@ class Comparison {
         const std::ptrdiff_t kAbove = xlim + 1;
         F(fmid) = xoff;
         B(bmid) = xlim;
+        std::uint64_t steps = 0;
         for (;;) {
             if (!Spend(static_cast<std::uint64_t>(fmax - fmin + bmax - bmin + 4))) return false;
             // One step further from the top left corner.
@@ -145,7 +152,39 @@ class Comparison {
                     return true;
                 }
             }
+            // A search this long is costly: the furthest point the forward
+            // search reached splits the box instead (a valid path, perhaps
+            // not a shortest one), as GNU diff's heuristic does.
+            if (++steps >= heuristicSteps_ &&
+                FurthestForward(xoff, xlim, yoff, ylim, fmin, fmax, xmid, ymid)) {
+                capped_ = true;
+                return true;
+            }
         }
+    }
+
+    // The point of the forward search furthest along (x + y) strictly inside
+    // the box; false when there is none.
+    bool FurthestForward(std::ptrdiff_t xoff, std::ptrdiff_t xlim, std::ptrdiff_t yoff,
+                         std::ptrdiff_t ylim, std::ptrdiff_t fmin, std::ptrdiff_t fmax,
+                         std::ptrdiff_t* xmid, std::ptrdiff_t* ymid) {
+        std::ptrdiff_t best = -1;
+        for (std::ptrdiff_t d = fmax; d >= fmin; d -= 2) {
+            std::ptrdiff_t x = std::min(F(d), xlim);
+            std::ptrdiff_t y = x - d;
+            if (y > ylim) {
+                x = ylim + d;
+                y = ylim;
+            }
+            if (x < xoff || y < yoff || x > xlim || y > ylim) continue;
+            if ((x == xoff && y == yoff) || (x == xlim && y == ylim)) continue;
+            if (x + y > best) {
+                best = x + y;
+                *xmid = x;
+                *ymid = y;
+            }
+        }
+        return best >= 0;
     }
 
     const std::vector<std::uint32_t>& a_;
@@ -153,6 +192,7 @@ class Comparison {
     std::vector<std::ptrdiff_t> forward_;
     std::vector<std::ptrdiff_t> backward_;
     std::ptrdiff_t offset_ = 0;
+    std::uint64_t heuristicSteps_ = 0;
     std::uint64_t left_;
     bool capped_ = false;
 };

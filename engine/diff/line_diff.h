@@ -14,12 +14,15 @@ struct LineDiffFigures {
     std::uint64_t changed = 0;    // min(old, new) lines of each run of differing lines
     std::uint64_t deleted = 0;    // old lines beyond the new ones of their run
     std::uint64_t unchanged = 0;  // lines of the common subsequence
-    bool capped = false;          // the work bound was reached: some run is not minimal
+    bool capped = false;          // a bound was reached: the figures may not be minimal
 };
 
 // The work of one comparison is bounded by kDiffWorkBase + kDiffWorkPerLine
 // steps a line of both sides; a piece that would take more counts as one run
-// of differing lines (its lines changed, the rest added or deleted).
+// of differing lines (its lines changed, the rest added or deleted). Before
+// that, in texts of more than about kDiffWorkBase / 256 lines, a search for
+// the middle of a piece that takes more than kDiffWorkBase / (n + m) steps
+// splits it at the furthest point it reached, as GNU diff's heuristic does.
 constexpr std::uint64_t kDiffWorkBase = std::uint64_t{1} << 26;
 constexpr std::uint64_t kDiffWorkPerLine = 256;
 

@@ -99,9 +99,9 @@ bool DesignerHeader::Feed(const char* data, std::size_t units, TextUnits kind) {
     for (std::size_t i = 0; i < units && state_ != State::kDone; ++i) {
         unsigned unit = u[i];
         if (kind == TextUnits::kUtf16Le) {
-            unit = u[2 * i] | u[2 * i + 1] << 8;
+            unit = u[2 * i] | unsigned{u[2 * i + 1]} << 8;
         } else if (kind == TextUnits::kUtf16Be) {
-            unit = u[2 * i] << 8 | u[2 * i + 1];
+            unit = unsigned{u[2 * i]} << 8 | u[2 * i + 1];
         }
         ++position_;
         if (unit == '\n') {

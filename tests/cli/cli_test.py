@@ -665,6 +665,7 @@ JAPANESE = {
     "comment": "コメント", "blank": "空行", "generated": "自動生成", "lines": "行数",
     "bytes": "バイト", "counted": "計測", "missing": "存在しない", "excluded resource": "除外 (リソース)",
     "excluded header": "除外 (ヘッダ)", "excluded def": "除外 (定義)", "other kind": "対象外",
+    "build output": "ビルド生成物",
     "total": "合計",
 }
 
@@ -698,7 +699,8 @@ class JapaneseTables(HandCounted):
                                      ["ファイル", "プロジェクト", "状態", "コード", "コメント",
                                       "空行", "自動生成", "行数", "バイト"])
                     if options == ["-r", "-H", "-d"]:
-                        self.assertEqual(words, set(JAPANESE))
+                        # Every word but build output, which the example has none of.
+                        self.assertEqual(words, set(JAPANESE) - {"build output"})
 
     def test_ja_quotes_names_as_before(self):
         english = self.csv_rows()

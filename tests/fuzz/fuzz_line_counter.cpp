@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lm::LineCounter counter(*v, modes[i], lm::LineSplit::kFull);
             std::vector<char> piece;
             std::size_t at = 0;
-            for (std::size_t k = 0;; ++k) {
+            for (std::size_t k = 0; n > 0; ++k) {
                 std::size_t step =
                     1 + static_cast<unsigned char>(p[k % n]) % (5 * lm::kBlockUnits / 2);
-                if (n == 0 || step >= n - at) break;
+                if (step >= n - at) break;
                 piece.assign(p + at, p + at + step);
                 counter.Feed(piece.data(), step);
                 at += step;

@@ -201,6 +201,20 @@ TEST_F(ResultList, EachViewHoldsTheEnginesRows) {
             for (std::size_t c = 0; c < right.size(); ++c) {
                 EXPECT_EQ(right[c], tables[v]->Column(c).kind == CellKind::kNumber) << c;
             }
+            // The window opened wide enough for every column of each view
+            // (the screen allowing).
+            int sum = 0;
+            for (std::size_t c = 0; c < right.size(); ++c)
+                sum += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, c, 0));
+            RECT client;
+            GetClientRect(list, &client);
+            RECT work;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+            RECT outer;
+            GetWindowRect(results, &outer);
+            if (outer.right - outer.left < work.right - work.left) {
+                EXPECT_LE(sum, client.right);
+            }
         }
         // The project view's total row is the report's figures.
         ClickTab(results, 1);
@@ -371,6 +385,65 @@ TEST_F(ResultList, ADoubleClickShowsTheFileInExplorer) {
     if (explorer != nullptr) PostMessageA(explorer, WM_CLOSE, 0, 0);
     // The results window stays as it was.
     EXPECT_TRUE(IsWindow(results));
+    CloseResults(results);
+}
+
+// Generated lines in their own column, in the list and in its copy: a form
+// whose designer header is 5 of its 8 lines, a resource.h generated whole
+// (figures worked out by hand).
+TEST_F(ResultList, GeneratedLinesHaveAColumnOfTheirOwn) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("p.vcxproj",
+                          "<Project><ItemGroup><None Include=\"f.frm\" />"
+                          "<ClInclude Include=\"resource.h\" /></ItemGroup></Project>"));
+    ASSERT_TRUE(dir.Write("f.frm",
+                          "VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = \"F\"\r\nEnd\r\n"
+                          "Attribute VB_Name = \"F\"\r\n' note\r\nx = 1\r\n"));
+    ASSERT_TRUE(dir.Write("resource.h", "//{{NO_DEPENDENCIES}}\r\n#define A 1\r\n"));
+    SetItemText(main_, IDC_NAME, dir.Join("p.vcxproj"));
+    SetChecked(main_, IDC_EXCLUDE_GENERATED, true);
+    HWND results = CountAndWaitForResults();
+    ASSERT_NE(results, nullptr);
+    HWND list = GetDlgItem(results, IDC_RESULT_LIST);
+    ClickTab(results, 0);
+    // コード, コメント, 空行, 自動生成, 行数 of each file, and the total.
+    const std::vector<std::vector<std::string>> figures = {
+        {"1", "1", "1", "5", "8"}, {"0", "0", "0", "3", "3"}, {"1", "1", "1", "8", "11"}};
+    auto shown = [&] {
+        Rows rows = ListRows(list);
+        std::vector<std::vector<std::string>> cells;
+        for (const auto& row : rows) {
+            if (row.size() < 8) return cells;
+            cells.push_back({row[3], row[4], row[5], row[6], row[7]});
+        }
+        return cells;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return shown() == figures; }, 5000));
+    std::vector<bool> right;
+    EXPECT_EQ(Headers(list, &right)[6], "自動生成");
+    // The report's flag and total: the generated lines left out.
+    std::string report = ItemText(results, IDC_RESULT_TEXT);
+    EXPECT_NE(report.find("スキャンフラグ\t\t: 0x9\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("総行数\t\t\t: 3 行"), std::string::npos) << report;
+    // The copy has the same column: the engine's table of the same count.
+    std::string path = dir.Join("p.vcxproj");
+    CountRequest request;
+    request.path = path.c_str();
+    request.flags = kExcludeGenerated;
+    request.split = true;
+    CountResult result;
+    ASSERT_EQ(RunCount(request, result), CountOutcome::kOk);
+    FileTable table(result);
+    const std::string copy = TableTsv(table, ReadingOrder(table), Wording::kJapanese);
+    SetClipboardText("before");
+    ASSERT_TRUE(CopyUntilClipboardHolds(results, copy, IDC_COPY_FILES)) << ClipboardText();
+    Rows copied = TsvRows(copy);
+    ASSERT_GE(copied.size(), 4u);
+    EXPECT_EQ(copied[0][6], "自動生成");
+    EXPECT_EQ(copied[1][6], "5");
+    EXPECT_EQ(copied[2][6], "3");
+    EXPECT_EQ(copied[3][6], "8");
+    SetChecked(main_, IDC_EXCLUDE_GENERATED, false);
     CloseResults(results);
 }
 

@@ -179,12 +179,22 @@ TEST(LineDiff, TheWorkBoundKeepsTheFiguresWhole) {
             }
         }
     }
-    // Unbounded texts of a small alphabet, far larger than the bound allows
-    // a minimal diff for, still end with whole figures.
-    Ids a = RandomIds(rng, 200000, 2);
-    Ids b = RandomIds(rng, 200000, 2);
-    LineDiffFigures f = Diff(a, b);
-    ExpectAgreesWithSides(f, a, b);
+    // Texts of a small alphabet, far larger than a minimal diff can be
+    // afforded for, still end with whole figures, and the heuristic splits
+    // keep most of what a longest common subsequence keeps: for random texts
+    // of four lines' kinds about 0.65 of their length, of two about 0.81.
+    const struct {
+        std::uint32_t alphabet;
+        double kept;
+    } kLarge[] = {{4, 0.6}, {2, 0.75}};
+    for (const auto& large : kLarge) {
+        Ids a = RandomIds(rng, 200000, large.alphabet);
+        Ids b = RandomIds(rng, 200000, large.alphabet);
+        LineDiffFigures f = Diff(a, b);
+        ExpectAgreesWithSides(f, a, b);
+        EXPECT_TRUE(f.capped);
+        EXPECT_GE(static_cast<double>(f.unchanged), large.kept * 200000) << large.alphabet;
+    }
 }
 
 TEST(LineDiff, SameInputsSameFigures) {
