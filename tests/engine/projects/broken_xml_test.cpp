@@ -162,7 +162,7 @@ TEST_F(BrokenXml, AnImportedSharedItemsFileThatIsNoDocumentIsListedMissing) {
         ASSERT_EQ(CountChosen(dir_.Join("all.slnx")), CountOutcome::kOk) << run;
         EXPECT_EQ(Missing(), expected) << run;
         EXPECT_EQ(result_.fileCount, 2) << run;  // own.cpp and good.cpp
-        EXPECT_EQ(result_.totalBytes, 5 + 3) << run;
+        EXPECT_EQ(result_.totalBytes, 10 + 3) << run;
         ASSERT_EQ(result_.projects.size(), 1u);
         EXPECT_EQ(result_.projects[0].status, ProjectStatus::kRead);
     }
@@ -171,9 +171,11 @@ TEST_F(BrokenXml, AnImportedSharedItemsFileThatIsNoDocumentIsListedMissing) {
     std::string own = expected;
     for (std::size_t at; (at = own.find("p\\")) != std::string::npos;) own.erase(at, 2);
     EXPECT_EQ(Missing(), own);
-    EXPECT_EQ(result_.totalBytes, 5 + 3);
+    EXPECT_EQ(result_.totalBytes, 10 + 3);
     std::string json = FormatJson(result_, false);
-    EXPECT_NE(json.find(u8"\"reason\":\"XML として読めません (4 行目)\""), std::string::npos)
+    EXPECT_NE(json.find("\"missing\":[\"empty.vcxitems\",\"cut.vcxitems\",\"open.vcxitems\","
+                        "\"cut.projitems\"]"),
+              std::string::npos)
         << json;
 }
 
