@@ -305,7 +305,8 @@ void Gather(CountResult& result) {
     bool dropComments = (result.flags & kExcludeComments) != 0;
     bool dropBlanks = (result.flags & kExcludeBlank) != 0;
     bool dropGenerated = (result.flags & kExcludeGenerated) != 0;
-    for (const FileEntry& entry : result.files) {
+    for (std::size_t index = 0; index < result.files.size(); ++index) {
+        const FileEntry& entry = result.files[index];
         if (entry.status == FileStatus::kBuildOutput) {
             result.buildOutputs.emplace_back(entry.path, entry.length);
             continue;
@@ -316,6 +317,9 @@ void Gather(CountResult& result) {
             entry.project != kNoProject ? &result.projects[entry.project] : nullptr;
         if (project != nullptr) ++project->files;
         if (entry.status == FileStatus::kMissing) {
+            std::string_view utf8 = Utf8SpellingOf(result.utf8Files, index);
+            if (!utf8.empty())
+                result.utf8Missing.push_back(Utf8Spelling{result.missing.size(), utf8});
             result.missing.emplace_back(entry.path, entry.length);
             continue;
         }

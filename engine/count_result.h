@@ -5,10 +5,13 @@
 // TSV) is formatted from this.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,6 +113,23 @@ class PathStore {
     std::size_t left_ = 0;
 };
 
+// A listed name that the system code page cannot spell, as the project
+// wrote it (UTF-8, in CountResult::names): the UTF-8 outputs show it where
+// the code-page ones can only show "?".
+struct Utf8Spelling {
+    std::size_t index;  // of the file in files, or of the name in missing
+    std::string_view text;
+};
+
+// The spelling for index in spellings (sorted by index), or an empty view.
+inline std::string_view Utf8SpellingOf(const std::vector<Utf8Spelling>& spellings,
+                                       std::size_t index) {
+    auto it = std::lower_bound(
+        spellings.begin(), spellings.end(), index,
+        [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+    return it != spellings.end() && it->index == index ? it->text : std::string_view();
+}
+
 struct CountResult {
     std::string chosenName;  // the chosen file's name without its directory
     std::string kindName;
@@ -137,6 +157,10 @@ struct CountResult {
     std::vector<std::string> buildOutputs;  // files of status kBuildOutput, in reading order
     std::vector<ProjectEntry> projects;
     PathStore names;
+    // Only the names that the system code page cannot spell, in list order:
+    // a list without them costs nothing more.
+    std::vector<Utf8Spelling> utf8Files;    // index into files
+    std::vector<Utf8Spelling> utf8Missing;  // index into missing
 
     // With kNoDescriptors and kReadError: the file, as listed, and the
     // system's reason (system code page).

@@ -98,6 +98,24 @@ bool Listing::AddMissingFile(const char* value) {
     return Add(value, Listed::kMissing);
 }
 
+bool Listing::AddUnspellableFile(const char* systemValue, std::string_view utf8Value) {
+    std::size_t before = result_.files.size();
+    if (!Add(systemValue, Listed::kMissing)) return false;
+    // A name already listed keeps its first record.
+    if (result_.files.size() == before) return true;
+    try {
+        std::string joined;
+        if (!dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue))
+            joined = ToUtf8(dir_, SystemCodePage()).out;
+        joined.append(utf8Value.data(), utf8Value.size());
+        const char* text = result_.names.Add(joined.data(), joined.size());
+        result_.utf8Files.push_back(Utf8Spelling{before, std::string_view(text, joined.size())});
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool Listing::AddBuiltFile(const char* value) {
     return Add(value, Listed::kBuilt);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,6 +37,11 @@ class Listing {
     // opened: a name that the system code page cannot spell. False without
     // memory.
     [[nodiscard]] bool AddMissingFile(const char* value);
+
+    // AddMissingFile for a name that a decoded project wrote (utf8Value)
+    // and the system code page cannot spell (systemValue, "?" where it
+    // cannot): the UTF-8 outputs show it as written. False without memory.
+    [[nodiscard]] bool AddUnspellableFile(const char* systemValue, std::string_view utf8Value);
 
     // Adds a file that the project's build writes: when it cannot be opened,
     // it is a build output, not a missing file. False without memory.

@@ -793,6 +793,9 @@ class Evaluation {
             if (name.missing || !system.complete) {
                 item.path = std::move(system.out);
                 item.missing = true;
+                // Bytes that did not decode (U+FFFD) leave no name as written.
+                if (!name.missing && name.text.find("\xEF\xBF\xBD") == std::string::npos)
+                    item.utf8Path = name.text;
                 Add(std::move(item));
                 return;
             }

@@ -44,6 +44,9 @@ struct EvaluatedItem {
     // function not known here, a name the system code page cannot spell, or
     // one longer than the longest Windows path. Listed missing, never opened.
     bool missing = false;
+    // Missing because the system code page cannot spell it: the name as
+    // the project wrote it (UTF-8); empty otherwise.
+    std::string utf8Path;
     // Written with one of the properties of a build's output folders
     // ($(IntDir), $(OutDir), $(TargetDir), $(GeneratedFilesDir),
     // $(IntermediateOutputPath), $(OutputPath), $(BaseIntermediateOutputPath)).

@@ -103,6 +103,8 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
             bool added;
             if (item.outputFolderName) {
                 added = listing.AddBuildOutput(path);
+            } else if (!item.utf8Path.empty()) {
+                added = listing.AddUnspellableFile(path, item.utf8Path);
             } else if (item.missing) {
                 added = listing.AddMissingFile(path);
             } else if (outputs.Writes(item.path)) {

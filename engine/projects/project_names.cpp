@@ -17,6 +17,11 @@ SystemName SystemNameOf(std::string_view value, TextForm form) {
 
 bool AddNamedFile(Listing& listing, std::string_view value, TextForm form) {
     SystemName name = SystemNameOf(value, form);
+    // A name the code page cannot spell keeps its decoded form for the
+    // UTF-8 outputs; one whose bytes did not decode has no such form.
+    if (!name.complete && form != TextForm::kSystemCodePage &&
+        value.find("\xEF\xBF\xBD") == std::string_view::npos)
+        return listing.AddUnspellableFile(name.text.c_str(), value);
     return name.complete ? listing.AddFile(name.text.c_str())
                          : listing.AddMissingFile(name.text.c_str());
 }

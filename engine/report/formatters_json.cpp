@@ -114,11 +114,18 @@ void AppendEntries(TextOut& to, const CountResult& r) {
     std::string& out = to.Text();
     out += ",\"entries\":[";
     bool first = true;
-    for (const FileEntry& e : r.files) {
+    // The spellings come in list order: one step along them a name at most.
+    auto utf8 = r.utf8Files.begin();
+    for (std::size_t i = 0; i < r.files.size(); ++i) {
+        const FileEntry& e = r.files[i];
         if (!first) out += ',';
         first = false;
         out += "{\"path\":";
-        AppendSystemText(out, std::string_view(e.path, e.length));
+        if (utf8 != r.utf8Files.end() && utf8->index == i) {
+            AppendString(out, (utf8++)->text);
+        } else {
+            AppendSystemText(out, std::string_view(e.path, e.length));
+        }
         out += ",\"project\":";
         if (e.project < r.projects.size()) {
             AppendSystemText(out, r.projects[e.project].path);
@@ -163,10 +170,15 @@ void WriteJson(const CountResult& r, bool byFile, TextOut& to) {
     AppendField(out, "lines", r.totalLines);
     out += ",\"missing\":[";
     bool first = true;
-    for (const std::string& path : r.missing) {
+    for (std::size_t i = 0; i < r.missing.size(); ++i) {
         if (!first) out += ',';
         first = false;
-        AppendSystemText(out, path);
+        std::string_view utf8 = Utf8SpellingOf(r.utf8Missing, i);
+        if (!utf8.empty()) {
+            AppendString(out, utf8);
+        } else {
+            AppendSystemText(out, r.missing[i]);
+        }
     }
     out += ']';
     AppendField(out, "code", r.Code());

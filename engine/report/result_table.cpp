@@ -89,34 +89,40 @@ void AppendCsvField(std::string& out, const std::string& utf8) {
     out += '"';
 }
 
+bool IsAscii(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 // Calls emit(cell, column) for every cell of the header, the rows in order
-// and the total row, and end() after each row.
+// and the total row, and end() after each row; utf8:
+// the cells in UTF-8 (Utf8Text).
 template <typename Cell, typename End>
 void ForEachCell(const ResultTable& table, const std::vector<std::uint32_t>& rows, Wording wording,
-                 Cell cell, End end) {
+                 bool utf8, Cell cell, End end) {
     std::string text;
     std::size_t columns = table.ColumnCount();
     for (std::size_t c = 0; c < columns; ++c) {
         text = Pick(wording, table.Column(c).english, table.Column(c).japanese);
+        if (utf8 && !IsAscii(text)) text = SystemTextToUtf8(text);
         cell(text, c);
     }
     end();
     auto emitRow = [&](std::uint32_t row) {
         for (std::size_t c = 0; c < columns; ++c) {
-            table.Text(row, c, wording, &text);
+            if (utf8) {
+                table.Utf8Text(row, c, wording, &text);
+            } else {
+                table.Text(row, c, wording, &text);
+            }
             cell(text, c);
         }
         end();
     };
     for (std::uint32_t row : rows) emitRow(row);
     if (table.HasTotal()) emitRow(kTotalRow);
-}
-
-bool IsAscii(const std::string& text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
 }
 
 char FoldAscii(char c) {
@@ -169,6 +175,13 @@ std::size_t FileTable::ColumnCount() const {
     return kFileColumns;
 }
 
+void ResultTable::Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
+                           std::string* out) const {
+    Text(row, column, wording, out);
+    // ASCII is the same in every code page: most cells take no conversion.
+    if (!IsAscii(*out)) *out = SystemTextToUtf8(*out);
+}
+
 const TableColumn& FileTable::Column(std::size_t column) const {
     return kFileColumnRows[column];
 }
@@ -199,6 +212,18 @@ void FileTable::Text(std::uint32_t row, std::size_t column, Wording wording,
             *out = FileStatusWord(e.status, wording);
             return;
     }
+}
+
+void FileTable::Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
+                         std::string* out) const {
+    if (row != kTotalRow && column == kFilePath) {
+        std::string_view utf8 = Utf8SpellingOf(r_.utf8Files, row);
+        if (!utf8.empty()) {
+            out->assign(utf8.data(), utf8.size());
+            return;
+        }
+    }
+    ResultTable::Utf8Text(row, column, wording, out);
 }
 
 std::uint64_t FileTable::Number(std::uint32_t row, std::size_t column) const {
@@ -411,7 +436,7 @@ void WriteTableTsv(const ResultTable& table, const std::vector<std::uint32_t>& r
                    Wording wording, TextOut& to) {
     std::string& out = to.Text();
     ForEachCell(
-        table, rows, wording,
+        table, rows, wording, false,
         [&](const std::string& text, std::size_t column) {
             if (column != 0) out += '\t';
             AppendTsvField(out, text);
@@ -427,15 +452,10 @@ void WriteTableCsv(const ResultTable& table, const std::vector<std::uint32_t>& r
     std::string& out = to.Text();
     out += "\xEF\xBB\xBF";
     ForEachCell(
-        table, rows, wording,
+        table, rows, wording, true,
         [&](const std::string& text, std::size_t column) {
             if (column != 0) out += ',';
-            // ASCII is the same in every code page: most cells take no conversion.
-            if (IsAscii(text)) {
-                AppendCsvField(out, text);
-            } else {
-                AppendCsvField(out, SystemTextToUtf8(text));
-            }
+            AppendCsvField(out, text);
         },
         [&] {
             out += "\r\n";

@@ -47,6 +47,11 @@ class ResultTable {
                       std::string* out) const = 0;
     // A number column's value (0 for text columns).
     virtual std::uint64_t Number(std::uint32_t row, std::size_t column) const = 0;
+    // A cell's text in UTF-8, for CSV: Text() converted, unless the table
+    // keeps a name that the code page cannot spell as it was written.
+    // Throws std::bad_alloc.
+    virtual void Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
+                          std::string* out) const;
 };
 
 // One row a listed file, in reading order: path, project, status, code,
@@ -61,6 +66,8 @@ class FileTable final : public ResultTable {
     void Text(std::uint32_t row, std::size_t column, Wording wording,
               std::string* out) const override;
     std::uint64_t Number(std::uint32_t row, std::size_t column) const override;
+    void Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
+                  std::string* out) const override;
 
   private:
     const CountResult& r_;

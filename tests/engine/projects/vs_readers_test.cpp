@@ -814,5 +814,73 @@ TEST_F(VsReadersTest, OldProjectsWithAByteOrderMark) {
     }
 }
 
+// A name that code page 932 cannot spell (한, U+D55C) is listed missing as
+// "?" and never opened, and JSON and CSV show it as the project wrote it,
+// joined to its project's directory; TSV stays in the code page. In UTF-8
+// the same name is a file like any other.
+TEST_F(VsReadersTest, UnspellableNamesKeepTheirUtf8Spelling) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* chosen;
+        const char* listed;  // as JSON and CSV show it (UTF-8)
+        const char* json;    // the same as a JSON string's body
+    } cases[] = {
+        {"p.vcxproj", u8"한.cpp", u8"한.cpp"},
+        {"all.sln", u8"sub\\한.cpp", u8"sub\\\\한.cpp"},
+        {"p.dsp", u8".\\한.c", u8".\\\\한.c"},
+        {"w.dsw", u8"sub\\.\\한.c", u8"sub\\\\.\\\\한.c"},
+    };
+    Put("p.vcxproj", Vcxproj(ItemGroup(Item("ClCompile", u8"Include=\"한.cpp\"") +
+                                       Item("ClCompile", "Include=\"a.cpp\""))));
+    Put("sub/p.vcxproj", Vcxproj(ItemGroup(Item("ClCompile", u8"Include=\"한.cpp\"") +
+                                           Item("ClCompile", "Include=\"a.cpp\""))));
+    Put("all.sln", Sln(SlnEntry(kCppType, "p", "sub\\p.vcxproj")));
+    const std::string dsp = bom +
+                            "# Begin Source File\r\nSOURCE=.\\a.cpp\r\n# End Source File\r\n"
+                            u8"# Begin Source File\r\nSOURCE=.\\한.c\r\n# End Source File\r\n";
+    Put("p.dsp", dsp);
+    Put("sub/p.dsp", dsp);
+    Put("w.dsw", "Project: \"p\"=sub\\p.dsp - Package Owner=<4>\r\n");
+    Put("a.cpp", "int a;\r\n");
+    Put("sub/a.cpp", "int a;\r\n");
+    for (unsigned codePage : {kCodePageShiftJis, kCodePageUtf8}) {
+        test::CodePageScope scope(codePage);
+        if (!scope.Active()) continue;
+        bool spellable = codePage == kCodePageUtf8;
+        if (spellable) {
+            Put(u8"한.cpp", "x\r\n");
+            Put(u8"sub/한.cpp", "x\r\n");
+            Put(u8"한.c", "x\r\n");
+            Put(u8"sub/한.c", "x\r\n");
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.chosen) + " in code page " + std::to_string(codePage));
+            // Twice: the second count starts from what the first left.
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_EQ(Count(c.chosen), CountOutcome::kOk);
+                std::string shown = c.listed;
+                if (!spellable) shown.replace(shown.find(u8"한"), 3, "?");
+                EXPECT_NE(test::Listed(result_).find(shown + "|"), std::string::npos)
+                    << test::Listed(result_);
+                EXPECT_EQ(Missing(), spellable ? "" : "\r\n" + shown + "\r\n");
+                EXPECT_EQ(result_.fileCount, 2);
+                EXPECT_EQ(result_.totalLines, spellable ? 4 : 2);
+                std::string json = FormatJson(result_, true);
+                EXPECT_NE(json.find(std::string("{\"path\":\"") + c.json + "\""), std::string::npos)
+                    << json;
+                EXPECT_NE(json.find(std::string("\"missing\":[") +
+                                    (spellable ? "]" : std::string("\"") + c.json + "\"]")),
+                          std::string::npos)
+                    << json;
+                std::string csv = FormatCsv(result_);
+                EXPECT_NE(csv.find(std::string("\r\n") + c.listed + ","), std::string::npos) << csv;
+                EXPECT_EQ(csv.find("?"), std::string::npos) << csv;
+                std::string tsv = FormatTsv(result_);
+                EXPECT_NE(tsv.find("\r\n" + shown + "\t"), std::string::npos) << tsv;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lm
