@@ -843,9 +843,11 @@ TEST_F(VsReadersTest, UnspellableNamesKeepTheirUtf8Spelling) {
     Put("w.dsw", "Project: \"p\"=sub\\p.dsp - Package Owner=<4>\r\n");
     Put("a.cpp", "int a;\r\n");
     Put("sub/a.cpp", "int a;\r\n");
+    int counted = 0;
     for (unsigned codePage : {kCodePageShiftJis, kCodePageUtf8}) {
         test::CodePageScope scope(codePage);
         if (!scope.Active()) continue;
+        ++counted;
         bool spellable = codePage == kCodePageUtf8;
         if (spellable) {
             Put(u8"한.cpp", "x\r\n");
@@ -880,6 +882,8 @@ TEST_F(VsReadersTest, UnspellableNamesKeepTheirUtf8Spelling) {
             }
         }
     }
+    // Code page 932 is the one in force on Windows, and emulated on POSIX.
+    EXPECT_GE(counted, 1);
 }
 
 }  // namespace
