@@ -92,6 +92,10 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
     bool read = false;
     std::uint64_t total = 0;
     {
+        if (directoryWatch_ != &watch) {
+            directory_.Release();
+            directoryWatch_ = &watch;
+        }
         if (watch.IsScarce() && directory_.Holds()) {
             directory_.Release();
             DescriptorWatch::Slot& slot = watch.Of(worker);

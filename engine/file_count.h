@@ -96,7 +96,10 @@ class FileCounter {
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
+    // Kept for the count of one watch: a count that follows passes a watch
+    // of its own, and opens its first file's directory anew.
     CountDirectory directory_;
+    const DescriptorWatch* directoryWatch_ = nullptr;
     std::uint32_t error_ = 0;
 };
 

@@ -65,8 +65,8 @@ class FileHandle {
 
     // The same, opening the file by its name within a directory that
     // directory keeps open (count_directory.h) where the system can, with
-    // the same outcomes. With no descriptor left the kept directory is
-    // given back first, and the file tried once more by its whole path.
+    // the same outcomes: an open by the name that fails gives the directory
+    // back and is tried once more by the whole path, which tells why.
     OpenOutcome OpenToCount(const char* nativePath, CountDirectory& directory);
 
     // Reads into buffer until count bytes came or the file ended, so that

@@ -134,7 +134,11 @@ int OpenIn(const char* nativePath, CountDirectory& directory) {
     do {
         fd = openat(at, name, kCountFlags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+    // Any failure is met again by the whole path, which alone tells the
+    // outcome: with no descriptor left the directory is given back first,
+    // and a directory removed or replaced since it was opened holds no file
+    // that its path may name now.
+    if (fd < 0) {
         directory.Release();
         return OpenWhole(nativePath);
     }
