@@ -537,7 +537,8 @@ std::string Evaluated(const std::string& relative) {
     return path;
 }
 
-// The evaluated fixture (tests/fixtures/vs/EXPECTED.md, "evaluated"): a
+// The evaluated fixture (tests/fixtures/vs/EXPECTED.md, "evaluated", whose
+// totals table expected_figures_test.cpp checks): a
 // source folder from a .props, Directory.Build.props adding a header, a
 // shared folder found by GetDirectoryNameOfFileAbove, and files that one
 // configuration alone has.
@@ -550,29 +551,26 @@ TEST_F(MsbuildRules, TheEvaluatedFixtureCountsAsWorkedOutByHand) {
         const char* chosen;
         const char* configuration;
         const char* listed;
-        std::int32_t files;
-        std::int64_t bytes;
-        std::int64_t lines;
         const char* evaluated;
     } cases[] = {
-        {"Evaluated.sln", "", debugWin32, 8, 750, 45, "Debug|Win32"},
+        {"Evaluated.sln", "", debugWin32, "Debug|Win32"},
         {"Evaluated.sln", "Release|x86",
          "common\\version.h|app\\..\\build\\..\\src\\main.cpp|app\\..\\build\\..\\src\\util.cpp|"
          "app\\..\\build\\..\\src\\debug_log.cpp|SharedContent\\cpp\\Scenario.cpp|"
          "app\\..\\build\\..\\src\\release_only.cpp|app\\app.h|"
          "SharedContent\\cpp\\SampleConfiguration.h|",
-         8, 769, 44, "Release|Win32"},
+         "Release|Win32"},
         {"Evaluated.sln", "Debug|x64",
          "common\\version.h|app\\..\\build\\..\\src\\main.cpp|app\\..\\build\\..\\src\\util.cpp|"
          "app\\..\\build\\..\\src\\debug_log.cpp|SharedContent\\cpp\\Scenario.cpp|app\\app.h|"
          "SharedContent\\cpp\\SampleConfiguration.h|",
-         7, 692, 41, "Debug|x64"},
+         "Debug|x64"},
         {"app/app.vcxproj", "",
          "..\\common\\version.h|..\\build\\..\\src\\main.cpp|..\\build\\..\\src\\util.cpp|"
          "..\\build\\..\\src\\debug_log.cpp|..\\build\\..\\src\\trace.cpp|"
          "..\\SharedContent\\cpp\\Scenario.cpp|app.h|..\\SharedContent\\cpp\\SampleConfiguration."
          "h|",
-         8, 750, 45, ""},
+         ""},
     };
     for (const auto& c : cases) {
         CountRequest request;
@@ -583,9 +581,6 @@ TEST_F(MsbuildRules, TheEvaluatedFixtureCountsAsWorkedOutByHand) {
         ASSERT_EQ(RunCount(request, result), CountOutcome::kOk) << c.chosen;
         EXPECT_EQ(test::Listed(result), c.listed) << c.chosen << " " << c.configuration;
         EXPECT_EQ(MissingList(result), "") << c.chosen << " " << c.configuration;
-        EXPECT_EQ(result.fileCount, c.files) << c.chosen << " " << c.configuration;
-        EXPECT_EQ(result.totalBytes, c.bytes) << c.chosen << " " << c.configuration;
-        EXPECT_EQ(result.totalLines, c.lines) << c.chosen << " " << c.configuration;
         std::string evaluated = result.projects.empty() ? "" : result.projects[0].configuration;
         EXPECT_EQ(evaluated, c.evaluated) << c.chosen << " " << c.configuration;
     }

@@ -63,16 +63,15 @@ std::string Describe(const std::vector<ProjectFigures>& projects) {
 struct FixtureCase {
     const char* chosen;
     const char* listed;  // UTF-8, each name followed by "|"
-    std::int32_t files;
-    std::int64_t bytes;
-    std::int64_t lines;
     std::vector<ProjectFigures> projects;
 };
 
-// Every figure is EXPECTED.md's. The shared items come where app imports
-// them, before its own; the solution counts them once, under app, which
-// names them first. App.config is listed, of no kind; so are the solution's
-// own items (two texts), with the solution as their project.
+// What each fixture lists, and each project's figures, as EXPECTED.md works
+// them out (the totals are checked from its table by
+// expected_figures_test.cpp). The shared items come where app imports them,
+// before its own; the solution counts them once, under app, which names them
+// first. App.config is listed, of no kind; so are the solution's own items
+// (two texts), with the solution as their project.
 const std::vector<FixtureCase>& FixtureCases() {
     static const std::vector<FixtureCase> cases = {
         {"Solution.sln",
@@ -82,9 +81,6 @@ const std::vector<FixtureCase>& FixtureCases() {
          "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|"
          "csharp\\Program.cs|csharp\\Helpers\\A.cs|csharp\\Helpers\\B.cs|docs\\notes.txt|README."
          "txt|",
-         14,
-         1167,
-         83,
          {{"app\\app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
           {"lib\\core\\core.vcxproj", ProjectStatus::kRead, 2, 125, 12},
           {"shared\\shared.vcxitems", ProjectStatus::kRead, 0, 0, 0},
@@ -99,9 +95,6 @@ const std::vector<FixtureCase>& FixtureCases() {
          "lib/core\\core.cpp|lib/core\\core.h|vbclassic\\Module1.vb|"
          "vbclassic\\My "
          "Project\\AssemblyInfo.vb|vbclassic\\App.config|vbsdk\\Program.vb|vbsdk\\Util\\Helper.vb|",
-         14,
-         1167,
-         83,
          {{"Solution.slnx", ProjectStatus::kRead, 0, 0, 0},
           {"app/app.vcxproj", ProjectStatus::kRead, 5, 374, 28},
           {"csharp/csharp.csproj", ProjectStatus::kRead, 3, 268, 18},
@@ -111,29 +104,18 @@ const std::vector<FixtureCase>& FixtureCases() {
           {"vbsdk/vbsdk.vbproj", ProjectStatus::kRead, 2, 208, 12}}},
         {"app/app.vcxproj",
          "..\\shared\\shared.cpp|..\\shared\\shared.h|main.cpp|app.h|app.rc|",
-         5,
-         374,
-         28,
          {}},
-        {"lib/core/core.vcxproj", "core.cpp|core.h|", 2, 125, 12, {}},
-        {"shared/shared.vcxitems", "shared.cpp|shared.h|", 2, 82, 8, {}},
-        {"vbclassic/vbclassic.vbproj",
-         "Module1.vb|My Project\\AssemblyInfo.vb|App.config|",
-         2,
-         192,
-         13,
-         {}},
-        {"vbsdk/vbsdk.vbproj", "Program.vb|Util\\Helper.vb|", 2, 208, 12, {}},
-        {"csharp/csharp.csproj", "Program.cs|Helpers\\A.cs|Helpers\\B.cs|", 3, 268, 18, {}},
+        {"lib/core/core.vcxproj", "core.cpp|core.h|", {}},
+        {"shared/shared.vcxitems", "shared.cpp|shared.h|", {}},
+        {"vbclassic/vbclassic.vbproj", "Module1.vb|My Project\\AssemblyInfo.vb|App.config|", {}},
+        {"vbsdk/vbsdk.vbproj", "Program.vb|Util\\Helper.vb|", {}},
+        {"csharp/csharp.csproj", "Program.cs|Helpers\\A.cs|Helpers\\B.cs|", {}},
         // C++, C#, VB, a C# shared project and a WiX setup, as one solution:
         // the shared project's file comes first through cs, which imports
         // it; the setup is not read; README.md is of no kind.
         {"mixed/Mixed.sln",
          "native\\native.cpp|native\\native.h|cs\\Models\\Item.cs|cs\\Program.cs|"
          "cs\\..\\shared\\Shared.cs|vb\\Helper.vb|README.md|include\\version.h|",
-         7,
-         624,
-         40,
          {{"native\\native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
           {"cs\\cs.csproj", ProjectStatus::kRead, 3, 301, 19},
           {"vb\\vb.vbproj", ProjectStatus::kRead, 1, 151, 7},
@@ -143,35 +125,21 @@ const std::vector<FixtureCase>& FixtureCases() {
         {"mixed/Mixed.slnx",
          "include/version.h|README.md|cs\\Models\\Item.cs|cs\\Program.cs|"
          "cs\\..\\shared\\Shared.cs|native\\native.cpp|native\\native.h|vb\\Helper.vb|",
-         7,
-         624,
-         40,
          {{"Mixed.slnx", ProjectStatus::kRead, 1, 59, 4},
           {"cs/cs.csproj", ProjectStatus::kRead, 3, 301, 19},
           {"native/native.vcxproj", ProjectStatus::kRead, 2, 113, 10},
           {"setup/setup.wixproj", ProjectStatus::kNotCounted, 0, 0, 0},
           {"shared/shared.shproj", ProjectStatus::kRead, 0, 0, 0},
           {"vb/vb.vbproj", ProjectStatus::kRead, 1, 151, 7}}},
-        {"mixed/cs/cs.csproj", "Models\\Item.cs|Program.cs|..\\shared\\Shared.cs|", 3, 301, 19, {}},
-        {"mixed/shared/shared.shproj", "Shared.cs|", 1, 104, 6, {}},
-        {"mixed/shared/shared.projitems", "Shared.cs|", 1, 104, 6, {}},
+        {"mixed/cs/cs.csproj", "Models\\Item.cs|Program.cs|..\\shared\\Shared.cs|", {}},
+        {"mixed/shared/shared.shproj", "Shared.cs|", {}},
+        {"mixed/shared/shared.projitems", "Shared.cs|", {}},
         {"vs2008/app2008.sln",
          u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
-         4,
-         190,
-         16,
          {{"app2008.vcproj", ProjectStatus::kRead, 4, 190, 16}}},
-        {"vs2008/app2008.vcproj",
-         u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|",
-         4,
-         190,
-         16,
-         {}},
+        {"vs2008/app2008.vcproj", u8".\\表示.cpp|.\\機能\\機能.cpp|.\\Q&A.cpp|.\\ソース.h|", {}},
         {"vb6/group.vbg",
          "app\\Form1.frm|app\\Module1.bas|lib\\Class1.cls|",
-         3,
-         491,
-         26,
          {{"app\\app.vbp", ProjectStatus::kRead, 2, 318, 16},
           {"lib\\lib.vbp", ProjectStatus::kRead, 1, 173, 10}}},
     };
@@ -195,9 +163,6 @@ TEST(VsReaders, FixturesCountAsWorkedOutByHand) {
                 ASSERT_EQ(test::CountAs(result, Fixture(c.chosen), 0, threads), CountOutcome::kOk);
                 EXPECT_EQ(test::Listed(result), System(c.listed));
                 EXPECT_EQ(FormatMissing(result), "");
-                EXPECT_EQ(result.fileCount, c.files);
-                EXPECT_EQ(result.totalBytes, c.bytes);
-                EXPECT_EQ(result.totalLines, c.lines);
                 EXPECT_EQ(Describe(result.projects), Describe(c.projects));
             }
         }
