@@ -457,9 +457,11 @@ class Evaluation {
     }
 
     // Reads an imported file on top of the importing one, unless it was
-    // read already (a loop). Shared items that cannot be read are listed
-    // missing; other files that are not there (the SDKs' and toolsets')
-    // are passed over.
+    // read already (a loop). Shared items that cannot be read, or that are
+    // no XML document (Visual Studio refuses to load them), are listed
+    // missing and none of their items are taken; other files that are not
+    // there (the SDKs' and toolsets') are passed over, and other files that
+    // are there are read for what they hold.
     void PushFile(const std::string& listed) {
         if (!imported_.insert(Key(listed)).second) return;
         bool shared = EndsWithWord(listed, ".vcxitems") || EndsWithWord(listed, ".projitems");
@@ -473,11 +475,18 @@ class Evaluation {
         if (nameable && request_.load) r = request_.load(system.out.c_str(), text, &size);
         if (r == ReadOutcome::kNoMemory) throw std::bad_alloc();
         if (r != ReadOutcome::kOk) {
-            if (shared) out_.missingImports.push_back(system.out);
+            if (shared) out_.missingImports.push_back(MissingImport{system.out, 0});
             return;
         }
         std::string body = Decode(text.Data(), size);
         text.Release();
+        if (shared) {
+            std::uint32_t notXml = xml::NotXmlLine(body.c_str(), body.size());
+            if (notXml != 0) {
+                out_.missingImports.push_back(MissingImport{system.out, notXml});
+                return;
+            }
+        }
         std::uint32_t file = AddFileInfo(listed);
         frames_.push_back(std::make_unique<Frame>(std::move(body), file));
     }

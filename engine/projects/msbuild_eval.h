@@ -52,11 +52,17 @@ struct EvaluatedItem {
     std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata;
 };
 
+// An imported shared-items file (.vcxitems, .projitems) that cannot be read.
+struct MissingImport {
+    std::string path;  // as the chosen file's directory sees it, system code page
+    // The line its text ends on when it is there but no XML document; 0
+    // when it cannot be opened.
+    std::uint32_t notXmlLine = 0;
+};
+
 struct MsbuildEvaluation {
     std::vector<EvaluatedItem> items;  // in the order MSBuild lists them
-    // Imported shared items (.vcxitems, .projitems) that cannot be read, as
-    // the chosen file's directory sees them, in the system code page.
-    std::vector<std::string> missingImports;
+    std::vector<MissingImport> missingImports;
     // The configuration evaluated: "Debug|Win32".
     std::string configuration;
 };

@@ -92,8 +92,9 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         if (project.index != kNoProject) {
             listing.Result().projects[project.index].configuration = evaluation.configuration;
         }
-        for (const std::string& missing : evaluation.missingImports) {
-            if (!listing.AddMissingProject(missing.c_str())) return ReadOutcome::kNoMemory;
+        for (const MissingImport& missing : evaluation.missingImports) {
+            if (!listing.AddMissingProject(missing.path.c_str(), missing.notXmlLine))
+                return ReadOutcome::kNoMemory;
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));

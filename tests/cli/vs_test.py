@@ -276,6 +276,41 @@ class MadeSolutions(unittest.TestCase):
             self.assertEqual(out, native(report("all.sln", SOLUTION, "0x1", 0, 0, 0) + HEADING +
                                          "\np\\p.vcxproj: XML として読めません (5 行目)\n"))
 
+    def test_an_imported_shared_items_file_that_is_no_xml_document_is_missing(self):
+        def shared(stem):
+            return ("<Project>\n  <ItemGroup>\n"
+                    f'    <ClCompile Include="$(MSBuildThisFileDirectory){stem}.cpp" />\n'
+                    "  </ItemGroup>\n</Project>\n")
+        cases = [  # name, text, line its text ends on (0: whole)
+            ("empty.vcxitems", None, 1),
+            ("cut.vcxitems", "".join(shared("cut").splitlines(True)[:3]), 4),
+            ("open.projitems", shared("open")[:-4], 5),
+            ("good.vcxitems", shared("good"), 0),
+        ]
+        with tempfile.TemporaryDirectory() as d:
+            imports = ""
+            for name, text, _ in cases:
+                path = os.path.join(d, "p", name)
+                if text is None:
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    open(path, "wb").close()
+                else:
+                    write(path, text)
+                imports += f'  <Import Project="{name}" />\n'
+            project = vcxproj(["own.cpp"]).replace("</Project>", imports + "</Project>")
+            write(os.path.join(d, "p", "p.vcxproj"), project)
+            write(os.path.join(d, "all.sln"), sln(["p\\p.vcxproj"]))
+            for name, text in [("own.cpp", b"a\r\nb\r\n"), ("good.cpp", b"g\r\n"),
+                               ("cut.cpp", b"c\r\n"), ("open.cpp", b"o\r\n")]:
+                with open(os.path.join(d, "p", name), "wb") as f:
+                    f.write(text)
+            missing = "".join(f"\np\\{name}: XML として読めません ({line} 行目)"
+                              for name, _, line in cases if line != 0)
+            code, out, err = run(as_argument(os.path.join(d, "all.sln")))
+            self.assertEqual(code, 0, err)
+            self.assertEqual(out, native(report("all.sln", SOLUTION, "0x1", 2, 6 + 3, 3 + 2)
+                                         + HEADING + missing + "\n"))
+
     def test_an_empty_solution_cannot_be_counted(self):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "empty.sln")

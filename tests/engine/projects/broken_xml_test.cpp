@@ -111,6 +111,74 @@ TEST_F(BrokenXml, ASolutionListsABrokenProjectMissingWithItsReason) {
         << json;
 }
 
+// A shared-items file imported by a project is refused as a broken project
+// named by a solution is: missing with its reason, none of its items
+// taken, while the importing project counts the rest.
+TEST_F(BrokenXml, AnImportedSharedItemsFileThatIsNoDocumentIsListedMissing) {
+    const std::string shared =
+        "<Project>\r\n"
+        "  <ItemGroup>\r\n"
+        "    <ClCompile Include=\"$(MSBuildThisFileDirectory)%.cpp\" />\r\n"
+        "  </ItemGroup>\r\n"
+        "</Project>\r\n";
+    auto sharedFor = [&](const char* stem) {
+        std::string text = shared;
+        text.replace(text.find('%'), 1, stem);
+        return text;
+    };
+    auto unclosed = [](std::string text) { return text.substr(0, text.size() - 4); };
+    const struct {
+        const char* name;
+        const char* stem;  // the source it would name
+        std::string text;
+        std::uint32_t line;  // 0: whole, its item counts
+    } cases[] = {
+        {"empty.vcxitems", "empty", "", 1},
+        {"cut.vcxitems", "cut", CutAfterLines(sharedFor("cut"), 3), 4},
+        {"open.vcxitems", "open", unclosed(sharedFor("open")), 5},
+        {"cut.projitems", "cutp", CutAfterLines(sharedFor("cutp"), 3), 4},
+        {"good.vcxitems", "good", sharedFor("good"), 0},
+    };
+    std::string project =
+        "<Project>\r\n"
+        "  <ItemGroup>\r\n"
+        "    <ClCompile Include=\"own.cpp\" />\r\n"
+        "  </ItemGroup>\r\n";
+    std::string expected = "\r\n";
+    for (const auto& c : cases) {
+        Put(std::string("p/") + c.name, c.text);
+        Put(std::string("p/") + c.stem + ".cpp", "x\r\n");
+        project += std::string("  <Import Project=\"") + c.name + "\" />\r\n";
+        if (c.line != 0) {
+            expected += std::string("p\\") + c.name + ": XML として読めません (" +
+                        std::to_string(c.line) + " 行目)\r\n";
+        }
+    }
+    project += "</Project>\r\n";
+    Put("p/p.vcxproj", project);
+    Put("p/own.cpp", "own\r\nown\r\n");
+    Put("all.slnx", "<Solution>\r\n  <Project Path=\"p\\p.vcxproj\" />\r\n</Solution>\r\n");
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(CountChosen(dir_.Join("all.slnx")), CountOutcome::kOk) << run;
+        EXPECT_EQ(Missing(), expected) << run;
+        EXPECT_EQ(result_.fileCount, 2) << run;  // own.cpp and good.cpp
+        EXPECT_EQ(result_.totalBytes, 10 + 3) << run;
+        ASSERT_EQ(result_.projects.size(), 1u);
+        EXPECT_EQ(result_.projects[0].status, ProjectStatus::kRead);
+    }
+    // Chosen itself, the project counts the same and lists the same.
+    ASSERT_EQ(CountChosen(dir_.Join("p/p.vcxproj")), CountOutcome::kOk);
+    std::string own = expected;
+    for (std::size_t at; (at = own.find("p\\")) != std::string::npos;) own.erase(at, 2);
+    EXPECT_EQ(Missing(), own);
+    EXPECT_EQ(result_.totalBytes, 10 + 3);
+    std::string json = FormatJson(result_, false);
+    EXPECT_NE(json.find("\"missing\":[\"empty.vcxitems\",\"cut.vcxitems\",\"open.vcxitems\","
+                        "\"cut.projitems\"]"),
+              std::string::npos)
+        << json;
+}
+
 // The old formats read what they can, as they always have.
 TEST_F(BrokenXml, OldProjectsStayLenient) {
     Put("a.c", "a\r\n");
