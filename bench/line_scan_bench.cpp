@@ -4,6 +4,8 @@
 // twice the bytes). Plain C++ timing, so that the Windows build runs it too:
 //   build/native/bin/line_scan_bench [--filter=TEXT] [--seconds=S]
 //   cmake/wine-run build/windows/bin/line_scan_bench.exe
+// LM_SEARCH=portable|sse2|avx2 measures that variant alone (when the
+// processor runs it; any other value is ignored, as by the count).
 // The names: variant/language_split[/encoding]; counted: lines only
 // (LineSplit::kLines), excluded: with comment lines (kComments), split: with
 // blank lines too (kFull). Last, what the look for generated code adds to
@@ -102,9 +104,11 @@ int main(int argc, char** argv) {
     };
     const char* const encodings[] = {"", "utf16le", "utf16be"};
     std::printf("%-34s %8s %9s\n", "count", "GB/s", "Gchar/s");
+    const char* pin = std::getenv("LM_SEARCH");
+    const bool pinned = pin != nullptr && std::strcmp(lm::ChosenSearch().name, pin) == 0;
     for (const char* encoding : encodings) {
         for (const lm::SearchVariant* v : lm::CompiledSearchVariants()) {
-            if (!lm::RunsHere(v->isa)) continue;
+            if (!lm::RunsHere(v->isa) || (pinned && v != &lm::ChosenSearch())) continue;
             for (const auto& c : cases) {
                 std::string name = std::string(v->name) + "/" + c.name;
                 if (*encoding != '\0') name += std::string("/") + encoding;

@@ -13,12 +13,18 @@ constexpr int kIdleTries = 5;
 constexpr unsigned kIdleWaitMs = 20;
 
 // Opens nativePath into file; with no descriptor left, waits for one of the
-// count's threads to close one and tries again.
-OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, const DescriptorWatch& watch) {
+// count's threads to close one and tries again. A directory kept open
+// between files is a descriptor held too: once one open found none left,
+// every thread gives its directory back at its next file (the open here
+// already gave back this thread's).
+OpenOutcome OpenWaiting(FileHandle& file, const char* nativePath, CountDirectory& directory,
+                        DescriptorWatch& watch) {
     int idle = 0;
     for (;;) {
-        OpenOutcome opened = file.OpenToCount(nativePath);
+        OpenOutcome opened = watch.IsScarce() ? file.OpenToCount(nativePath)
+                                              : file.OpenToCount(nativePath, directory);
         if (opened != OpenOutcome::kNoDescriptors) return opened;
+        watch.Scarce();
         // The slots are read only after a failure: the other threads' lines
         // stay theirs while descriptors last. (A close just before this
         // read makes the wait one close longer, no more.)
@@ -86,8 +92,18 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
     bool read = false;
     std::uint64_t total = 0;
     {
+        if (directoryWatch_ != &watch) {
+            directory_.Release();
+            directoryWatch_ = &watch;
+        }
+        if (watch.IsScarce() && directory_.Holds()) {
+            directory_.Release();
+            DescriptorWatch::Slot& slot = watch.Of(worker);
+            slot.closes.store(slot.closes.load(std::memory_order_relaxed) + 1,
+                              std::memory_order_release);
+        }
         FileHandle file;
-        switch (OpenWaiting(file, nativePath, watch)) {
+        switch (OpenWaiting(file, nativePath, directory_, watch)) {
             case OpenOutcome::kOpened:
                 break;
             case OpenOutcome::kMissing:

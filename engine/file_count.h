@@ -12,6 +12,7 @@
 #include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
+#include "support/count_directory.h"
 #include "support/file_handle.h"
 #include "support/scoped_handle.h"
 
@@ -38,6 +39,11 @@ class DescriptorWatch {
         std::atomic<std::uint32_t> closes{0};
     };
 
+    // Set once a thread found no descriptor left: from then on no thread
+    // keeps a directory open between its files.
+    void Scarce() { scarce_.store(true, std::memory_order_relaxed); }
+    bool IsScarce() const { return scarce_.load(std::memory_order_relaxed); }
+
     Slot& Of(unsigned worker) { return slots_[worker % kThreads]; }
 
     // Whether any thread holds a file, and how many closes there were.
@@ -55,10 +61,11 @@ class DescriptorWatch {
 
   private:
     Slot slots_[kThreads];
+    alignas(64) std::atomic<bool> scarce_{false};
 };
 
-// What one thread of a count keeps from file to file: its piece buffer and
-// its line counter.
+// What one thread of a count keeps from file to file: its piece buffer, its
+// line counter and the directory of its last file.
 class FileCounter {
   public:
     // Pieces of pieceBytes (any size above 0; tests take smaller ones).
@@ -89,6 +96,10 @@ class FileCounter {
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
+    // Kept for the count of one watch: a count that follows passes a watch
+    // of its own, and opens its first file's directory anew.
+    CountDirectory directory_;
+    const DescriptorWatch* directoryWatch_ = nullptr;
     std::uint32_t error_ = 0;
 };
 

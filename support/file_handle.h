@@ -39,6 +39,8 @@ enum class [[nodiscard]] OpenOutcome : std::uint8_t{
 // Win32 error code), for a reader that opens files another way.
 OpenOutcome OpenOutcomeOfError(std::uint32_t error);
 
+class CountDirectory;
+
 class FileHandle {
   public:
     // Size() of a file whose size cannot be had.
@@ -60,6 +62,12 @@ class FileHandle {
 
     // OpenForCount, telling why a file cannot be opened.
     OpenOutcome OpenToCount(const char* nativePath);
+
+    // The same, opening the file by its name within a directory that
+    // directory keeps open (count_directory.h) where the system can, with
+    // the same outcomes: an open by the name that fails gives the directory
+    // back and is tried once more by the whole path, which tells why.
+    OpenOutcome OpenToCount(const char* nativePath, CountDirectory& directory);
 
     // Reads into buffer until count bytes came or the file ended, so that
     // fewer than count bytes means the end: *got is 0 once the end was
@@ -87,6 +95,9 @@ class FileHandle {
     int Close();
 
   private:
+    // POSIX: both OpenToCount, by the whole path when directory is null.
+    OpenOutcome OpenToCountWith(const char* nativePath, CountDirectory* directory);
+
     ScopedHandle<NativeFileTraits> handle_;
     std::uint32_t bytesRead_ = 0;
     // The POSIX variant learns the size when it checks that the file is a

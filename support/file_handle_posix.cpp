@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "support/count_directory.h"
 #include "support/file_faults.h"
 #include "support/file_handle.h"
 #include "support/native_path_posix.h"
@@ -113,7 +114,48 @@ OpenOutcome OpenOutcomeOfError(std::uint32_t error) {
     return OpenOutcomeOf(static_cast<int>(error));
 }
 
+namespace {
+
+constexpr int kCountFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
+int OpenWhole(const char* nativePath) {
+    int fd;
+    do {
+        fd = open(nativePath, kCountFlags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int OpenIn(const char* nativePath, CountDirectory& directory) {
+    NativeFile at = -1;
+    const char* name = directory.Enter(nativePath, &at);
+    if (name == nullptr) return OpenWhole(nativePath);
+    int fd;
+    do {
+        fd = openat(at, name, kCountFlags);
+    } while (fd < 0 && errno == EINTR);
+    // Any failure is met again by the whole path, which alone tells the
+    // outcome: with no descriptor left the directory is given back first,
+    // and a directory removed or replaced since it was opened holds no file
+    // that its path may name now.
+    if (fd < 0) {
+        directory.Release();
+        return OpenWhole(nativePath);
+    }
+    return fd;
+}
+
+}  // namespace
+
 OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
+    return OpenToCountWith(nativePath, nullptr);
+}
+
+OpenOutcome FileHandle::OpenToCount(const char* nativePath, CountDirectory& directory) {
+    return OpenToCountWith(nativePath, &directory);
+}
+
+OpenOutcome FileHandle::OpenToCountWith(const char* nativePath, CountDirectory* directory) {
     handle_.Reset(-1);
     delivered_ = 0;
     readFault_ = 0;
@@ -122,10 +164,7 @@ OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
         error_ = planned;
         return OpenOutcomeOf(static_cast<int>(planned));
     }
-    int fd;
-    do {
-        fd = open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    int fd = directory != nullptr ? OpenIn(nativePath, *directory) : OpenWhole(nativePath);
     if (fd < 0) {
         error_ = static_cast<std::uint32_t>(errno);
         return OpenOutcomeOf(errno);

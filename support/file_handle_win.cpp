@@ -101,6 +101,11 @@ OpenOutcome OpenOutcomeOfError(std::uint32_t error) {
     return OpenOutcomeOf(static_cast<DWORD>(error));
 }
 
+// Every file opens by its whole path (count_directory_win.cpp).
+OpenOutcome FileHandle::OpenToCount(const char* nativePath, CountDirectory&) {
+    return OpenToCount(nativePath);
+}
+
 OpenOutcome FileHandle::OpenToCount(const char* nativePath) {
     handle_.Reset(INVALID_HANDLE_VALUE);
     delivered_ = 0;

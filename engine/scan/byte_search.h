@@ -1,9 +1,11 @@
 // The searches that the line counter spends its time in, in one variant per
 // instruction set, each a sibling file: byte_search_portable.cpp (a 64-bit
 // word at a time, for any processor), byte_search_sse2.cpp and
-// byte_search_avx2.cpp (x86, both builds). The variant is chosen at run time
-// from what the processor reports: the 32-bit build may run on a processor
-// without SSE2, and either build on one without AVX2.
+// byte_search_avx2.cpp (x86, both builds; the two are byte_search_simd.h's
+// searches over each instruction set's traits). The variant is chosen at run
+// time from what the processor reports: the 32-bit build may run on a
+// processor without SSE2, and either build on one without AVX2. LM_SEARCH
+// pins one by name (byte_search_dispatch.cpp).
 //
 // A text is read in units: bytes, or 16-bit units of UTF-16 in either byte
 // order. A 16-bit unit of 0x00nn is the byte nn to every search, and every
@@ -91,7 +93,15 @@ struct SearchVariantList {
 };
 SearchVariantList CompiledSearchVariants();
 
-// The fastest compiled variant this processor runs, chosen on first use.
+// The compiled variant named pinned if this processor runs it; otherwise
+// (pinned null, unknown, or one the processor lacks) the fastest compiled
+// variant it runs.
+const SearchVariant& ChooseSearch(const char* pinned);
+
+// ChooseSearch of the environment's LM_SEARCH, as it is now.
+const SearchVariant& SearchForEnvironment();
+
+// SearchForEnvironment() on first use, kept for the process's life.
 const SearchVariant& ChosenSearch();
 
 // How many bytes of data[0, size) equal b, on the chosen variant.

@@ -1,4 +1,11 @@
-// The choice among the search variants.
+// The choice among the search variants: the fastest this processor runs,
+// unless LM_SEARCH names one (portable, sse2, avx2) to pin it, for tests,
+// benchmarks and a user who wants to compare. A name the build does not
+// have or the processor does not run is ignored, so the override can never
+// run an instruction the processor lacks.
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/scan/byte_search.h"
 
 namespace lm {
@@ -13,15 +20,21 @@ const SearchVariant* const kCompiled[] = {
 #endif
 };
 
-const SearchVariant& Choose() {
+}  // namespace
+
+const SearchVariant& ChooseSearch(const char* pinned) {
     const SearchVariant* chosen = kCompiled[0];
     for (const SearchVariant* v : kCompiled) {
-        if (RunsHere(v->isa)) chosen = v;
+        if (!RunsHere(v->isa)) continue;
+        if (pinned != nullptr && std::strcmp(pinned, v->name) == 0) return *v;
+        chosen = v;
     }
     return *chosen;
 }
 
-}  // namespace
+const SearchVariant& SearchForEnvironment() {
+    return ChooseSearch(std::getenv("LM_SEARCH"));
+}
 
 bool RunsHere(Isa isa) {
     switch (isa) {
@@ -55,7 +68,7 @@ SearchVariantList CompiledSearchVariants() {
 }
 
 const SearchVariant& ChosenSearch() {
-    static const SearchVariant& chosen = Choose();
+    static const SearchVariant& chosen = SearchForEnvironment();
     return chosen;
 }
 

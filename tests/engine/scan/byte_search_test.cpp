@@ -2,7 +2,9 @@
 // texts dense enough to fill every lane of every batch.
 #include "engine/scan/byte_search.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,6 +116,86 @@ TEST(CountByte, RandomTextsUpToSeveralMegabytes) {
                 }
             }
         }
+    }
+}
+
+// LM_SEARCH set to value (or removed, value null) for the guard's life; the
+// earlier value comes back after.
+class PinnedSearch {
+  public:
+    explicit PinnedSearch(const char* value) {
+        if (const char* old = std::getenv(kName)) earlier_ = old;
+        Set(value);
+    }
+    ~PinnedSearch() { Set(earlier_ ? earlier_->c_str() : nullptr); }
+    PinnedSearch(const PinnedSearch&) = delete;
+    PinnedSearch& operator=(const PinnedSearch&) = delete;
+
+  private:
+    static constexpr const char* kName = "LM_SEARCH";
+    static void Set(const char* value) {
+#ifdef _WIN32
+        _putenv_s(kName, value != nullptr ? value : "");
+#else
+        if (value != nullptr) {
+            setenv(kName, value, 1);
+        } else {
+            unsetenv(kName);
+        }
+#endif
+    }
+    std::optional<std::string> earlier_;
+};
+
+// The processor's own choice: the last compiled variant it runs.
+const SearchVariant& FastestRunnable() {
+    const SearchVariant* fastest = nullptr;
+    for (const SearchVariant* v : CompiledSearchVariants()) {
+        if (RunsHere(v->isa)) fastest = v;
+    }
+    return *fastest;
+}
+
+// A variant's name pins it where the processor runs it; any other value,
+// and a variant the processor lacks, leaves the processor's choice.
+TEST(ChooseSearch, LmSearchPinsAVariantTheProcessorRuns) {
+    const SearchVariant& fastest = FastestRunnable();
+    ASSERT_TRUE(RunsHere(fastest.isa));
+#if defined(__i386__) || defined(__x86_64__)
+    // With SSE2 there, a fallback to the portable variant would be a fault.
+    if (RunsHere(Isa::kSse2)) {
+        ASSERT_NE(&fastest, &kPortableSearch);
+    }
+#endif
+    std::vector<std::pair<const char*, const SearchVariant*>> cases = {
+        {"portable", &kPortableSearch},
+        {"bogus", &fastest},
+        {"", &fastest},
+        {"SSE2", &fastest},
+        {"avx", &fastest},
+        {"avx2 ", &fastest},
+        {"avx512", &fastest},
+        {"portable2", &fastest},
+    };
+    for (const SearchVariant* v : CompiledSearchVariants()) {
+        cases.emplace_back(v->name, RunsHere(v->isa) ? v : &fastest);
+    }
+    for (const auto& [value, want] : cases) {
+        EXPECT_EQ(&ChooseSearch(value), want) << "\"" << value << "\"";
+        PinnedSearch pin(value);
+        EXPECT_EQ(&SearchForEnvironment(), want) << "LM_SEARCH=\"" << value << "\"";
+    }
+    EXPECT_EQ(&ChooseSearch(nullptr), &fastest);
+    {
+        PinnedSearch unset(nullptr);
+        EXPECT_EQ(&SearchForEnvironment(), &fastest);
+    }
+    // Pinned one after another, each pin is read afresh.
+    for (const char* value : {"portable", "bogus", "portable"}) {
+        PinnedSearch pin(value);
+        EXPECT_EQ(&SearchForEnvironment(),
+                  std::string(value) == "portable" ? &kPortableSearch : &fastest)
+            << value;
     }
 }
 
