@@ -21,6 +21,9 @@
 #define IDC_BASELINE 1016         // 比較元: the old side of a diff count
 #define IDC_BASELINE_BROWSE 1017  // its "..."
 #define IDC_IGNORE_BLANKS 1018    // a diff compares lines without spaces and tabs
+// The menu of a "..." button: a file or a folder.
+#define IDM_CHOOSE_FILE 1019
+#define IDM_CHOOSE_FOLDER 1020
 
 // About box.
 #define IDC_ABOUT_TITLE 1008
@@ -47,3 +50,8 @@
 #define IDS_WHY_NO_DESCRIPTORS 9
 #define IDS_WHY_READ_ERROR 10
 #define IDS_WHY_NOT_XML 11
+
+// The "..." buttons' menu and the folder dialog.
+#define IDS_CHOOSE_FILE 12
+#define IDS_CHOOSE_FOLDER 13
+#define IDS_FOLDER_TITLE 14

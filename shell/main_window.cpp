@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "shell/count_worker.h"
 #include "shell/file_chooser.h"
+#include "shell/folder_chooser.h"
 #include "shell/resource_text.h"
 #include "shell/results_window.h"
 #include "shell/win_handles.h"
@@ -132,6 +133,9 @@ class MainWindow {
     INT_PTR OnDropFiles(HDROP drop);
 
     void StartCount();
+    // The menu of a "..." button, then the file or folder dialog chosen in it;
+    // a confirmed choice fills the box.
+    void Browse(int button, int box);
     // Ends the program when 終了 or the close box asked for it meanwhile.
     void EndIfQuitting();
     void EnableInputs(bool enable);
@@ -255,11 +259,11 @@ INT_PTR MainWindow::OnCommand(WORD id) {
             PostMessageA(window_, WM_CLOSE, 0, 0);
             return TRUE;
         case IDC_BROWSE:
+            Browse(IDC_BROWSE, IDC_NAME);
+            EndIfQuitting();
+            return TRUE;
         case IDC_BASELINE_BROWSE:
-            if (chooser_.ChooseFile() == 1) {
-                SetDlgItemTextA(window_, id == IDC_BROWSE ? IDC_NAME : IDC_BASELINE,
-                                chooser_.File());
-            }
+            Browse(IDC_BASELINE_BROWSE, IDC_BASELINE);
             EndIfQuitting();
             return TRUE;
         case IDOK:
@@ -272,6 +276,35 @@ INT_PTR MainWindow::OnCommand(WORD id) {
             return TRUE;
         default:
             return FALSE;
+    }
+}
+
+void MainWindow::Browse(int button, int box) {
+    // A file or a folder: the open-file dialog cannot pick a folder, so the
+    // button offers both in a menu under itself (the keyboard works it too).
+    ScopedMenu menu(CreatePopupMenu());
+    if (!menu.IsValid()) return;
+    const std::string fileLabel = ResourceText(instance_, IDS_CHOOSE_FILE);
+    const std::string folderLabel = ResourceText(instance_, IDS_CHOOSE_FOLDER);
+    AppendMenuA(menu.Get(), MF_STRING, IDM_CHOOSE_FILE, fileLabel.c_str());
+    AppendMenuA(menu.Get(), MF_STRING, IDM_CHOOSE_FOLDER, folderLabel.c_str());
+    RECT at = {};
+    GetWindowRect(GetDlgItem(window_, button), &at);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+        at.left, at.bottom, 0, window_, nullptr));
+    // The window may have closed while the menu was open.
+    if (!IsWindow(window_)) return;
+    if (chosen == IDM_CHOOSE_FILE) {
+        if (chooser_.ChooseFile() == 1) SetDlgItemTextA(window_, box, chooser_.File());
+    } else if (chosen == IDM_CHOOSE_FOLDER) {
+        char typed[MAX_PATH] = {};
+        GetDlgItemTextA(window_, box, typed, sizeof typed);
+        std::string folder;
+        if (ChooseFolder(window_, ResourceText(instance_, IDS_FOLDER_TITLE), StartFolder(typed),
+                         &folder)) {
+            SetDlgItemTextA(window_, box, folder.c_str());
+        }
     }
 }
 

@@ -35,4 +35,13 @@ struct DropTraits {
 };
 using ScopedDrop = ScopedHandle<DropTraits>;
 
+// A menu made with CreatePopupMenu.
+struct MenuTraits {
+    using Handle = HMENU;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { DestroyMenu(h); }
+};
+using ScopedMenu = ScopedHandle<MenuTraits>;
+
 }  // namespace lm

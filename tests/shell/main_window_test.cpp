@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "shell/folder_chooser.h"
 #include "tests/common/heap_faults.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"
@@ -205,12 +206,62 @@ TEST_F(MainWindow, TheQuitButtonEndsWithExitCodeOne) {
     EXPECT_EQ(exitCode_, 1);
 }
 
+// The popup menu a "..." button opens (the menu window class of Windows and
+// Wine); null when none shows.
+HWND OpenBrowseMenu(HWND main, int button) {
+    Press(main, button);
+    return WaitForWindow([](HWND w) { return ClassOf(w) == "#32768" && IsWindowVisible(w); });
+}
+
+// The texts of the items of an open popup menu.
+std::vector<std::string> MenuItems(HWND menuWindow) {
+    std::vector<std::string> items;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        items.push_back(text);
+    }
+    return items;
+}
+
+// Opens the button's menu and chooses item index with the keyboard, as a
+// user would: down-arrow onto it, then Enter.
+bool ChooseFromBrowseMenu(HWND main, int button, int index) {
+    HWND menu = OpenBrowseMenu(main, button);
+    if (menu == nullptr) return false;
+    for (int i = 0; i <= index; ++i) PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    return WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+}
+
+struct PromptSearch {
+    const std::string* prompt;
+    bool found;
+};
+
+BOOL CALLBACK FindPrompt(HWND child, LPARAM data) {
+    auto* search = reinterpret_cast<PromptSearch*>(data);
+    if (Text(child) == *search->prompt) search->found = true;
+    return !search->found;
+}
+
+// The folder dialog over main: a dialog that shows the given prompt.
+HWND WaitForFolderDialog(HWND main, const std::string& prompt) {
+    return WaitForWindow([&](HWND w) {
+        if (ClassOf(w) != "#32770" || OwnerOf(w) != main) return false;
+        PromptSearch search = {&prompt, false};
+        EnumChildWindows(w, FindPrompt, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
 TEST_F(MainWindow, TheBrowseButtonFillsTheNameBoxOnlyWhenConfirmed) {
     TempDir dir;
     ASSERT_TRUE(dir.Write("picked.c", "x\r\n"));
     SetItemText(main_, IDC_NAME, "typed.c");
     auto openDialog = [&] {
-        Press(main_, IDC_BROWSE);
+        if (!ChooseFromBrowseMenu(main_, IDC_BROWSE, 0)) return HWND{};
         return WaitForWindow([&](HWND w) {
             return ClassOf(w) == "#32770" && OwnerOf(w) == main_ && GetDlgItem(w, cmb1) != nullptr;
         });
@@ -249,6 +300,89 @@ TEST_F(MainWindow, TheBrowseButtonFillsTheNameBoxOnlyWhenConfirmed) {
     EXPECT_FALSE(AnyWindow([](HWND w) { return Text(w) == "検索結果"; }));
 }
 
+TEST_F(MainWindow, EachBrowseButtonOffersAFileOrAFolderAndEscapeChoosesNeither) {
+    for (int button : {IDC_BROWSE, IDC_BASELINE_BROWSE}) {
+        SCOPED_TRACE(button);
+        SetItemText(main_, IDC_NAME, "typed.c");
+        SetItemText(main_, IDC_BASELINE, "old.c");
+        HWND menu = OpenBrowseMenu(main_, button);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(MenuItems(menu),
+                  (std::vector<std::string>{"ファイルを選択...", "フォルダを選択..."}));
+        PostKey(menu, VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }));
+        // Neither dialog opens; the boxes keep their names and the window takes input.
+        EXPECT_FALSE(
+            AnyWindow([&](HWND w) { return ClassOf(w) == "#32770" && OwnerOf(w) == main_; }));
+        EXPECT_EQ(ItemText(main_, IDC_NAME), "typed.c");
+        EXPECT_EQ(ItemText(main_, IDC_BASELINE), "old.c");
+        EXPECT_TRUE(IsWindowEnabled(main_));
+    }
+}
+
+TEST_F(MainWindow, TheFolderItemFillsItsOwnBoxWithTheConfirmedFolder) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("新\\表\\a.c", "x\r\n"));
+    ASSERT_TRUE(dir.MakeDir("old"));
+    const struct {
+        int button;
+        int box;
+        int other;
+        std::string typed;   // the box's name: the dialog opens on its folder
+        std::string picked;  // the folder confirmed with OK
+    } kCases[] = {
+        {IDC_BROWSE, IDC_NAME, IDC_BASELINE, dir.Join("新\\表\\a.c"), dir.Join("新\\表")},
+        {IDC_BROWSE, IDC_NAME, IDC_BASELINE, dir.Join("新"), dir.Join("新")},
+        {IDC_BASELINE_BROWSE, IDC_BASELINE, IDC_NAME, dir.Join("old"), dir.Join("old")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        SetItemText(main_, c.box, c.typed);
+        SetItemText(main_, c.other, "other.c");
+        // Cancelled, the box keeps its name.
+        ASSERT_TRUE(ChooseFromBrowseMenu(main_, c.button, 1));
+        HWND dialog = WaitForFolderDialog(main_, "計測するフォルダを選択してください。");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(main_));
+        Press(dialog, IDCANCEL);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+        EXPECT_EQ(ItemText(main_, c.box), c.typed);
+
+        // Confirmed, the box names the folder it opened on.
+        ASSERT_TRUE(ChooseFromBrowseMenu(main_, c.button, 1));
+        dialog = WaitForFolderDialog(main_, "計測するフォルダを選択してください。");
+        ASSERT_NE(dialog, nullptr);
+        Press(dialog, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+        EXPECT_TRUE(WaitUntil([&] { return ItemText(main_, c.box) == c.picked; }))
+            << ItemText(main_, c.box);
+        EXPECT_EQ(ItemText(main_, c.other), "other.c");
+        EXPECT_FALSE(AnyWindow([](HWND w) { return Text(w) == "検索結果"; }));
+    }
+}
+
+TEST(StartFolder, IsTheNamedFolderOrTheFolderPartOfTheName) {
+    TempDir dir;
+    ASSERT_TRUE(dir.MakeDir("表"));
+    const struct {
+        std::string name;
+        std::string start;
+    } kCases[] = {
+        {"", ""},
+        {"a.c", ""},
+        {dir.Path(), dir.Path()},
+        {dir.Join("表"), dir.Join("表")},
+        // 表's second byte is a backslash: the split is after the whole character.
+        {dir.Join("表\\a.c"), dir.Join("表")},
+        {dir.Join("missing\\表"), dir.Join("missing")},
+        {"C:\\a.c", "C:\\"},
+        {"C:/x/a.c", "C:/x"},
+        {"\\\\server\\share\\a.c", "\\\\server\\share"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(StartFolder(c.name), c.start) << c.name;
+    }
+}
 }  // namespace
 }  // namespace lm::test
 
