@@ -86,6 +86,9 @@ static_assert(sizeof(FileEntry) <= 48 + 2 * sizeof(void*),
 
 struct ProjectEntry {
     std::string path;  // as the workspace, solution or group names it
+    // When the system code page cannot spell the name: as it was written
+    // (UTF-8), for the UTF-8 outputs; empty otherwise.
+    std::string utf8Path;
     KindCode kind = 0;
     ProjectStatus status = ProjectStatus::kRead;
     std::uint32_t files = 0;  // admitted files, missing ones included

@@ -185,8 +185,13 @@ bool Listing::AddProject(const char* path, KindCode kind, ProjectStatus status) 
     }
 }
 
-bool Listing::AddMissingProject(const char* path, std::uint32_t notXmlLine) {
+bool Listing::AddMissingProject(const char* path, std::uint32_t notXmlLine, std::string_view utf8) {
     try {
+        if (!utf8.empty()) {
+            const char* text = result_.names.Add(utf8.data(), utf8.size());
+            result_.utf8Missing.push_back(
+                Utf8Spelling{result_.missing.size(), std::string_view(text, utf8.size())});
+        }
         if (notXmlLine != 0) result_.missingNotXml.emplace_back(result_.missing.size(), notXmlLine);
         result_.missing.emplace_back(path);
         return true;

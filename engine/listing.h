@@ -69,7 +69,9 @@ class Listing {
 
     // Lists a project that could not be read (notXmlLine not 0: it is no
     // XML document, its text ending on that line); false without memory.
-    [[nodiscard]] bool AddMissingProject(const char* path, std::uint32_t notXmlLine = 0);
+    // utf8: the name as written when the code page cannot spell it.
+    [[nodiscard]] bool AddMissingProject(const char* path, std::uint32_t notXmlLine = 0,
+                                         std::string_view utf8 = std::string_view());
 
     std::uint32_t ProjectCount() const {
         return static_cast<std::uint32_t>(result_.projects.size());

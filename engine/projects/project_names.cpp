@@ -12,16 +12,16 @@ SystemName SystemNameOf(std::string_view value, TextForm form) {
     // U+FFFD stands for bytes that were no character of the text's encoding:
     // the name as written is not known.
     bool replaced = value.find("\xEF\xBF\xBD") != std::string_view::npos;
-    return SystemName{std::move(converted.out), converted.complete && !replaced};
+    SystemName name{std::move(converted.out), converted.complete && !replaced};
+    if (!converted.complete && !replaced) name.utf8.assign(value.data(), value.size());
+    return name;
 }
 
 bool AddNamedFile(Listing& listing, std::string_view value, TextForm form) {
     SystemName name = SystemNameOf(value, form);
     // A name the code page cannot spell keeps its decoded form for the
     // UTF-8 outputs; one whose bytes did not decode has no such form.
-    if (!name.complete && form != TextForm::kSystemCodePage &&
-        value.find("\xEF\xBF\xBD") == std::string_view::npos)
-        return listing.AddUnspellableFile(name.text.c_str(), value);
+    if (!name.utf8.empty()) return listing.AddUnspellableFile(name.text.c_str(), name.utf8);
     return name.complete ? listing.AddFile(name.text.c_str())
                          : listing.AddMissingFile(name.text.c_str());
 }
@@ -54,6 +54,7 @@ ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, Nest
     KindCode kind = ProjectKindCode(format);
     ProjectStatus status = r == ReadOutcome::kOk ? ProjectStatus::kRead : ProjectStatus::kMissing;
     if (!listing.AddProject(path, kind, status)) return ReadOutcome::kNoMemory;
+    listing.Result().projects[index].utf8Path = name.utf8;
     if (r == ReadOutcome::kOk) {
         r = readNested(listing, text.Data(), size,
                        NestedProject{index, name.text, "", format, "", ""}, source);
@@ -61,7 +62,7 @@ ReadOutcome ReadNamedProject(Listing& listing, const ProjectSource& source, Nest
     }
     if (r != ReadOutcome::kOk) {
         listing.Result().projects[index].status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(path)) return ReadOutcome::kNoMemory;
+        if (!listing.AddMissingProject(path, 0, name.utf8)) return ReadOutcome::kNoMemory;
     }
     return ReadOutcome::kOk;
 }

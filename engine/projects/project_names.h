@@ -16,6 +16,9 @@ namespace lm {
 struct SystemName {
     std::string text;  // in the system code page, as far as it converts
     bool complete;     // false: some character has no spelling there
+    // When a decoded value has no spelling there: the value as written
+    // (UTF-8), for the UTF-8 outputs; empty otherwise.
+    std::string utf8 = std::string();
 };
 
 // value as the system spells it: a UTF-8 value is converted, a value of a

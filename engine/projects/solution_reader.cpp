@@ -55,7 +55,8 @@ GrammarOutcome ReadNamed(SolutionContext& c, std::string_view value,
     // The solution is the chosen file: its directory is the one names are
     // seen from.
     return GoOnUnlessNoMemory(ReadSolutionProject(*c.listing, name.text, name.complete, "",
-                                                  *c.source, c.readNested, configuration));
+                                                  *c.source, c.readNested, configuration,
+                                                  name.utf8));
 }
 
 GrammarOutcome OnSlnProject(void* context, const SlnProject& project) {
@@ -142,7 +143,8 @@ ReadOutcome ReadDecoded(Listing& listing, const char* text, std::size_t size, Pr
 
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
                                 const std::string& solutionDir, const ProjectSource& source,
-                                NestedReader readNested, const std::string& configuration) {
+                                NestedReader readNested, const std::string& configuration,
+                                std::string_view utf8) {
     // By the file's own name: a path too long for the system still has
     // its kind, and is missing.
     std::vector<char> fileName(path.size() + 1);
@@ -155,10 +157,12 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     std::uint32_t index = listing.ProjectCount();
     if (!readable) {
         bool added = listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kNotCounted);
+        if (added) listing.Result().projects[index].utf8Path.assign(utf8.data(), utf8.size());
         return added ? ReadOutcome::kOk : ReadOutcome::kNoMemory;
     }
     if (!listing.AddProject(path.c_str(), kind.Code(), ProjectStatus::kRead))
         return ReadOutcome::kNoMemory;
+    listing.Result().projects[index].utf8Path.assign(utf8.data(), utf8.size());
     HeapBuffer text;
     std::size_t size = 0;
     ReadOutcome r = complete ? source.load(path.c_str(), text, &size) : ReadOutcome::kCannotOpen;
@@ -171,7 +175,7 @@ ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool 
     if (r != ReadOutcome::kOk) {
         ProjectEntry& entry = listing.Result().projects[index];
         entry.status = ProjectStatus::kMissing;
-        if (!listing.AddMissingProject(path.c_str(), entry.notXmlLine))
+        if (!listing.AddMissingProject(path.c_str(), entry.notXmlLine, utf8))
             return ReadOutcome::kNoMemory;
     }
     return ReadOutcome::kOk;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/listing.h"
 #include "engine/projects/project_source.h"
@@ -29,10 +30,12 @@ ReadOutcome ReadSolutionText(Listing& listing, const char* text, std::size_t siz
 // sees it (path, in the system code page; complete false: the system cannot
 // spell it, and it is missing without a look), into a new ProjectEntry; an
 // MSBuild project in configuration ("Release|Win32"; empty: the source's or
-// its own default).
+// its own default). utf8: the name as written when the system cannot spell
+// it (for the UTF-8 outputs).
 ReadOutcome ReadSolutionProject(Listing& listing, const std::string& path, bool complete,
                                 const std::string& solutionDir, const ProjectSource& source,
                                 NestedReader readNested,
-                                const std::string& configuration = std::string());
+                                const std::string& configuration = std::string(),
+                                std::string_view utf8 = std::string_view());
 
 }  // namespace lm

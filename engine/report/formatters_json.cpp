@@ -77,6 +77,15 @@ void AppendField(std::string& out, const char* name, Number value) {
     AppendDigits(out, static_cast<std::uint64_t>(value));
 }
 
+// A project's name: as written where the code page cannot spell it.
+void AppendProjectPath(std::string& out, const ProjectEntry& p) {
+    if (!p.utf8Path.empty()) {
+        AppendString(out, p.utf8Path);
+    } else {
+        AppendSystemText(out, p.path);
+    }
+}
+
 void AppendProjects(std::string& out, const CountResult& r) {
     out += ",\"projects\":[";
     bool first = true;
@@ -84,7 +93,7 @@ void AppendProjects(std::string& out, const CountResult& r) {
         if (!first) out += ',';
         first = false;
         out += "{\"path\":";
-        AppendSystemText(out, p.path);
+        AppendProjectPath(out, p);
         out += ",\"kind\":";
         AppendSystemText(out, KindNameOf(p.kind));
         out += ",\"status\":";
@@ -128,7 +137,7 @@ void AppendEntries(TextOut& to, const CountResult& r) {
         }
         out += ",\"project\":";
         if (e.project < r.projects.size()) {
-            AppendSystemText(out, r.projects[e.project].path);
+            AppendProjectPath(out, r.projects[e.project]);
         } else {
             out += "null";
         }

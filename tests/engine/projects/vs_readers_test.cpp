@@ -886,5 +886,38 @@ TEST_F(VsReadersTest, UnspellableNamesKeepTheirUtf8Spelling) {
     EXPECT_GE(counted, 1);
 }
 
+// Projects that a solution names and code page 932 cannot spell are listed
+// missing as "?" in the code page, never opened, and in JSON as written.
+TEST_F(VsReadersTest, UnspellableProjectsKeepTheirUtf8Spelling) {
+    const std::string csType = "{FAE04EC0-301F-11D3-BF4B-00C04F79EFBC}";
+    Put("all.sln",
+        Sln(SlnEntry(kCppType, "p", u8"한.vcxproj") + SlnEntry(csType, "q", u8"sub\\한.csproj")));
+    int counted = 0;
+    for (unsigned codePage : {kCodePageShiftJis, kCodePageUtf8}) {
+        test::CodePageScope scope(codePage);
+        if (!scope.Active()) continue;
+        ++counted;
+        SCOPED_TRACE("code page " + std::to_string(codePage));
+        bool spellable = codePage == kCodePageUtf8;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
+            EXPECT_EQ(Missing(), spellable ? u8"\r\n한.vcxproj\r\nsub\\한.csproj\r\n"
+                                           : "\r\n?.vcxproj\r\nsub\\?.csproj\r\n");
+            ASSERT_EQ(result_.projects.size(), 2u);
+            EXPECT_EQ(result_.projects[0].status, ProjectStatus::kMissing);
+            EXPECT_EQ(result_.projects[1].status, ProjectStatus::kMissing);
+            EXPECT_EQ(result_.projects[1].path, spellable ? u8"sub\\한.csproj" : "sub\\?.csproj");
+            std::string json = FormatJson(result_, true);
+            for (const char* shown :
+                 {u8"\"missing\":[\"한.vcxproj\",\"sub\\\\한.csproj\"]",
+                  u8"{\"path\":\"한.vcxproj\",", u8"{\"path\":\"sub\\\\한.csproj\","}) {
+                EXPECT_NE(json.find(shown), std::string::npos) << shown << "\n" << json;
+            }
+            EXPECT_EQ(json.find('?'), std::string::npos) << json;
+        }
+    }
+    EXPECT_GE(counted, 1);
+}
+
 }  // namespace
 }  // namespace lm
