@@ -10,7 +10,7 @@ fail=0
 grep -q 'file format pei-i386' <<<"$headers" || { echo "not PE32 i386"; fail=1; }
 grep -Eq 'Magic[[:space:]]+010b' <<<"$headers" || { echo "not a PE32 image"; fail=1; }
 grep -Eq 'Subsystem[[:space:]]+00000002' <<<"$headers" || { echo "not the Windows GUI subsystem"; fail=1; }
-allowed='^(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|COMCTL32|msvcrt)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|COMCTL32|OLE32|msvcrt)\.dll$'
 while read -r dll; do
   if ! grep -Eqi "$allowed" <<<"$dll"; then
     echo "imports a DLL that is not the system's: $dll"
