@@ -4,6 +4,7 @@
 // names go to the system code page when they become items.
 #include "engine/projects/msbuild_eval.h"
 
+#include <cstdint>
 #include <deque>
 #include <new>
 #include <string_view>
@@ -301,6 +302,7 @@ class Evaluation {
         projectJoin_ = SystemToUtf8(ProjectDirOf(request_.path));
         extension_ = ExtensionOf(fileName);
         std::string body = Decode(text, size);
+        Grant(body.size());
         Prescan(body);
         SetReserved(projectPath, fileName);
         imported_.insert(Key(projectPath));
@@ -439,9 +441,23 @@ class Evaluation {
         return static_cast<std::uint32_t>(files_.size() - 1);
     }
 
+    // Each text read lets substitutions add a few times its size, with room
+    // for every real project besides (a directory property before each of
+    // 300 000 items adds some 30 MB).
+    void Grant(std::size_t textBytes) {
+        constexpr std::size_t kEveryProject = std::size_t{64} << 20;
+        constexpr std::size_t kPerTextByte = 8;
+        std::size_t grant = textBytes > (SIZE_MAX - kEveryProject) / kPerTextByte
+                                ? SIZE_MAX
+                                : kPerTextByte * textBytes + (granted_ ? 0 : kEveryProject);
+        granted_ = true;
+        budget_ = grant > SIZE_MAX - budget_ ? SIZE_MAX : budget_ + grant;
+    }
+
     ExpandScope Scope(std::uint32_t file) const {
         const FileInfo& f = files_[file];
-        return ExpandScope{&props_, f.name, f.stem, f.dir, projectDir_, &exists_, levels_};
+        return ExpandScope{&props_,     f.name,   f.stem,  f.dir,
+                           projectDir_, &exists_, levels_, &budget_};
     }
 
     // The first dir\name found walking up from the project's directory.
@@ -480,6 +496,7 @@ class Evaluation {
         }
         std::string body = Decode(text.Data(), size);
         text.Release();
+        Grant(body.size());
         if (shared) {
             std::uint32_t notXml = xml::NotXmlLine(body.c_str(), body.size());
             if (notXml != 0) {
@@ -870,6 +887,10 @@ class Evaluation {
     MsbuildEvaluation& out_;
     std::function<bool(const std::string&)> exists_;
     std::size_t levels_ = 0;
+    // What substitutions may still add (Grant); changed through the scopes,
+    // which the const look-ups hand out.
+    mutable std::size_t budget_ = 0;
+    bool granted_ = false;
     std::string projectDir_;   // listed, ending in "\"
     std::string projectJoin_;  // what relative names join to ("" for the chosen file's directory)
     std::string extension_;

@@ -146,7 +146,19 @@ class Expander {
             // In a value or a condition an undefined property is empty, as in
             // MSBuild; a name made with one is not the name MSBuild would see.
             bool unknown = !piece.known || (piece.undefined && mode_ == ExpandMode::kName);
-            if (unknown && mode_ == ExpandMode::kName) {
+            bool spent = false;
+            if (scope_.budget != nullptr) {
+                if (piece.value.text.size() > *scope_.budget) {
+                    spent = true;
+                } else {
+                    *scope_.budget -= piece.value.text.size();
+                }
+            }
+            if (spent) {
+                out.text.append(whole);
+                out.spans.push_back(ValueSpan{begin, out.text.size(), false, true, named});
+                skipSeparators = false;
+            } else if (unknown && mode_ == ExpandMode::kName) {
                 out.text.append(whole);
                 out.spans.push_back(ValueSpan{begin, out.text.size(), false, true, named});
                 skipSeparators = false;

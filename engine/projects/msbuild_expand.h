@@ -87,6 +87,12 @@ struct ExpandScope {
     // How many directories stand above the chosen file's directory (the
     // walks up of the *Above functions stop at the root).
     std::size_t levelsAboveBase;
+    // The bytes that substituted values may still add to expansions in this
+    // evaluation; null: no limit. A property that refers to itself twice
+    // doubles with each file that sets it, so that a crafted project of a few
+    // kilobytes would otherwise ask for gigabytes: once the budget is spent,
+    // a reference stays as written, as one that cannot be expanded does.
+    std::size_t* budget = nullptr;
 };
 
 enum class ExpandMode {

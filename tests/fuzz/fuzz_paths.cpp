@@ -14,12 +14,20 @@ bool IsLead(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// A byte that code page 932 puts second in a character: never one below 0x40
+// (a digit, ".", "/", ":"), so a lead byte before such a byte stands alone.
+bool IsTrail(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 // The character starts of text, walking forward as code page 932 does.
 std::string Starts(const std::string& text) {
     std::string starts(text.size(), '0');
     for (std::size_t i = 0; i < text.size();) {
         starts[i] = '1';
-        i += (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+        bool pair = IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                    IsTrail(static_cast<unsigned char>(text[i + 1]));
+        i += pair ? 2 : 1;
     }
     return starts;
 }

@@ -51,10 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.load = LoadFromMemory;
     FUZZ_CHECK(lm::ReadWorkspaceText(listing, text, workspace.size(), source,
                                      lm::ReadNestedProject) == lm::ReadOutcome::kOk);
-    // Every name is a project's value (at most 259 bytes) joined to a
-    // workspace path (at most 255) and one separator.
+    // Every name is a project's value joined to a workspace path and one
+    // separator, each held whole: a decoded project's byte becomes at most
+    // three (a replacement character), so never more than three times the
+    // input and one byte.
     for (const lm::FileEntry& e : result.files) {
-        FUZZ_CHECK(std::strlen(e.path) == e.length && e.length <= 259 + 255 + 1);
+        FUZZ_CHECK(std::strlen(e.path) == e.length && e.length <= 3 * size + 1);
         FUZZ_CHECK(e.project < result.projects.size());
     }
     std::string missing = lm::FormatMissing(result);

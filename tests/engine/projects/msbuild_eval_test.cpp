@@ -608,5 +608,34 @@ TEST_F(MsbuildRules, ImportsAtAnyDepth) {
     }
 }
 
+// A property that refers to itself twice doubles with each file that sets
+// it: after 64 imports it would hold 2^64 copies. The evaluation stops
+// substituting once the values it made reach a few times the texts read (a
+// budget with room for every real project), the reference stays as
+// written, and the count goes on: the items of every file are listed, the one
+// named with the doubled property as written and missing.
+TEST_F(MsbuildRules, ASelfDoublingPropertyStaysCheap) {
+    constexpr int kDepth = 64;
+    test::TempDir dir;
+    for (int i = 0; i < kDepth; ++i) {
+        std::string next =
+            i + 1 < kDepth ? "  <Import Project=\"s" + std::to_string(i + 1) + ".vcxitems\" />\r\n"
+                           : std::string();
+        std::string body = Props("    <All>$(All);$(All);x</All>\r\n") +
+                           Items(Compile("f" + std::to_string(i) + ".cpp")) + next;
+        if (i + 1 == kDepth) body += Items(Compile("$(All).cpp"));
+        ASSERT_TRUE(dir.Write("s" + std::to_string(i) + ".vcxitems", Project(body))) << i;
+    }
+    for (int round = 0; round < 2; ++round) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, dir.Join("s0.vcxitems")), CountOutcome::kOk);
+        ASSERT_EQ(result.files.size(), static_cast<std::size_t>(kDepth + 1));
+        const FileEntry& last = result.files.back();
+        EXPECT_EQ(last.status, FileStatus::kMissing);
+        EXPECT_LT(last.length, std::size_t{1} << 20);
+        EXPECT_NE(std::string(last.path, last.length).find("$(All)"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace lm
