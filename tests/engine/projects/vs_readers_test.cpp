@@ -901,12 +901,17 @@ TEST_F(VsReadersTest, UnspellableProjectsKeepTheirUtf8Spelling) {
         bool spellable = codePage == kCodePageUtf8;
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(Count("all.sln"), CountOutcome::kOk);
-            EXPECT_EQ(Missing(), spellable ? u8"\r\n한.vcxproj\r\nsub\\한.csproj\r\n"
-                                           : "\r\n?.vcxproj\r\nsub\\?.csproj\r\n");
+            // (Each side its own string: the 32-bit compiler converts a UTF-8
+            // literal of a conditional to the execution character set.)
+            const std::string asWritten(u8"\r\n한.vcxproj\r\nsub\\한.csproj\r\n");
+            EXPECT_EQ(Missing(),
+                      spellable ? asWritten : std::string("\r\n?.vcxproj\r\nsub\\?.csproj\r\n"));
             ASSERT_EQ(result_.projects.size(), 2u);
             EXPECT_EQ(result_.projects[0].status, ProjectStatus::kMissing);
             EXPECT_EQ(result_.projects[1].status, ProjectStatus::kMissing);
-            EXPECT_EQ(result_.projects[1].path, spellable ? u8"sub\\한.csproj" : "sub\\?.csproj");
+            const std::string projectAsWritten(u8"sub\\한.csproj");
+            EXPECT_EQ(result_.projects[1].path,
+                      spellable ? projectAsWritten : std::string("sub\\?.csproj"));
             std::string json = FormatJson(result_, true);
             for (const char* shown :
                  {u8"\"missing\":[\"한.vcxproj\",\"sub\\\\한.csproj\"]",
