@@ -1,5 +1,6 @@
 #include "engine/file_count.h"
 
+#include "engine/read_ahead.h"
 #include "engine/scan/byte_search.h"
 #include "support/threads.h"
 
@@ -64,7 +65,7 @@ class HeldDescriptor {
 void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
                        LineSplit split, GeneratedTest test, LineFigures* figures) {
     if (first && last) {
-        *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
+        *figures = CountLineFiguresWith(*search_, data, size, mode, split, test);
         return;
     }
     if (first) {
@@ -78,6 +79,60 @@ void FileCounter::Take(const char* data, std::size_t size, bool first, bool last
     }
     *figures = counter_.Finish(data, size);
     figures->generated = generated_.Finish(figures->lines);
+}
+
+// The first piece tells whether the file is longer than one: a short file
+// (most of a code base) costs one read and no second buffer. A longer one
+// whose rule scans for comments or blank lines is read ahead where a
+// helper can be had, and in turns on this thread where not. Line feeds
+// alone are counted faster than the system copies a piece: read ahead, the
+// copy into lines that the other processor's cache holds cost more than
+// the overlap gained (bench/read_ahead_bench: a warm 512 MB file took 1.6
+// times as long), so such a file is read in turns.
+bool FileCounter::ReadAll(FileHandle& file, CountMode mode, LineSplit split, GeneratedTest test,
+                          std::uint64_t* bytes, LineFigures* figures) {
+    std::size_t got = 0;
+    if (!file.ReadPiece(piece_.Data(), pieceBytes_, &got)) return false;
+    if (got < pieceBytes_) {
+        *bytes = got;
+        Take(piece_.Data(), got, true, true, mode, split, test, figures);
+        return true;
+    }
+    struct Pieces final : PieceSink {
+        FileCounter* counter;
+        CountMode mode;
+        LineSplit split;
+        GeneratedTest test;
+        std::uint64_t* bytes;
+        LineFigures* figures;
+        bool first = true;
+
+        Pieces(FileCounter* c, CountMode m, LineSplit s, GeneratedTest t, std::uint64_t* b,
+               LineFigures* f)
+            : counter(c), mode(m), split(s), test(t), bytes(b), figures(f) {}
+        void Take(const char* data, std::size_t size, bool last) override {
+            *bytes += size;
+            counter->Take(data, size, first, last, mode, split, test, figures);
+            first = false;
+        }
+    } pieces(this, mode, split, test, bytes, figures);
+    *bytes = 0;
+    if (!LineCounter::CountsLineFeedsOnly(mode, split) &&
+        (ahead_.Data() != nullptr || ahead_.Allocate(pieceBytes_) == 0)) {
+        switch (ReadPiecesAhead(file, piece_.Data(), ahead_.Data(), pieceBytes_, pieces)) {
+            case AheadOutcome::kRead:
+                ++readAhead_;
+                return true;
+            case AheadOutcome::kFailed:
+                return false;
+            case AheadOutcome::kNoHelper:
+                break;
+        }
+    }
+    pieces.Take(piece_.Data(), got, false);
+    return ReadPieces(
+        file, piece_.Data(), pieceBytes_,
+        [&](const char* data, std::size_t size, bool last) { pieces.Take(data, size, last); });
 }
 
 char* FileCounter::Piece() {
@@ -118,13 +173,7 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
                 return FileCountOutcome::kReadError;
         }
         HeldDescriptor held(watch.Of(worker));
-        bool first = true;
-        read = ReadPieces(file, piece_.Data(), pieceBytes_,
-                          [&](const char* data, std::size_t size, bool last) {
-                              total += size;
-                              Take(data, size, first, last, mode, split, test, figures);
-                              first = false;
-                          });
+        read = ReadAll(file, mode, split, test, &total, figures);
         if (!read) error_ = file.SystemError();
         (void)file.Close();
     }

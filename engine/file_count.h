@@ -64,13 +64,21 @@ class DescriptorWatch {
     alignas(64) std::atomic<bool> scarce_{false};
 };
 
-// What one thread of a count keeps from file to file: its piece buffer, its
-// line counter and the directory of its last file.
+// What one thread of a count keeps from file to file: its piece buffers,
+// its line counter and the directory of its last file. A file longer than
+// a piece is read one piece ahead of its count on a helper thread
+// (read_ahead.h) into a second buffer, made at the first such file: a
+// thread holds at most two pieces, and one for a count of short files.
 class FileCounter {
   public:
-    // Pieces of pieceBytes (any size above 0; tests take smaller ones).
+    // Pieces of pieceBytes (any size above 0; tests take smaller ones),
+    // scanned with the chosen search variant or with search.
     explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
-        : counter_(CountMode::kCStyle, LineSplit::kLines), pieceBytes_(pieceBytes) {}
+        : FileCounter(ChosenSearch(), pieceBytes) {}
+    FileCounter(const SearchVariant& search, std::size_t pieceBytes)
+        : search_(&search),
+          counter_(search, CountMode::kCStyle, LineSplit::kLines),
+          pieceBytes_(pieceBytes) {}
 
     // Counts the file at nativePath under the rule of mode, its generated
     // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
@@ -82,6 +90,11 @@ class FileCounter {
 
     std::uint32_t SystemError() const { return error_; }
 
+    // How many files were read with a helper ahead (for the tests: where
+    // no thread or no second buffer can be had, a file is read by the
+    // counter's thread alone, with the same figures).
+    std::uint64_t FilesReadAhead() const { return readAhead_; }
+
     // For a reader that brings the pieces itself (file_ring.h): the buffer
     // of one piece (made on first use; null without memory), and the
     // figures of a file from its pieces in order; *figures is set with the
@@ -92,7 +105,13 @@ class FileCounter {
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
   private:
+    // Reads the open file to its end into the figures: *bytes as read.
+    bool ReadAll(FileHandle& file, CountMode mode, LineSplit split, GeneratedTest test,
+                 std::uint64_t* bytes, LineFigures* figures);
+
+    const SearchVariant* search_;
     HeapBuffer piece_;
+    HeapBuffer ahead_;  // the second piece, for files longer than one
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
@@ -101,6 +120,7 @@ class FileCounter {
     CountDirectory directory_;
     const DescriptorWatch* directoryWatch_ = nullptr;
     std::uint32_t error_ = 0;
+    std::uint64_t readAhead_ = 0;
 };
 
 // Reads file from where it stands to its end in pieces of `size` bytes into
