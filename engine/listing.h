@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/count_result.h"
+#include "engine/listed_keys.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -83,7 +84,8 @@ class Listing {
     bool Add(const char* value, Listed listed);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
-    std::string KeyOf(const char* path, std::size_t length);
+    // Made in key_, which it returns.
+    const std::string& KeyOf(const char* path, std::size_t length);
     // True when path is the file listed at index (same key already).
     bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
@@ -96,10 +98,11 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
+    std::string key_;
     // The key of every listed name, when unique_, with the first file that
     // has it; a name whose key is taken but that names another file (the
     // disk holds both spellings) goes to others_.
-    std::unordered_map<std::string, std::uint32_t> seen_;
+    ListedKeys seen_;
     std::unordered_multimap<std::string, std::uint32_t> others_;
     std::unordered_set<std::string> projects_;
 };
@@ -108,5 +111,8 @@ class Listing {
 // "\", ASCII letters in upper case, "." names dropped and "x\.." cancelled,
 // stepped by whole characters of the system code page.
 std::string PathKey(const char* path, std::size_t length);
+
+// PathKey made in key, whose storage is used again.
+void PathKeyInto(const char* path, std::size_t length, std::string& key);
 
 }  // namespace lm
