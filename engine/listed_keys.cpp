@@ -13,7 +13,7 @@ bool SameKey(const char* held, std::uint32_t length, std::string_view key) {
 }  // namespace
 
 std::uint32_t ListedKeys::Add(std::string_view key, std::uint32_t index) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    if ((used_ + 1) * 4 > slots_.size() * 3) Grow(slots_.empty() ? 1024 : slots_.size() * 2);
     std::size_t hash = std::hash<std::string_view>()(key);
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -30,8 +30,14 @@ std::uint32_t ListedKeys::Add(std::string_view key, std::uint32_t index) {
     }
 }
 
-void ListedKeys::Grow() {
-    std::vector<Slot> larger(slots_.empty() ? 1024 : slots_.size() * 2, Slot{0, nullptr, 0, 0});
+void ListedKeys::Reserve(std::size_t more) {
+    std::size_t slots = slots_.empty() ? 1024 : slots_.size();
+    while ((used_ + more) * 4 > slots * 3) slots *= 2;
+    if (slots != slots_.size()) Grow(slots);
+}
+
+void ListedKeys::Grow(std::size_t slots) {
+    std::vector<Slot> larger(slots, Slot{0, nullptr, 0, 0});
     std::size_t mask = larger.size() - 1;
     for (const Slot& slot : slots_) {
         if (slot.key == nullptr) continue;

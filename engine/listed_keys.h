@@ -21,6 +21,10 @@ class ListedKeys {
     // else the index held. Throws std::bad_alloc (nothing is added then).
     std::uint32_t Add(std::string_view key, std::uint32_t index);
 
+    // Room for `more` keys besides those held, so that they go in without
+    // the table growing. Throws std::bad_alloc.
+    void Reserve(std::size_t more);
+
     std::size_t Size() const { return used_; }
 
   private:
@@ -31,7 +35,7 @@ class ListedKeys {
         std::uint32_t index;
     };
 
-    void Grow();
+    void Grow(std::size_t slots);
 
     std::vector<Slot> slots_;  // a power of two in size, at most 3/4 used
     std::size_t used_ = 0;

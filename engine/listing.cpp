@@ -132,6 +132,13 @@ bool Listing::FirstTimeProject(const char* path, bool* noMemory) {
     }
 }
 
+void Listing::Reserve(std::size_t more) {
+    try {
+        if (unique_) seen_.Reserve(more);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 bool Listing::AddFile(const char* value) {
     return Add(value, Listed::kFile);
 }

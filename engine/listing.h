@@ -30,6 +30,10 @@ class Listing {
     // (as the chosen file's directory sees it; empty: that directory).
     void BeginProject(std::uint32_t index, const char* dir, CountMode mode);
 
+    // Room for the keys of `more` files, which a project reader knows when
+    // it has them all at once; without the memory the keys grow as they go.
+    void Reserve(std::size_t more);
+
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);

@@ -464,25 +464,33 @@ class SortedPaths {
                   [&](const Entry& x, const Entry& y) { return Before(share, x, share, y); });
     }
 
-    // Takes the least entry of the shares each time, a path once per key.
+    // Takes the least entry of the shares each time (a heap of the shares
+    // by their next entry), a path once per key.
     void Merge() {
         std::vector<std::string> out;
         out.reserve(paths_.size());
-        std::string last;
+        auto later = [this](const Share* a, const Share* b) {
+            return Before(*b, b->entries[b->next], *a, a->entries[a->next]);
+        };
+        std::vector<Share*> heap;
+        for (Share& s : shares_) {
+            if (!s.entries.empty()) heap.push_back(&s);
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        std::string_view last;
         bool any = false;
-        for (;;) {
-            Share* least = nullptr;
-            for (Share& s : shares_) {
-                if (s.next == s.entries.size()) continue;
-                if (least == nullptr ||
-                    Before(s, s.entries[s.next], *least, least->entries[least->next]))
-                    least = &s;
-            }
-            if (least == nullptr) break;
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Share* least = heap.back();
             const Entry& e = least->entries[least->next++];
+            if (least->next == least->entries.size()) {
+                heap.pop_back();
+            } else {
+                std::push_heap(heap.begin(), heap.end(), later);
+            }
             std::string_view key = least->Key(e);
             if (any && key == last) continue;
-            last.assign(key.data(), key.size());
+            last = key;  // the shares' keys stay until the merge ends
             any = true;
             out.push_back(std::move(paths_[e.path]));
         }
