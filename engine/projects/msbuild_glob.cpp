@@ -392,7 +392,7 @@ class SortedPaths {
     explicit SortedPaths(std::vector<std::string>& paths) : paths_(paths) {}
 
     void Run(unsigned threads) {
-        constexpr std::size_t kLeastShare = 4096;
+        constexpr std::size_t kLeastShare = 1024;
         std::size_t n = paths_.size();
         std::size_t shares =
             std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kLeastShare));
@@ -547,6 +547,10 @@ int ComparePathsAsWindows(std::string_view a, std::string_view b) {
 
 bool SamePathAsWindows(std::string_view a, std::string_view b) {
     return ComparePathsAsWindows(a, b) == 0;
+}
+
+void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads) {
+    SortedPaths(paths).Run(threads);
 }
 
 bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
