@@ -31,13 +31,14 @@ struct Counting final : lm::PieceSink {
     lm::LineCounter counter{lm::CountMode::kCStyle, lm::LineSplit::kLines};
     bool scan = true;
     std::uint64_t lines = 0;
-    void Take(const char* data, std::size_t size, bool last) override {
-        if (!scan) return;
+    bool Take(const char* data, std::size_t size, bool, bool last) override {
+        if (!scan) return true;
         if (last) {
             lines += counter.Finish(data, size).lines;
         } else {
             counter.Feed(data, size);
         }
+        return true;
     }
 };
 
@@ -56,13 +57,15 @@ bool Pass(const char* path, Way way, lm::LineSplit split, std::vector<char>& a,
     std::size_t got = 0;
     if (!file.ReadPiece(a.data(), piece, &got)) return false;
     if (way == Way::kAhead && got == piece) {
-        if (lm::ReadPiecesAhead(file, a.data(), b.data(), piece, sink) != lm::AheadOutcome::kRead)
+        std::uint64_t bytes = 0;
+        if (lm::ReadPiecesAhead(file, a.data(), b.data(), piece, sink, &bytes) !=
+            lm::AheadOutcome::kRead)
             return false;
     } else {
-        sink.Take(a.data(), got, got < piece);
+        (void)sink.Take(a.data(), got, true, got < piece);
         while (got == piece) {
             if (!file.ReadPiece(a.data(), piece, &got)) return false;
-            sink.Take(a.data(), got, got < piece);
+            (void)sink.Take(a.data(), got, false, got < piece);
         }
     }
     *seconds = Since(start);

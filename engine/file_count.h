@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/piece_sink.h"
 #include "engine/scan/generated_code.h"
 #include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
@@ -64,11 +65,17 @@ class DescriptorWatch {
     alignas(64) std::atomic<bool> scarce_{false};
 };
 
+// How a file longer than a piece is read: in turns, each piece read and
+// then taken on the reader's thread; or ahead, the next piece read on a
+// helper thread into a second buffer while one is taken (read_ahead.h),
+// which pays where taking a piece costs about as much as reading it or
+// more (the comment rules' scans), not where it costs less.
+enum class PieceReading : std::uint8_t { kInTurns, kAhead };
+
 // What one thread of a count keeps from file to file: its piece buffers,
-// its line counter and the directory of its last file. A file longer than
-// a piece is read one piece ahead of its count on a helper thread
-// (read_ahead.h) into a second buffer, made at the first such file: a
-// thread holds at most two pieces, and one for a count of short files.
+// its line counter and the directory of its last file. The second buffer
+// is made at the first file read ahead: a thread holds at most two pieces,
+// and one for a count of files no longer than a piece.
 class FileCounter {
   public:
     // Pieces of pieceBytes (any size above 0; tests take smaller ones),
@@ -90,9 +97,17 @@ class FileCounter {
 
     std::uint32_t SystemError() const { return error_; }
 
-    // How many files were read with a helper ahead (for the tests: where
-    // no thread or no second buffer can be had, a file is read by the
-    // counter's thread alone, with the same figures).
+    // Reads the file at nativePath to its end in pieces into sink, opened
+    // and its faults told as Count tells them (kNoMemory too when sink took
+    // no more): *bytes as read. Count is this with the line counter for
+    // sink, reading ahead where the rule scans for comments.
+    FileCountOutcome Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
+                          PieceSink& sink, std::uint64_t* bytes,
+                          PieceReading reading = PieceReading::kInTurns);
+
+    // How many files were read ahead (for the tests: where no thread or no
+    // second buffer can be had, such a file is read in turns, with the
+    // same figures).
     std::uint64_t FilesReadAhead() const { return readAhead_; }
 
     // For a reader that brings the pieces itself (file_ring.h): the buffer
@@ -105,13 +120,14 @@ class FileCounter {
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
   private:
-    // Reads the open file to its end into the figures: *bytes as read.
-    bool ReadAll(FileHandle& file, CountMode mode, LineSplit split, GeneratedTest test,
-                 std::uint64_t* bytes, LineFigures* figures);
+    // Reads the open file to its end into sink: *bytes as read; false on a
+    // failed read, *taken false when the sink took no more.
+    bool ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading, std::uint64_t* bytes,
+                 bool* taken);
 
     const SearchVariant* search_;
     HeapBuffer piece_;
-    HeapBuffer ahead_;  // the second piece, for files longer than one
+    HeapBuffer ahead_;  // the second piece, for files read ahead
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
@@ -126,16 +142,16 @@ class FileCounter {
 // Reads file from where it stands to its end in pieces of `size` bytes into
 // buffer, calling feed(data, size, last) on each in order: every piece but
 // the last is full, so the first holds the file's first min(file, size)
-// bytes, and the last (maybe empty) comes once the end was seen. False on a
-// failed read (file.SystemError() tells why), after feeding what came.
+// bytes, and the last (maybe empty) comes once the end was seen. feed
+// returns false to read no more. False on a failed read (file.SystemError()
+// tells why), after feeding what came.
 template <class Feed>
 bool ReadPieces(FileHandle& file, char* buffer, std::size_t size, Feed&& feed) {
     for (;;) {
         std::size_t got = 0;
         if (!file.ReadPiece(buffer, size, &got)) return false;
         bool last = got < size;
-        feed(static_cast<const char*>(buffer), got, last);
-        if (last) return true;
+        if (!feed(static_cast<const char*>(buffer), got, last) || last) return true;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/count_result.h"
+#include "engine/listed_keys.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -28,6 +29,10 @@ class Listing {
     // none), count under `mode`, and have their relative names joined to dir
     // (as the chosen file's directory sees it; empty: that directory).
     void BeginProject(std::uint32_t index, const char* dir, CountMode mode);
+
+    // Room for the keys of `more` files, which a project reader knows when
+    // it has them all at once; without the memory the keys grow as they go.
+    void Reserve(std::size_t more);
 
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
@@ -83,7 +88,8 @@ class Listing {
     bool Add(const char* value, Listed listed);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
-    std::string KeyOf(const char* path, std::size_t length);
+    // Made in key_, which it returns.
+    const std::string& KeyOf(const char* path, std::size_t length);
     // True when path is the file listed at index (same key already).
     bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
@@ -96,10 +102,11 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
+    std::string key_;
     // The key of every listed name, when unique_, with the first file that
     // has it; a name whose key is taken but that names another file (the
     // disk holds both spellings) goes to others_.
-    std::unordered_map<std::string, std::uint32_t> seen_;
+    ListedKeys seen_;
     std::unordered_multimap<std::string, std::uint32_t> others_;
     std::unordered_set<std::string> projects_;
 };
@@ -108,5 +115,8 @@ class Listing {
 // "\", ASCII letters in upper case, "." names dropped and "x\.." cancelled,
 // stepped by whole characters of the system code page.
 std::string PathKey(const char* path, std::size_t length);
+
+// PathKey made in key, whose storage is used again.
+void PathKeyInto(const char* path, std::size_t length, std::string& key);
 
 }  // namespace lm

@@ -112,7 +112,7 @@ void ReadAhead(void* context) {
 }  // namespace
 
 AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::size_t size,
-                             PieceSink& sink) {
+                             PieceSink& sink, std::uint64_t* bytes) {
     Handoff h(file, first, second, size);
     h.read.Raise(1);  // piece 0 came with the call
     JoinedThread helper;
@@ -127,12 +127,16 @@ AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::s
         }
         std::size_t got = h.got[k % 2];
         bool last = got < size;
-        sink.Take(h.buffers[k % 2], got, last);
+        *bytes += got;
+        if (!sink.Take(h.buffers[k % 2], got, k == 0, last)) {
+            outcome = AheadOutcome::kStopped;
+            break;
+        }
         if (last) break;
         h.taken.Raise(k + 1);
     }
-    // The helper has ended by now (after the last piece or the failed
-    // read); the stop only matters to a helper that waits for a buffer.
+    // After the last piece or a failed read the helper has ended; one that
+    // waits for a buffer (the sink took no more) stops.
     h.stop.store(true, std::memory_order_seq_cst);
     h.taken.Wake();
     helper.Join();

@@ -11,22 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/piece_sink.h"
 #include "support/file_handle.h"
 
 namespace lm {
 
-// What the pieces go to, in order, on the caller's thread.
-class PieceSink {
-  public:
-    // The next piece; last: the file ended with it (it may be empty).
-    virtual void Take(const char* data, std::size_t size, bool last) = 0;
-
-  protected:
-    ~PieceSink() = default;
-};
-
 enum class [[nodiscard]] AheadOutcome : std::uint8_t{
     kRead,      // every piece was given to the sink, the last with last set
+    kStopped,   // the sink took no more
     kFailed,    // a read failed (file.SystemError() tells why), after the pieces before it
     kNoHelper,  // no thread could be started: nothing was read or given
 };
@@ -34,8 +26,9 @@ enum class [[nodiscard]] AheadOutcome : std::uint8_t{
 // first holds the file's first piece, a full one of `size` bytes, and file
 // stands after it. Gives that piece and every further one to sink, reading
 // each next one into the other buffer (first and second take turns) while
-// the one before it is taken. Returns once the helper has ended.
+// the one before it is taken; adds the bytes of each piece given onto
+// *bytes. Returns once the helper has ended.
 AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::size_t size,
-                             PieceSink& sink);
+                             PieceSink& sink, std::uint64_t* bytes);
 
 }  // namespace lm

@@ -98,6 +98,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
+        listing.Reserve(evaluation.items.size());
         for (const EvaluatedItem& item : evaluation.items) {
             const char* path = item.path.c_str();
             bool added;

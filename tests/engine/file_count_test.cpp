@@ -327,6 +327,87 @@ TEST(FileCounter, WithoutASecondPieceTheFileIsReadInTurns) {
     }
 }
 
+// Keeps every piece it takes, up to `stopAt` pieces (the one that would be
+// stopAt + 1 is refused, as a sink without memory refuses it).
+class KeepingSink final : public PieceSink {
+  public:
+    explicit KeepingSink(std::size_t stopAt = ~std::size_t{0}) : stopAt_(stopAt) {}
+    bool Take(const char* data, std::size_t size, bool first, bool last) override {
+        if (pieces_ == stopAt_) return false;
+        if (first != (pieces_ == 0)) wrongFirst_ = true;
+        if (ended_) takenAfterLast_ = true;
+        ended_ = last;
+        ++pieces_;
+        text_.append(data, size);
+        return true;
+    }
+    const std::string& Text() const { return text_; }
+    std::size_t Pieces() const { return pieces_; }
+    bool Sound() const { return !wrongFirst_ && !takenAfterLast_; }
+    bool Ended() const { return ended_; }
+
+  private:
+    std::size_t stopAt_;
+    std::string text_;
+    std::size_t pieces_ = 0;
+    bool ended_ = false;
+    bool wrongFirst_ = false;
+    bool takenAfterLast_ = false;
+};
+
+// Both ways of reading give a sink the file's bytes in order, in whole
+// pieces but the last, first and last marked once; a sink that takes no
+// more ends the read with kNoMemory, and the next file reads whole.
+TEST(FileCounter, BothWaysGiveTheBytesInOrder) {
+    const std::size_t piece = 4096;
+    const struct {
+        const char* name;
+        std::size_t bytes;
+    } files[] = {{"empty.c", 0},
+                 {"short.c", piece - 1},
+                 {"one.c", piece},
+                 {"two.c", 2 * piece},
+                 {"more.c", 7 * piece + 3}};
+    test::TempDir dir;
+    for (const auto& f : files) {
+        ASSERT_TRUE(dir.Write(f.name, test::RandomText(51, f.bytes, kTokens, 10)));
+    }
+    for (PieceReading reading : {PieceReading::kInTurns, PieceReading::kAhead}) {
+        FileCounter counter(piece);
+        DescriptorWatch watch;
+        for (const auto& f : files) {
+            const std::string what =
+                std::string(f.name) +
+                (reading == PieceReading::kAhead ? ", read ahead" : ", read in turns");
+            const std::string text = test::RandomText(51, f.bytes, kTokens, 10);
+            for (std::size_t stopAt : {std::size_t{1}, std::size_t{3}, ~std::size_t{0}}) {
+                KeepingSink sink(stopAt);
+                std::uint64_t bytes = 0;
+                std::uint64_t aheadBefore = counter.FilesReadAhead();
+                FileCountOutcome outcome =
+                    counter.Read(dir.Join(f.name).c_str(), watch, 0, sink, &bytes, reading);
+                std::size_t pieces = f.bytes / piece + 1;
+                EXPECT_TRUE(sink.Sound()) << what;
+                EXPECT_FALSE(watch.AnyHeld()) << what;
+                if (stopAt < pieces) {
+                    EXPECT_EQ(outcome, FileCountOutcome::kNoMemory) << what << ", " << stopAt;
+                    EXPECT_EQ(sink.Pieces(), stopAt) << what;
+                    EXPECT_EQ(sink.Text(), text.substr(0, stopAt * piece)) << what;
+                    continue;
+                }
+                ASSERT_EQ(outcome, FileCountOutcome::kCounted) << what;
+                EXPECT_EQ(bytes, f.bytes) << what;
+                EXPECT_EQ(sink.Pieces(), pieces) << what;
+                EXPECT_TRUE(sink.Ended()) << what;
+                EXPECT_TRUE(sink.Text() == text) << what;
+                // Read ahead when asked and longer than a piece.
+                bool ahead = reading == PieceReading::kAhead && pieces > 1;
+                EXPECT_EQ(counter.FilesReadAhead() - aheadBefore, ahead ? 1u : 0u) << what;
+            }
+        }
+    }
+}
+
 #if defined(_WIN32)
 constexpr std::uint32_t kDiskError = ERROR_CRC;
 #else

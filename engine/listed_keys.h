@@ -1,0 +1,45 @@
+// The keys of the names a listing holds, each with the first file listed
+// under it: an open-addressing table whose keys are packed into blocks, so
+// that a project of 300 000 files costs no allocation a name, and the
+// whole table is freed in a few blocks at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/count_result.h"
+
+namespace lm {
+
+class ListedKeys {
+  public:
+    static constexpr std::uint32_t kAdded = 0xFFFFFFFFu;
+
+    // Files key under index unless the key is held already: kAdded then,
+    // else the index held. Throws std::bad_alloc (nothing is added then).
+    std::uint32_t Add(std::string_view key, std::uint32_t index);
+
+    // Room for `more` keys besides those held, so that they go in without
+    // the table growing. Throws std::bad_alloc.
+    void Reserve(std::size_t more);
+
+    std::size_t Size() const { return used_; }
+
+  private:
+    struct Slot {
+        std::size_t hash;
+        const char* key;  // null: the slot is free
+        std::uint32_t length;
+        std::uint32_t index;
+    };
+
+    void Grow(std::size_t slots);
+
+    std::vector<Slot> slots_;  // a power of two in size, at most 3/4 used
+    std::size_t used_ = 0;
+    PathStore keys_;
+};
+
+}  // namespace lm
