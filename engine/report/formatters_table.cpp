@@ -10,12 +10,15 @@
 #include <string>
 
 #include "engine/report/formatters.h"
+#include "engine/report/row_text.h"
 #include "engine/report/system_text.h"
 #include "engine/report/terminal_text.h"
 #include "engine/report/text_out.h"
 
 namespace lm {
 namespace {
+
+using namespace row_text;
 
 constexpr int kColumns = 8;  // path, six figures, status
 constexpr int kFigures = 6;
@@ -24,64 +27,82 @@ constexpr const char* kHeader[kColumns] = {"path",      "code",  "comment", "bla
                                            "generated", "lines", "bytes",   "status"};
 constexpr char kTotalName[] = "total";
 constexpr std::size_t kGap = 2;
+constexpr std::size_t kStatuses = static_cast<std::size_t>(FileStatus::kBuildOutput) + 1;
 
 // One row's cells as the passes take them: the name as it is to be shown
-// (only a terminal's needs a copy), the figures as numbers.
+// (only a terminal's, and only one with a control character, needs a copy)
+// and the classes of its bytes, the figures as numbers.
 struct Row {
     const char* name;
     std::size_t nameLength;
+    std::uint8_t classes;
     std::uint64_t figures[kFigures];
     const char* status;
+    std::size_t statusLength;
 };
 
-std::size_t Digits(std::uint64_t v) {
-    std::size_t n = 1;
-    for (; v >= 10; v /= 10) ++n;
-    return n;
-}
-
-void AppendNumber(std::string& out, std::uint64_t v) {
-    char digits[20];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) out += digits[--n];
+// The columns a name takes: ASCII, most names, one a byte.
+std::size_t NameWidth(const Row& row) {
+    return (row.classes & kHigh) == 0 ? row.nameLength : DisplayWidth(row.name, row.nameLength);
 }
 
 // Calls emit(row) for every file and then the total. For a terminal a
 // name's control characters are shown as "\xNN" (a tab still as a space).
 template <typename Emit>
 void ForEachRow(const CountResult& r, NameForm names, Emit emit) {
+    std::size_t statusLengths[kStatuses];
+    for (std::size_t s = 0; s < kStatuses; ++s)
+        statusLengths[s] = std::strlen(FileStatusName(static_cast<FileStatus>(s)));
     std::string shown;
     for (const FileEntry& e : r.files) {
         Row row{e.path,
                 e.length,
+                ClassesOf(e.path, e.length),
                 {e.Code(), e.Comment(), e.Blank(), e.generated, e.lines, e.bytes},
-                FileStatusName(e.status)};
-        if (names == NameForm::kTerminal) {
+                FileStatusName(e.status),
+                statusLengths[static_cast<std::size_t>(e.status)]};
+        if (names == NameForm::kTerminal && (row.classes & kShownAsHex) != 0) {
             shown = ControlsShown(std::string_view(e.path, e.length));
             row.name = shown.data();
             row.nameLength = shown.size();
+            row.classes = ClassesOf(row.name, row.nameLength);
         }
         emit(row);
     }
     emit(Row{kTotalName,
              sizeof kTotalName - 1,
+             0,
              {r.Code(), r.comment, r.blank, r.generated, r.lines,
               static_cast<std::uint64_t>(r.totalBytes)},
-             ""});
+             "",
+             0});
 }
 
-// A control character left in a name (a line end inside a quoted name)
-// would break the line: it is shown as a space, one column as it was.
-void AppendName(std::string& out, const char* name, std::size_t length) {
-    std::size_t at = out.size();
-    out.append(name, length);
-    for (std::size_t i = at; i < out.size(); ++i) {
-        if (static_cast<unsigned char>(out[i]) < 0x20) out[i] = ' ';
-    }
+// v right-aligned in width columns (at least its digits) at p; the end.
+char* PutNumberRight(char* p, std::uint64_t v, std::size_t width) {
+    char* end = p + width;
+    char* d = end;
+    do {
+        *--d = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::memset(p, ' ', static_cast<std::size_t>(d - p));
+    return end;
+}
+
+char* PutBlanks(char* p, std::size_t n) {
+    std::memset(p, ' ', n);
+    return p + n;
+}
+
+// The last column is left-aligned: no blanks after its text; then the
+// line end.
+void EndLine(TextOut& out, char* start, char* p) {
+    while (p > start && p[-1] == ' ') --p;
+    *p++ = '\r';
+    *p++ = '\n';
+    End(out.Text(), p);
+    out.LineDone();
 }
 
 class TableWriter {
@@ -96,31 +117,34 @@ class TableWriter {
         out.LineDone();
     }
 
-    // cells[i] for the texts; numbers[i - 1] for the figures when given.
-    void Line(TextOut& out, const char* const* cells, const std::size_t* lengths,
-              const std::uint64_t* numbers) const {
-        std::string& text = out.Text();
-        std::size_t start = text.size();
+    // The header: every cell a text, the figures' right-aligned.
+    void Header(TextOut& out) const {
+        char* start = Room(out.Text(), total_ + 2);
+        char* p = start;
         for (int i = 0; i < kColumns; ++i) {
-            if (i != 0) text.append(kGap, ' ');
-            bool number = numbers != nullptr && i != 0 && i != kStatusColumn;
-            if (number) {
-                std::uint64_t v = numbers[i - 1];
-                text.append(widths_[i] - Digits(v), ' ');
-                AppendNumber(text, v);
-                continue;
-            }
-            std::size_t width = i == 0 ? DisplayWidth(cells[i], lengths[i]) : lengths[i];
+            if (i != 0) p = PutBlanks(p, kGap);
+            std::size_t length = std::strlen(kHeader[i]);
             bool right = i != 0 && i != kStatusColumn;
-            if (right) text.append(widths_[i] - width, ' ');
-            AppendName(text, cells[i], lengths[i]);
-            if (!right) text.append(widths_[i] - width, ' ');
+            if (right) p = PutBlanks(p, widths_[i] - length);
+            p = Put(p, kHeader[i], length);
+            if (!right) p = PutBlanks(p, widths_[i] - length);
         }
-        // The last column is left-aligned: no blanks after its text.
-        std::size_t end = text.find_last_not_of(' ');
-        text.resize(end == std::string::npos || end < start ? start : end + 1);
-        text += "\r\n";
-        out.LineDone();
+        EndLine(out, start, p);
+    }
+
+    void Line(TextOut& out, const Row& row) const {
+        std::size_t width = NameWidth(row);
+        // A name's bytes are at least its columns.
+        char* start = Room(out.Text(), total_ + row.nameLength + row.statusLength + 2);
+        char* p = PutBlankedControls(start, row.name, row.nameLength, row.classes);
+        p = PutBlanks(p, widths_[0] - width);
+        for (int i = 0; i < kFigures; ++i) {
+            p = PutBlanks(p, kGap);
+            p = PutNumberRight(p, row.figures[i], widths_[i + 1]);
+        }
+        p = PutBlanks(p, kGap);
+        p = Put(p, row.status, row.statusLength);
+        EndLine(out, start, p);
     }
 
   private:
@@ -132,26 +156,23 @@ class TableWriter {
 
 void WriteByFile(const CountResult& r, NameForm names, TextOut& out) {
     std::size_t widths[kColumns];
-    std::size_t headerLengths[kColumns];
-    for (int i = 0; i < kColumns; ++i) widths[i] = headerLengths[i] = std::strlen(kHeader[i]);
+    for (int i = 0; i < kColumns; ++i) widths[i] = std::strlen(kHeader[i]);
+    // The widest figure of a column has its most digits.
+    std::uint64_t largest[kFigures] = {};
     ForEachRow(r, names, [&](const Row& row) {
-        widths[0] = std::max(widths[0], DisplayWidth(row.name, row.nameLength));
-        for (int i = 0; i < kFigures; ++i)
-            widths[i + 1] = std::max(widths[i + 1], Digits(row.figures[i]));
-        widths[kStatusColumn] = std::max(widths[kStatusColumn], std::strlen(row.status));
+        widths[0] = std::max(widths[0], NameWidth(row));
+        for (int i = 0; i < kFigures; ++i) largest[i] = std::max(largest[i], row.figures[i]);
+        widths[kStatusColumn] = std::max(widths[kStatusColumn], row.statusLength);
     });
+    for (int i = 0; i < kFigures; ++i) widths[i + 1] = std::max(widths[i + 1], Digits(largest[i]));
     TableWriter table(widths);
-    table.Line(out, kHeader, headerLengths, nullptr);
+    table.Header(out);
     table.Rule(out);
     std::size_t fileRows = r.files.size();
     std::size_t at = 0;
     ForEachRow(r, names, [&](const Row& row) {
         if (at++ == fileRows) table.Rule(out);  // before the total
-        const char* cells[kColumns] = {row.name};
-        std::size_t lengths[kColumns] = {row.nameLength};
-        cells[kStatusColumn] = row.status;
-        lengths[kStatusColumn] = std::strlen(row.status);
-        table.Line(out, cells, lengths, row.figures);
+        table.Line(out, row);
     });
 }
 
