@@ -3,7 +3,7 @@
 // that drops the text, several times, and prints the best time of each and
 // its cost a row.
 //
-//   format_bench PROJECT [ROUNDS]
+//   format_bench PROJECT [ROUNDS] [THREADS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,12 +26,13 @@ bool Drop(void* context, const char*, std::size_t size) {
 }
 
 template <typename Write>
-void Time(const char* name, int rounds, std::size_t rows, Write write) {
+void Time(const char* name, int rounds, unsigned threads, std::size_t rows, Write write) {
     double best = 1e30;
     std::size_t bytes = 0;
     for (int i = 0; i < rounds; ++i) {
         Sink sink;
         lm::TextOut out(Drop, &sink);
+        out.UseThreads(threads);
         auto start = std::chrono::steady_clock::now();
         write(out);
         if (!out.Finish()) std::exit(1);
@@ -48,10 +49,11 @@ void Time(const char* name, int rounds, std::size_t rows, Write write) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: format_bench PROJECT [ROUNDS]\n");
+        std::fprintf(stderr, "usage: format_bench PROJECT [ROUNDS] [THREADS]\n");
         return 2;
     }
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    unsigned threads = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
     lm::CountRequest request;
     request.path = argv[1];
     request.split = true;
@@ -61,16 +63,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::size_t rows = result.files.size();
-    std::printf("%zu rows, best of %d rounds:\n", rows, rounds);
-    Time("--by-file", rounds, rows,
+    std::printf("%zu rows, %u threads, best of %d rounds:\n", rows, threads, rounds);
+    Time("--by-file", rounds, threads, rows,
          [&](lm::TextOut& out) { lm::WriteByFile(result, lm::NameForm::kStored, out); });
-    Time("--by-file (tty)", rounds, rows,
+    Time("--by-file (tty)", rounds, threads, rows,
          [&](lm::TextOut& out) { lm::WriteByFile(result, lm::NameForm::kTerminal, out); });
-    Time("--csv", rounds, rows,
+    Time("--csv", rounds, threads, rows,
          [&](lm::TextOut& out) { lm::WriteCsv(result, lm::Wording::kEnglish, out); });
-    Time("--tsv", rounds, rows,
+    Time("--tsv", rounds, threads, rows,
          [&](lm::TextOut& out) { lm::WriteTsv(result, lm::Wording::kEnglish, out); });
-    Time("--json --by-file", rounds, rows,
+    Time("--json --by-file", rounds, threads, rows,
          [&](lm::TextOut& out) { lm::WriteJson(result, true, out); });
     return 0;
 }

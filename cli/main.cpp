@@ -4,6 +4,7 @@
 // Outcomes become exit statuses here and nowhere else: 0 when the output is
 // written, 1 when the count or the write failed, 2 for a usage error or a
 // bad name.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/report/formatters_diff.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
+#include "support/threads.h"
 
 namespace lm::cli {
 namespace {
@@ -64,39 +66,19 @@ int ExitStatusOf(CountOutcome outcome) {
     }
 }
 
-// Standard output for a TextOut, chunk by chunk as the output is made:
-// as it is, or with each "\r\n" as the platform's line end (a chunk never
-// cuts one).
+// Standard output for a TextOut, chunk by chunk as the output is made.
 bool WriteRaw(void*, const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-// context: a std::string to convert a chunk in, kept from chunk to chunk.
-bool WriteChunkWithLineEnds(void* context, const char* data, std::size_t size) {
-    if (std::string_view(kLineEnd) == "\r\n") return WriteRaw(nullptr, data, size);
-    auto* converted = static_cast<std::string*>(context);
-    converted->clear();
-    // The runs between line ends as they are, each "\r\n" as kLineEnd.
-    const char* end = data + size;
-    for (const char* at = data; at < end;) {
-        const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
-        const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
-        bool lineEnd = cr + 1 < end && cr[1] == '\n';
-        const char* runEnd = lineEnd || cr == end ? cr : cr + 1;
-        converted->append(at, runEnd);
-        if (lineEnd) *converted += kLineEnd;
-        at = lineEnd ? cr + 2 : runEnd;
-    }
-    return WriteRaw(nullptr, converted->data(), converted->size());
-}
-
-// Writes the output the options ask for as it is made, row by row; JSON,
-// CSV and TSV keep their own line ends. 0, or 1 after saying that standard
-// output took not all of it.
+// Writes the output the options ask for as it is made, row by row, the
+// rows made on as many threads as the count had; the report and the table
+// with the platform's line ends, JSON, CSV and TSV with their own. 0, or 1
+// after saying that standard output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
-    bool report = options.output == Output::kReport;
-    std::string converted;
-    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, &converted);
+    TextOut out(WriteRaw, nullptr);
+    out.UseThreads(options.jobs != 0 ? options.jobs : std::min(ProcessorCount(), kMaxCountThreads));
+    out.UseLineEnd(kLineEnd);
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
     switch (options.output) {
         case Output::kJson:
@@ -111,9 +93,9 @@ int WriteOutput(const Options& options, const CountResult& result) {
         case Output::kReport: {
             // A terminal would act on a name's control characters (ESC [ 2 J).
             NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
-            out.Text() = FormatShownText(result, names);
+            out.Text() = WithLineEnds(FormatShownText(result, names));
             if (options.byFile) {
-                out.Text() += "\r\n";
+                out.Text() += kLineEnd;
                 WriteByFile(result, names, out);
             }
             break;

@@ -48,7 +48,15 @@ def main():
     parser.add_argument("--cli", default=whole.CLI)
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--counts", default="100000,300000")
+    parser.add_argument("--outputs", help="the runs to compare, ';' between them, the first the "
+                        "baseline (default: -c;--by-file;-c --by-file;--csv;--tsv;--json --by-file)")
+    parser.add_argument("--sinks", default="null,file", help="null, file or both (null,file)")
     args = parser.parse_args()
+    global OUTPUTS
+    if args.outputs:
+        OUTPUTS = [o.split() for o in args.outputs.split(";")]
+    sinks = {"null": os.devnull, "file": None}
+    chosen = [sinks[s] for s in args.sinks.split(",")]
     counts = [int(c) for c in args.counts.split(",")]
     base = args.keep or tempfile.mkdtemp(prefix="lm-outputs-", dir=args.dir)
     os.makedirs(base, exist_ok=True)
@@ -62,9 +70,9 @@ def main():
         for count in counts:
             dsp, _ = corpus.project(count)
             print("\n%d files; load average before: %s" % (count, " ".join("%.2f" % x for x in os.getloadavg())))
-            print("  %-20s %-9s %9s %9s %9s %9s %9s" % ("output", "to", "wall s", "x -c", "cpu s", "x -c",
+            print("  %-20s %-9s %9s %9s %9s %9s %9s" % ("output", "to", "wall s", "x first", "cpu s", "x first",
                                                          "MiB out"))
-            for sink in (os.devnull, out_file):
+            for sink in [s or out_file for s in chosen]:
                 for flags in OUTPUTS:
                     timed([cli] + flags + [dsp], base, sink)  # warm
                 walls = {" ".join(f): [] for f in OUTPUTS}
@@ -77,8 +85,9 @@ def main():
                         w, c = timed([cli] + flags + [dsp], base, sink)
                         walls[" ".join(flags)].append(w)
                         cpus[" ".join(flags)].append(c)
-                wc = statistics.median(walls["-c"])
-                cc = statistics.median(cpus["-c"])
+                first = " ".join(OUTPUTS[0])
+                wc = statistics.median(walls[first])
+                cc = statistics.median(cpus[first])
                 for flags in OUTPUTS:
                     key = " ".join(flags)
                     size = ""

@@ -4,11 +4,13 @@
 // whole count take the records in list order, and are written here straight
 // from them: the cells that repeat (a project's name, a status word) are
 // made once, and a row is written in one piece (row_text.h).
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/report/formatters.h"
 #include "engine/report/result_table.h"
+#include "engine/report/row_blocks.h"
 #include "engine/report/row_text.h"
 #include "engine/report/system_text.h"
 
@@ -66,48 +68,53 @@ void WriteRows(const CountResult& r, Wording wording, Form form, TextOut& to) {
         statuses[s] = MadeCell(form, FileStatusWord(static_cast<FileStatus>(s), wording));
     const std::string none;
 
-    // The spellings come in list order: one step along them a name at most.
-    auto utf8 = r.utf8Files.begin();
-    std::string converted;
-    for (std::size_t i = 0; i < r.files.size(); ++i) {
-        const FileEntry& e = r.files[i];
-        const char* name = e.path;
-        std::size_t length = e.length;
-        if (utf8 != r.utf8Files.end() && utf8->index == i) {
-            if (form == Form::kCsv && !utf8->text.empty()) {
-                name = utf8->text.data();
-                length = utf8->text.size();
+    WriteRowBlocks(r.files.size(), to, [&](std::size_t first, std::size_t last, TextOut& rows) {
+        std::string& text = rows.Text();
+        // The spellings come in list order: one step along them a name at most.
+        auto utf8 = std::lower_bound(
+            r.utf8Files.begin(), r.utf8Files.end(), first,
+            [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+        std::string converted;
+        for (std::size_t i = first; i < last; ++i) {
+            const FileEntry& e = r.files[i];
+            const char* name = e.path;
+            std::size_t length = e.length;
+            if (utf8 != r.utf8Files.end() && utf8->index == i) {
+                if (form == Form::kCsv && !utf8->text.empty()) {
+                    name = utf8->text.data();
+                    length = utf8->text.size();
+                }
+                ++utf8;
             }
-            ++utf8;
-        }
-        std::uint8_t classes = ClassesOf(name, length);
-        if (form == Form::kCsv && (classes & kHigh) != 0 && name == e.path) {
-            converted = SystemTextToUtf8(std::string(name, length));
-            name = converted.data();
-            length = converted.size();
-            classes = ClassesOf(name, length);
-        }
-        const std::string& project = e.project < projects.size() ? projects[e.project] : none;
-        const std::string& status = statuses[static_cast<std::size_t>(e.status)];
-        const std::uint64_t figures[kFigures] = {e.Code(),    e.Comment(), e.Blank(),
-                                                 e.generated, e.lines,     e.bytes};
-        char* p = Room(
-            out, 2 * length + 2 + project.size() + status.size() + kFigures * (kMaxDigits + 1) + 4);
-        p = form == Form::kCsv ? PutCsvField(p, name, length, classes)
-                               : PutTsvField(p, name, length, classes);
-        *p++ = separator;
-        p = Put(p, project);
-        *p++ = separator;
-        p = Put(p, status);
-        for (std::uint64_t v : figures) {
+            std::uint8_t classes = ClassesOf(name, length);
+            if (form == Form::kCsv && (classes & kHigh) != 0 && name == e.path) {
+                converted = SystemTextToUtf8(std::string(name, length));
+                name = converted.data();
+                length = converted.size();
+                classes = ClassesOf(name, length);
+            }
+            const std::string& project = e.project < projects.size() ? projects[e.project] : none;
+            const std::string& status = statuses[static_cast<std::size_t>(e.status)];
+            const std::uint64_t figures[kFigures] = {e.Code(),    e.Comment(), e.Blank(),
+                                                     e.generated, e.lines,     e.bytes};
+            char* p = Room(text, 2 * length + 2 + project.size() + status.size() +
+                                     kFigures * (kMaxDigits + 1) + 4);
+            p = form == Form::kCsv ? PutCsvField(p, name, length, classes)
+                                   : PutTsvField(p, name, length, classes);
             *p++ = separator;
-            p = PutNumber(p, v);
+            p = Put(p, project);
+            *p++ = separator;
+            p = Put(p, status);
+            for (std::uint64_t v : figures) {
+                *p++ = separator;
+                p = PutNumber(p, v);
+            }
+            *p++ = '\r';
+            *p++ = '\n';
+            End(text, p);
+            rows.LineDone();
         }
-        *p++ = '\r';
-        *p++ = '\n';
-        End(out, p);
-        to.LineDone();
-    }
+    });
 
     AppendCell(out, form,
                InForm(form, wording == Wording::kJapanese ? std::string("合計") : "total"));

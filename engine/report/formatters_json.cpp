@@ -1,6 +1,7 @@
 // The JSON object of a count. Written by hand: the object is flat, its field
 // order is fixed, and a 300 000-file list streams into one string without a
 // document tree in between.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -8,6 +9,7 @@
 
 #include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
+#include "engine/report/row_blocks.h"
 #include "engine/report/row_text.h"
 #include "engine/report/system_text.h"
 
@@ -149,47 +151,53 @@ void AppendEntries(TextOut& to, const CountResult& r) {
     static const std::string_view kFields[] = {",\"code\":",      ",\"comment\":", ",\"blank\":",
                                                ",\"generated\":", ",\"lines\":",   ",\"bytes\":"};
     constexpr std::size_t kFieldsRoom = 6 * (13 + kMaxDigits);
-    // The spellings come in list order: one step along them a name at most.
-    auto utf8 = r.utf8Files.begin();
-    std::string converted;
-    for (std::size_t i = 0; i < r.files.size(); ++i) {
-        const FileEntry& e = r.files[i];
-        const char* name = e.path;
-        std::size_t length = e.length;
-        if (utf8 != r.utf8Files.end() && utf8->index == i) {
-            name = utf8->text.data();
-            length = utf8->text.size();
-            ++utf8;
+    WriteRowBlocks(r.files.size(), to, [&](std::size_t first, std::size_t last, TextOut& rows) {
+        std::string& text = rows.Text();
+        // The spellings come in list order: one step along them a name at most.
+        auto utf8 = std::lower_bound(
+            r.utf8Files.begin(), r.utf8Files.end(), first,
+            [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+        std::string converted;
+        for (std::size_t i = first; i < last; ++i) {
+            const FileEntry& e = r.files[i];
+            const char* name = e.path;
+            std::size_t length = e.length;
+            if (utf8 != r.utf8Files.end() && utf8->index == i) {
+                name = utf8->text.data();
+                length = utf8->text.size();
+                ++utf8;
+            }
+            std::uint8_t classes = ClassesOf(name, length);
+            if ((classes & kHigh) != 0 && name == e.path) {
+                converted = SystemTextToUtf8(std::string(name, length));
+                name = converted.data();
+                length = converted.size();
+                classes = ClassesOf(name, length);
+            }
+            const std::string* project =
+                e.project < projects.size() ? &projects[e.project] : nullptr;
+            const std::string& status = statuses[static_cast<std::size_t>(e.status)];
+            char* p = Room(text, 12 + JsonStringRoom(length) + (sizeof kProject - 1) +
+                                     (project != nullptr ? project->size() : 4) +
+                                     (sizeof kStatus - 1) + status.size() + kFieldsRoom + 1);
+            if (i != 0) *p++ = ',';
+            p = Put(p, "{\"path\":", 8);
+            p = PutJsonString(p, name, length, classes);
+            p = Put(p, kProject, sizeof kProject - 1);
+            p = project != nullptr ? Put(p, *project) : Put(p, kNull, sizeof kNull - 1);
+            p = Put(p, kStatus, sizeof kStatus - 1);
+            p = Put(p, status);
+            const std::uint64_t figures[] = {e.Code(),    e.Comment(), e.Blank(),
+                                             e.generated, e.lines,     e.bytes};
+            for (std::size_t f = 0; f < 6; ++f) {
+                p = Put(p, kFields[f].data(), kFields[f].size());
+                p = PutNumber(p, figures[f]);
+            }
+            *p++ = '}';
+            End(text, p);
+            rows.LineDone();
         }
-        std::uint8_t classes = ClassesOf(name, length);
-        if ((classes & kHigh) != 0 && name == e.path) {
-            converted = SystemTextToUtf8(std::string(name, length));
-            name = converted.data();
-            length = converted.size();
-            classes = ClassesOf(name, length);
-        }
-        const std::string* project = e.project < projects.size() ? &projects[e.project] : nullptr;
-        const std::string& status = statuses[static_cast<std::size_t>(e.status)];
-        char* p = Room(out, 12 + JsonStringRoom(length) + (sizeof kProject - 1) +
-                                (project != nullptr ? project->size() : 4) + (sizeof kStatus - 1) +
-                                status.size() + kFieldsRoom + 1);
-        if (i != 0) *p++ = ',';
-        p = Put(p, "{\"path\":", 8);
-        p = PutJsonString(p, name, length, classes);
-        p = Put(p, kProject, sizeof kProject - 1);
-        p = project != nullptr ? Put(p, *project) : Put(p, kNull, sizeof kNull - 1);
-        p = Put(p, kStatus, sizeof kStatus - 1);
-        p = Put(p, status);
-        const std::uint64_t figures[] = {e.Code(),    e.Comment(), e.Blank(),
-                                         e.generated, e.lines,     e.bytes};
-        for (std::size_t f = 0; f < 6; ++f) {
-            p = Put(p, kFields[f].data(), kFields[f].size());
-            p = PutNumber(p, figures[f]);
-        }
-        *p++ = '}';
-        End(out, p);
-        to.LineDone();
-    }
+    });
     out += ']';
 }
 
