@@ -25,11 +25,13 @@
 namespace lm {
 namespace {
 
-// A piece of a name: as UTF-8, turned into the system code page when the
-// list is made (so "表" is 0x95 0x5C under code page 932).
+// A piece of a name: as UTF-8 (u8: the 32-bit build's plain literals are
+// in code page 932), turned into the system code page when the list is made
+// (so "表" is 0x95 0x5C under code page 932).
 const char* const kPieces[] = {
-    "a",  "src", "\\", ".c",   ".h",      ",",    "\"", "\t", "\r\n", "\r",   "\n",  " ",     "表",
-    "能", "ソ",  "ｱ",  "\x01", "\x1b[2J", "\x7f", "''", "{}", "\\\\", "全角", "x,y", "\"q\"", "é",
+    u8"a",    u8"src", u8"\\", u8".c",   u8".h",   u8",",   u8"\"",    u8"\t",   u8"\r\n",
+    u8"\r",   u8"\n",  u8" ",  u8"表",   u8"能",   u8"ソ",  u8"ｱ",     u8"\x01", u8"\x1b[2J",
+    u8"\x7f", u8"''",  u8"{}", u8"\\\\", u8"全角", u8"x,y", u8"\"q\"", u8"é",
 };
 
 // rows files of random names (some of them a name the code page cannot
@@ -43,10 +45,11 @@ CountResult RandomList(std::uint32_t seed, std::size_t rows) {
     r.kind = 0x200;
     r.flags = 0x1;
     r.projects.push_back(test::Project("p,\"q\".dsp", 0x100, ProjectStatus::kRead, 0, 0, 0));
-    r.projects.push_back(test::Project("表\\能.dsp", 0x100, ProjectStatus::kRead, 0, 0, 0));
+    r.projects.push_back(
+        test::Project(Utf8ToSystem(u8"表\\能.dsp").out, 0x100, ProjectStatus::kRead, 0, 0, 0));
     r.projects.push_back(test::Project("tab\tcr\r.dsp", 0x100, ProjectStatus::kMissing, 0, 0, 0));
     ProjectEntry unspelled = test::Project("?.dsp", 0x100, ProjectStatus::kRead, 0, 0, 0);
-    unspelled.utf8Path = "한.dsp";
+    unspelled.utf8Path = u8"한.dsp";
     r.projects.push_back(unspelled);
     const FileStatus statuses[] = {FileStatus::kCounted,          FileStatus::kMissing,
                                    FileStatus::kExcludedResource, FileStatus::kExcludedHeader,
@@ -63,7 +66,7 @@ CountResult RandomList(std::uint32_t seed, std::size_t rows) {
             // As the listing keeps it: "?" where the code page has no
             // character, the name as written beside it.
             name = "dir\\?" + std::to_string(i) + ".cpp";
-            spelled.push_back("dir\\한" + std::to_string(i) + ".cpp");
+            spelled.push_back(u8"dir\\한" + std::to_string(i) + ".cpp");
             spellings.emplace_back(i, spelled.size() - 1);
         } else {
             int n = 1 + static_cast<int>(random() % 10);
