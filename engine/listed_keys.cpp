@@ -12,9 +12,20 @@ bool SameKey(const char* held, std::uint32_t length, std::string_view key) {
 
 }  // namespace
 
-std::uint32_t ListedKeys::Add(std::string_view key, std::uint32_t index) {
+std::size_t ListedKeys::Hash(std::string_view key) {
+    return std::hash<std::string_view>()(key);
+}
+
+void ListedKeys::Prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+#else
+    (void)hash;
+#endif
+}
+
+std::uint32_t ListedKeys::Add(std::string_view key, std::size_t hash, std::uint32_t index) {
     if ((used_ + 1) * 4 > slots_.size() * 3) Grow(slots_.empty() ? 1024 : slots_.size() * 2);
-    std::size_t hash = std::hash<std::string_view>()(key);
     std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = slots_[at];

@@ -19,7 +19,17 @@ class ListedKeys {
 
     // Files key under index unless the key is held already: kAdded then,
     // else the index held. Throws std::bad_alloc (nothing is added then).
-    std::uint32_t Add(std::string_view key, std::uint32_t index);
+    std::uint32_t Add(std::string_view key, std::uint32_t index) {
+        return Add(key, Hash(key), index);
+    }
+    // The same with the key's Hash, made before (on any thread).
+    std::uint32_t Add(std::string_view key, std::size_t hash, std::uint32_t index);
+
+    static std::size_t Hash(std::string_view key);
+
+    // Asks the processor for the slot where a key of that hash goes, so
+    // that adding it a little later finds it in cache.
+    void Prefetch(std::size_t hash) const;
 
     // Room for `more` keys besides those held, so that they go in without
     // the table growing. Throws std::bad_alloc.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/count_result.h"
 #include "engine/listed_keys.h"
@@ -37,6 +38,11 @@ class Listing {
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);
+
+    // Adds each file as AddFile does, in order. The keys of a long list
+    // (a wildcard's 300 000 files) are made first on up to `threads`
+    // threads. False without memory (the files before are added then).
+    [[nodiscard]] bool AddFiles(const std::vector<const char*>& values, unsigned threads);
 
     // Adds a file that is listed missing whatever its length and never
     // opened: a name that the system code page cannot spell. False without
@@ -86,6 +92,12 @@ class Listing {
   private:
     enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
     bool Add(const char* value, Listed listed);
+    // With unique_: files the key (its ListedKeys::Hash given) of a name not
+    // listed yet and returns true; false when the name's file is listed.
+    bool Admit(const char* path, std::size_t length, std::string_view key, std::size_t hash);
+    // Appends the file's record; its name is copied to the result's names,
+    // unless it is held there already (stored).
+    void Append(const char* path, std::size_t length, Listed listed, bool stored = false);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
     // Made in key_, which it returns.
