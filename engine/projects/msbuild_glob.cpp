@@ -129,40 +129,40 @@ std::vector<Segment> ParseItemPath(std::string_view itemPath, bool isPattern = t
     return segments;
 }
 
-std::vector<std::string> SplitChars(const std::string& name) {
-    std::vector<std::string> chars;
-    for (std::size_t at = 0; at < name.size();) {
-        std::size_t n = CharLength(name, at);
-        chars.push_back(name.substr(at, n));
-        at += n;
-    }
-    return chars;
-}
-
+// Matches a name character by character, in place: a directory of 300 000
+// names is matched without taking any of them apart.
 bool MatchName(const Segment& pattern, const std::string& name) {
+    std::string_view text(name);
     if (!pattern.wildcard) {
-        std::vector<std::string> a = SplitChars(pattern.literal);
-        std::vector<std::string> b = SplitChars(name);
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!SameChar(a[i], b[i])) return false;
+        const std::string& literal = pattern.literal;
+        std::size_t a = 0;
+        std::size_t b = 0;
+        while (a < literal.size() && b < name.size()) {
+            std::size_t na = CharLength(literal, a);
+            std::size_t nb = CharLength(name, b);
+            if (!SameChar(std::string_view(literal).substr(a, na), text.substr(b, nb)))
+                return false;
+            a += na;
+            b += nb;
         }
-        return true;
+        return a == literal.size() && b == name.size();
     }
-    std::vector<std::string> chars = SplitChars(name);
     const std::vector<Token>& p = pattern.tokens;
     std::size_t pi = 0, ci = 0, starP = std::string::npos, starC = 0;
-    while (ci < chars.size()) {
-        if (pi < p.size() && (p[pi].kind == Token::kOne ||
-                              (p[pi].kind == Token::kChar && SameChar(p[pi].text, chars[ci])))) {
+    while (ci < name.size()) {
+        std::size_t n = CharLength(name, ci);
+        if (pi < p.size() &&
+            (p[pi].kind == Token::kOne ||
+             (p[pi].kind == Token::kChar && SameChar(p[pi].text, text.substr(ci, n))))) {
             ++pi;
-            ++ci;
+            ci += n;
         } else if (pi < p.size() && p[pi].kind == Token::kAny) {
             starP = pi++;
             starC = ci;
         } else if (starP != std::string::npos) {
             pi = starP + 1;
-            ci = ++starC;
+            starC += CharLength(name, starC);
+            ci = starC;
         } else {
             return false;
         }
@@ -263,8 +263,9 @@ std::string Join(const std::string& dir, const std::string& name) {
 // two branches of a pattern reach is listed once for each position only.
 class Walk {
   public:
-    Walk(const std::vector<Segment>& pattern, std::vector<std::string>& found)
-        : pattern_(pattern), found_(found) {}
+    // found: the paths found, a list for each thread, in no order.
+    Walk(const std::vector<Segment>& pattern, std::vector<std::vector<std::string>>& found)
+        : pattern_(pattern), perWorker_(found) {}
 
     // Matches the pattern below nativeDir, whose path as written is
     // `written` (empty, or ending in "\"), on up to `threads` threads.
@@ -273,9 +274,6 @@ class Walk {
         if (threads < 1) threads = 1;
         perWorker_.resize(threads);
         RunOnThreads(threads, &Walk::Worker, this);
-        for (std::vector<std::string>& paths : perWorker_) {
-            for (std::string& p : paths) found_.push_back(std::move(p));
-        }
     }
 
   private:
@@ -345,8 +343,7 @@ class Walk {
     }
 
     const std::vector<Segment>& pattern_;
-    std::vector<std::string>& found_;
-    std::vector<std::vector<std::string>> perWorker_;
+    std::vector<std::vector<std::string>>& perWorker_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Step> queue_;
@@ -392,7 +389,16 @@ std::string Folded(std::string_view path) {
 // range is sorted, and its paths moved to where the ranges before it end.
 class SortedPaths {
   public:
-    explicit SortedPaths(std::vector<std::string>& paths) : paths_(paths) {}
+    // Takes the paths of lists (moved out of them) into out, sorted.
+    SortedPaths(std::vector<std::vector<std::string>>& lists, std::vector<std::string>& out)
+        : out_(out) {
+        std::size_t n = 0;
+        for (const std::vector<std::string>& list : lists) n += list.size();
+        paths_.reserve(n);
+        for (std::vector<std::string>& list : lists) {
+            for (std::string& path : list) paths_.push_back(&path);
+        }
+    }
 
     void Run(unsigned threads) {
         constexpr std::size_t kLeastShare = 1024;
@@ -414,9 +420,9 @@ class SortedPaths {
             r.at = at;
             at += r.kept;
         }
+        out_.clear();
         out_.resize(at);
         OnThreads(shares, &SortedPaths::MoveRange);
-        paths_.swap(out_);
     }
 
   private:
@@ -482,18 +488,18 @@ class SortedPaths {
     // The order of the whole sort: by folded path, then by the bytes.
     bool Before(const Entry& x, const Entry& y) const {
         int c = Key(x).compare(Key(y));
-        return c != 0 ? c < 0 : paths_[x.path] < paths_[y.path];
+        return c != 0 ? c < 0 : *paths_[x.path] < *paths_[y.path];
     }
 
     void Fold(std::size_t i) {
         Share& share = shares_[i];
         std::size_t bytes = 0;
-        for (std::size_t p = share.begin; p < share.end; ++p) bytes += paths_[p].size();
+        for (std::size_t p = share.begin; p < share.end; ++p) bytes += paths_[p]->size();
         share.keys.reserve(bytes + bytes / 8);
         share.entries.reserve(share.end - share.begin);
         for (std::size_t p = share.begin; p < share.end; ++p) {
             std::size_t at = share.keys.size();
-            FoldInto(paths_[p], share.keys);
+            FoldInto(*paths_[p], share.keys);
             share.entries.push_back(Entry{
                 static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at),
                 static_cast<std::uint32_t>(share.keys.size() - at), static_cast<std::uint32_t>(p)});
@@ -547,14 +553,14 @@ class SortedPaths {
     void MoveRange(std::size_t r) {
         const Range& range = ranges_[r];
         for (std::size_t k = 0; k < range.kept; ++k)
-            out_[range.at + k] = std::move(paths_[range.entries[k].path]);
+            out_[range.at + k] = std::move(*paths_[range.entries[k].path]);
     }
 
-    std::vector<std::string>& paths_;
+    std::vector<std::string*> paths_;
     std::vector<Share> shares_;
     std::vector<std::string_view> bounds_;
     std::vector<Range> ranges_;
-    std::vector<std::string> out_;
+    std::vector<std::string>& out_;
 };
 }  // namespace
 
@@ -603,7 +609,9 @@ bool SamePathAsWindows(std::string_view a, std::string_view b) {
 }
 
 void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads) {
-    SortedPaths(paths).Run(threads);
+    std::vector<std::vector<std::string>> lists(1);
+    lists[0].swap(paths);
+    SortedPaths(lists, paths).Run(threads);
 }
 
 bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
@@ -615,9 +623,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           unsigned threads) {
     GlobResult result{GlobOutcome::kExpanded, {}};
     std::vector<Segment> segments = ParseItemPath(itemPath);
+    std::vector<std::vector<std::string>> found;  // a list for each thread of the walk
     if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
         result.outcome = HasWildcard(itemPath) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
-        result.paths.push_back(UnescapeItemPath(itemPath));
+        found.emplace_back(1, UnescapeItemPath(itemPath));
     } else {
         // The names before the first wildcard are looked up as written.
         std::size_t first = 0;
@@ -649,10 +658,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         }
         // A relative item path without a base would be looked up in the current
         // directory, which nothing here depends on.
-        std::string found;
-        if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, found))
-            native = std::move(found);
-        if (!native.empty()) Walk(pattern, result.paths).Run(native, written, threads);
+        std::string spelt;
+        if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, spelt))
+            native = std::move(spelt);
+        if (!native.empty()) Walk(pattern, found).Run(native, written, threads);
     }
     if (!excludes.empty()) {
         std::vector<Segment> base = ParseItemPath(baseDir, false);
@@ -665,10 +674,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
             }
             return false;
         };
-        result.paths.erase(std::remove_if(result.paths.begin(), result.paths.end(), excluded),
-                           result.paths.end());
+        for (std::vector<std::string>& list : found)
+            list.erase(std::remove_if(list.begin(), list.end(), excluded), list.end());
     }
-    SortedPaths(result.paths).Run(threads);
+    SortedPaths(found, result.paths).Run(threads);
     return result;
 }
 
