@@ -109,6 +109,10 @@ class PathStore {
     // A copy of text[0, length) and a NUL; throws std::bad_alloc.
     const char* Add(const char* text, std::size_t length);
 
+    // Keeps a block of names filled elsewhere (on another thread) for as
+    // long as the store; throws std::bad_alloc.
+    void Adopt(std::unique_ptr<char[]> block) { blocks_.push_back(std::move(block)); }
+
   private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;

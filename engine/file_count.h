@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/piece_sink.h"
 #include "engine/scan/generated_code.h"
 #include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
@@ -64,13 +65,27 @@ class DescriptorWatch {
     alignas(64) std::atomic<bool> scarce_{false};
 };
 
-// What one thread of a count keeps from file to file: its piece buffer, its
-// line counter and the directory of its last file.
+// How a file longer than a piece is read: in turns, each piece read and
+// then taken on the reader's thread; or ahead, the next piece read on a
+// helper thread into a second buffer while one is taken (read_ahead.h),
+// which pays where taking a piece costs about as much as reading it or
+// more (the comment rules' scans), not where it costs less.
+enum class PieceReading : std::uint8_t { kInTurns, kAhead };
+
+// What one thread of a count keeps from file to file: its piece buffers,
+// its line counter and the directory of its last file. The second buffer
+// is made at the first file read ahead: a thread holds at most two pieces,
+// and one for a count of files no longer than a piece.
 class FileCounter {
   public:
-    // Pieces of pieceBytes (any size above 0; tests take smaller ones).
+    // Pieces of pieceBytes (any size above 0; tests take smaller ones),
+    // scanned with the chosen search variant or with search.
     explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
-        : counter_(CountMode::kCStyle, LineSplit::kLines), pieceBytes_(pieceBytes) {}
+        : FileCounter(ChosenSearch(), pieceBytes) {}
+    FileCounter(const SearchVariant& search, std::size_t pieceBytes)
+        : search_(&search),
+          counter_(search, CountMode::kCStyle, LineSplit::kLines),
+          pieceBytes_(pieceBytes) {}
 
     // Counts the file at nativePath under the rule of mode, its generated
     // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
@@ -82,6 +97,19 @@ class FileCounter {
 
     std::uint32_t SystemError() const { return error_; }
 
+    // Reads the file at nativePath to its end in pieces into sink, opened
+    // and its faults told as Count tells them (kNoMemory too when sink took
+    // no more): *bytes as read. Count is this with the line counter for
+    // sink, reading ahead where the rule scans for comments.
+    FileCountOutcome Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
+                          PieceSink& sink, std::uint64_t* bytes,
+                          PieceReading reading = PieceReading::kInTurns);
+
+    // How many files were read ahead (for the tests: where no thread or no
+    // second buffer can be had, such a file is read in turns, with the
+    // same figures).
+    std::uint64_t FilesReadAhead() const { return readAhead_; }
+
     // For a reader that brings the pieces itself (file_ring.h): the buffer
     // of one piece (made on first use; null without memory), and the
     // figures of a file from its pieces in order; *figures is set with the
@@ -92,7 +120,14 @@ class FileCounter {
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
   private:
+    // Reads the open file to its end into sink: *bytes as read; false on a
+    // failed read, *taken false when the sink took no more.
+    bool ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading, std::uint64_t* bytes,
+                 bool* taken);
+
+    const SearchVariant* search_;
     HeapBuffer piece_;
+    HeapBuffer ahead_;  // the second piece, for files read ahead
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
@@ -101,21 +136,22 @@ class FileCounter {
     CountDirectory directory_;
     const DescriptorWatch* directoryWatch_ = nullptr;
     std::uint32_t error_ = 0;
+    std::uint64_t readAhead_ = 0;
 };
 
 // Reads file from where it stands to its end in pieces of `size` bytes into
 // buffer, calling feed(data, size, last) on each in order: every piece but
 // the last is full, so the first holds the file's first min(file, size)
-// bytes, and the last (maybe empty) comes once the end was seen. False on a
-// failed read (file.SystemError() tells why), after feeding what came.
+// bytes, and the last (maybe empty) comes once the end was seen. feed
+// returns false to read no more. False on a failed read (file.SystemError()
+// tells why), after feeding what came.
 template <class Feed>
 bool ReadPieces(FileHandle& file, char* buffer, std::size_t size, Feed&& feed) {
     for (;;) {
         std::size_t got = 0;
         if (!file.ReadPiece(buffer, size, &got)) return false;
         bool last = got < size;
-        feed(static_cast<const char*>(buffer), got, last);
-        if (last) return true;
+        if (!feed(static_cast<const char*>(buffer), got, last) || last) return true;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/listing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "support/codepage.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/threads.h"
 
 namespace lm {
 
@@ -42,12 +45,54 @@ void Listing::BeginProject(std::uint32_t index, const char* dir, CountMode mode)
     if (!dir_.empty() && !EndsInSeparator(dir_.c_str())) dir_ += '\\';
 }
 
-std::string PathKey(const char* path, std::size_t length) {
-    return NormalPath(std::string_view(path, length), '\\', true);
+namespace {
+
+// The key of a name of plain ASCII names, which most projects list: no
+// drive, no separator at either end or twice, no "." or ".." name. Each
+// byte is then a character of its own, and folding it is all NormalPath
+// would do. False (key unspecified) for any other name.
+bool PlainPathKey(const char* path, std::size_t length, std::string& key) {
+    if (length >= 2 && path[1] == ':') return false;
+    key.resize(length);
+    char* out = &key[0];
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i <= length; ++i) {
+        char c = i < length ? path[i] : '\\';
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (c == '\\' || c == '/') {
+            std::size_t n = i - nameStart;
+            if (n == 0 || (n == 1 && path[nameStart] == '.') ||
+                (n == 2 && path[nameStart] == '.' && path[nameStart + 1] == '.'))
+                return false;
+            nameStart = i + 1;
+            if (i < length) out[i] = '\\';
+        } else {
+            out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    return true;
 }
 
-std::string Listing::KeyOf(const char* path, std::size_t length) {
-    std::string key = PathKey(path, length);
+}  // namespace
+
+std::string PathKey(const char* path, std::size_t length) {
+    std::string key;
+    PathKeyInto(path, length, key);
+    return key;
+}
+
+void PathKeyInto(const char* path, std::size_t length, std::string& key) {
+    if (length == 0) {
+        key.clear();
+        return;
+    }
+    if (!PlainPathKey(path, length, key))
+        key = NormalPath(std::string_view(path, length), '\\', true);
+}
+
+const std::string& Listing::KeyOf(const char* path, std::size_t length) {
+    std::string& key = key_;
+    PathKeyInto(path, length, key);
     if (names_ == nullptr) return key;
     // A name that leaves the chosen file's directory or is absolute may
     // still name a file below it ("..\own\a.cpp", "C:\src\own\a.cpp").
@@ -55,7 +100,7 @@ std::string Listing::KeyOf(const char* path, std::size_t length) {
     if (!outside) return key;
     std::string whole(path, length);
     names_->Resolve(whole.c_str(), native_);
-    key = PathKey(native_.c_str(), native_.size());
+    PathKeyInto(native_.c_str(), native_.size(), key);
     if (!baseKey_.empty() && key.size() > baseKey_.size() &&
         key.compare(0, baseKey_.size(), baseKey_) == 0) {
         key.erase(0, baseKey_.size());
@@ -87,6 +132,13 @@ bool Listing::FirstTimeProject(const char* path, bool* noMemory) {
     } catch (const std::bad_alloc&) {
         *noMemory = true;
         return false;
+    }
+}
+
+void Listing::Reserve(std::size_t more) {
+    try {
+        if (unique_) seen_.Reserve(more);
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -136,36 +188,167 @@ bool Listing::Add(const char* value, Listed listed) {
         // A name longer than the longest Windows path is no file: it is
         // listed missing as it is, never taken apart for its key.
         if (unique_ && length <= kLongestWindowsPath) {
-            auto index = static_cast<std::uint32_t>(result_.files.size());
-            std::string key = KeyOf(path, length);
-            auto taken = seen_.find(key);
-            if (taken == seen_.end()) {
-                seen_.emplace(std::move(key), index);
-            } else {
-                if (SameFile(path, length, taken->second)) return true;
-                auto others = others_.equal_range(key);
-                for (auto it = others.first; it != others.second; ++it) {
-                    if (SameFile(path, length, it->second)) return true;
-                }
-                others_.emplace(std::move(key), index);
+            const std::string& key = KeyOf(path, length);
+            if (!Admit(path, length, key, ListedKeys::Hash(key))) return true;
+        }
+        Append(path, length, listed);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Listing::Admit(const char* path, std::size_t length, std::string_view key, std::size_t hash) {
+    auto index = static_cast<std::uint32_t>(result_.files.size());
+    std::uint32_t taken = seen_.Add(key, hash, index);
+    if (taken == ListedKeys::kAdded) return true;
+    if (SameFile(path, length, taken)) return false;
+    std::string k(key);
+    auto others = others_.equal_range(k);
+    for (auto it = others.first; it != others.second; ++it) {
+        if (SameFile(path, length, it->second)) return false;
+    }
+    others_.emplace(std::move(k), index);
+    return true;
+}
+
+void Listing::Append(const char* path, std::size_t length, Listed listed, bool stored) {
+    FileEntry entry = {};
+    entry.path = stored ? path : result_.names.Add(path, length);
+    entry.length = static_cast<std::uint32_t>(length);
+    entry.project = project_;
+    entry.mode = mode_;
+    // A name too long for the system is never opened; it is missing
+    // once the exclusions have had their say.
+    entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
+    if (listed == Listed::kBuildOutput) {
+        entry.status = FileStatus::kBuildOutput;
+    } else if (listed == Listed::kMissing || length > kMaxPathLength) {
+        entry.status = FileStatus::kMissing;
+    } else {
+        entry.status = FileStatus::kCounted;
+    }
+    result_.files.push_back(entry);
+}
+
+namespace {
+
+// The keys of a list of names, made on several threads: for each name its
+// length, and where it is plain (PlainPathKey) its key in the keys of its
+// share, the key's hash and a copy of the name in its share's block of
+// names (which the result's names adopt); the others are keyed and copied
+// one by one as they are added.
+struct BatchKeys {
+    struct Made {
+        std::size_t hash;
+        std::size_t keyAt;
+        std::size_t nameAt;
+        std::uint32_t length;
+        std::uint32_t keyLength;
+        std::uint32_t share;  // kNotPlain: no key made
+    };
+    static constexpr std::uint32_t kNotPlain = 0xFFFFFFFFu;
+
+    const std::vector<const char*>* values;
+    std::vector<Made> made;
+    std::vector<std::string> keys;               // a share's keys, one after another
+    std::vector<std::unique_ptr<char[]>> names;  // a share's names, each with its NUL
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+
+    std::string_view Key(const Made& m) const {
+        return std::string_view(keys[m.share]).substr(m.keyAt, m.keyLength);
+    }
+    // Where the share's block is, adopted or not.
+    std::vector<const char*> blocks;
+    const char* Name(const Made& m) const { return blocks[m.share] + m.nameAt; }
+
+    void Make(std::size_t share) {
+        std::size_t n = values->size();
+        std::size_t begin = n * share / keys.size();
+        std::size_t end = n * (share + 1) / keys.size();
+        std::string& own = keys[share];
+        std::string key;
+        std::size_t bytes = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const char* value = (*values)[i];
+            std::size_t length = TextLength(value);
+            Made& m = made[i];
+            m.length = static_cast<std::uint32_t>(length);
+            m.share = kNotPlain;
+            if (length > kLongestWindowsPath || !PlainPathKey(value, length, key)) continue;
+            // A name that may leave the chosen file's directory ("..x\a.c"
+            // too) is keyed as Add keys it.
+            if (key.compare(0, 2, "..") == 0) continue;
+            m.share = static_cast<std::uint32_t>(share);
+            m.keyAt = static_cast<std::uint32_t>(own.size());
+            m.keyLength = static_cast<std::uint32_t>(key.size());
+            m.hash = ListedKeys::Hash(key);
+            m.nameAt = bytes;
+            bytes += length + 1;
+            own += key;
+        }
+        names[share].reset(new char[bytes > 0 ? bytes : 1]);
+        char* block = names[share].get();
+        for (std::size_t i = begin; i < end; ++i) {
+            const Made& m = made[i];
+            if (m.share != kNotPlain) std::memcpy(block + m.nameAt, (*values)[i], m.length + 1);
+        }
+    }
+
+    static void Worker(void* context, unsigned) {
+        auto& self = *static_cast<BatchKeys*>(context);
+        for (;;) {
+            std::size_t share = self.next.fetch_add(1);
+            if (share >= self.keys.size()) return;
+            try {
+                self.Make(share);
+            } catch (const std::bad_alloc&) {
+                self.failed.store(true);
             }
         }
-        FileEntry entry = {};
-        entry.path = result_.names.Add(path, length);
-        entry.length = static_cast<std::uint32_t>(length);
-        entry.project = project_;
-        entry.mode = mode_;
-        // A name too long for the system is never opened; it is missing
-        // once the exclusions have had their say.
-        entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
-        if (listed == Listed::kBuildOutput) {
-            entry.status = FileStatus::kBuildOutput;
-        } else if (listed == Listed::kMissing || length > kMaxPathLength) {
-            entry.status = FileStatus::kMissing;
-        } else {
-            entry.status = FileStatus::kCounted;
+    }
+};
+
+}  // namespace
+
+bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads) {
+    constexpr std::size_t kLeastShare = 4096;
+    std::size_t shares = std::min<std::size_t>(threads, values.size() / kLeastShare);
+    // Names joined to a directory, or listed as often as named, have no
+    // keys to make.
+    if (shares < 2 || !unique_ || !dir_.empty()) {
+        for (const char* value : values) {
+            if (!Add(value, Listed::kFile)) return false;
         }
-        result_.files.push_back(entry);
+        return true;
+    }
+    try {
+        BatchKeys batch;
+        batch.values = &values;
+        batch.made.resize(values.size());
+        batch.keys.resize(shares);
+        batch.names.resize(shares);
+        RunOnThreads(static_cast<unsigned>(shares), &BatchKeys::Worker, &batch);
+        if (batch.failed.load()) return false;
+        for (std::unique_ptr<char[]>& block : batch.names) {
+            batch.blocks.push_back(block.get());
+            result_.names.Adopt(std::move(block));
+        }
+        // A few names ahead, the slot of each key is asked for.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i + kAhead < values.size() && batch.made[i + kAhead].share != BatchKeys::kNotPlain)
+                seen_.Prefetch(batch.made[i + kAhead].hash);
+            const BatchKeys::Made& m = batch.made[i];
+            if (m.share == BatchKeys::kNotPlain) {
+                if (!Add(values[i], Listed::kFile)) return false;
+                continue;
+            }
+            const char* name = batch.Name(m);
+            if (Admit(name, m.length, batch.Key(m), m.hash))
+                Append(name, m.length, Listed::kFile, true);
+        }
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/count_result.h"
+#include "engine/listed_keys.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -29,9 +31,18 @@ class Listing {
     // (as the chosen file's directory sees it; empty: that directory).
     void BeginProject(std::uint32_t index, const char* dir, CountMode mode);
 
+    // Room for the keys of `more` files, which a project reader knows when
+    // it has them all at once; without the memory the keys grow as they go.
+    void Reserve(std::size_t more);
+
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);
+
+    // Adds each file as AddFile does, in order. The keys of a long list
+    // (a wildcard's 300 000 files) are made first on up to `threads`
+    // threads. False without memory (the files before are added then).
+    [[nodiscard]] bool AddFiles(const std::vector<const char*>& values, unsigned threads);
 
     // Adds a file that is listed missing whatever its length and never
     // opened: a name that the system code page cannot spell. False without
@@ -81,9 +92,16 @@ class Listing {
   private:
     enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
     bool Add(const char* value, Listed listed);
+    // With unique_: files the key (its ListedKeys::Hash given) of a name not
+    // listed yet and returns true; false when the name's file is listed.
+    bool Admit(const char* path, std::size_t length, std::string_view key, std::size_t hash);
+    // Appends the file's record; its name is copied to the result's names,
+    // unless it is held there already (stored).
+    void Append(const char* path, std::size_t length, Listed listed, bool stored = false);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
-    std::string KeyOf(const char* path, std::size_t length);
+    // Made in key_, which it returns.
+    const std::string& KeyOf(const char* path, std::size_t length);
     // True when path is the file listed at index (same key already).
     bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
@@ -96,10 +114,11 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
+    std::string key_;
     // The key of every listed name, when unique_, with the first file that
     // has it; a name whose key is taken but that names another file (the
     // disk holds both spellings) goes to others_.
-    std::unordered_map<std::string, std::uint32_t> seen_;
+    ListedKeys seen_;
     std::unordered_multimap<std::string, std::uint32_t> others_;
     std::unordered_set<std::string> projects_;
 };
@@ -108,5 +127,8 @@ class Listing {
 // "\", ASCII letters in upper case, "." names dropped and "x\.." cancelled,
 // stepped by whole characters of the system code page.
 std::string PathKey(const char* path, std::size_t length);
+
+// PathKey made in key, whose storage is used again.
+void PathKeyInto(const char* path, std::size_t length, std::string& key);
 
 }  // namespace lm

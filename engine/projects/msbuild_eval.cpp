@@ -4,6 +4,7 @@
 // names go to the system code page when they become items.
 #include "engine/projects/msbuild_eval.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <new>
@@ -277,11 +278,6 @@ struct Frame {
         : text(std::move(t)), reader(text.c_str(), text.size()), file(f) {}
 };
 
-struct LiveItem {
-    EvaluatedItem item;
-    bool removed = false;
-};
-
 class Evaluation {
   public:
     Evaluation(const MsbuildRequest& request, MsbuildEvaluation& out)
@@ -318,13 +314,17 @@ class Evaluation {
         ReadFrames();
 
         Items();
-        std::size_t live = 0;
-        for (const LiveItem& item : items_) live += item.removed ? 0 : 1;
-        out_.items.reserve(live);
-        while (!items_.empty()) {
-            if (!items_.front().removed) out_.items.push_back(std::move(items_.front().item));
-            items_.pop_front();
+        // The items that stay, in order, moved within their own storage.
+        if (removedAny_) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (removed_[i]) continue;
+                if (kept != i) items_[kept] = std::move(items_[i]);
+                ++kept;
+            }
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
         }
+        out_.items = std::move(items_);
         records_.clear();
         byKey_.clear();
         return ReadOutcome::kOk;
@@ -825,17 +825,38 @@ class Evaluation {
             if (request_.nativeBase.empty()) return;
             GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes,
                                               request_.names, request_.walkThreads);
+            Reserve(found.paths.size());
             for (std::string& path : found.paths) {
                 if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
-                EvaluatedItem each = item;
+                items_.emplace_back();
+                EvaluatedItem& each = items_.back();
+                each.element = item.element;
+                each.outputFolderName = item.outputFolderName;
+                each.metadata = item.metadata;
                 each.path = std::move(path);
-                Add(std::move(each));
+                Added();
             }
         });
     }
 
     void Add(EvaluatedItem item) {
-        items_.push_back(LiveItem{std::move(item), false});
+        items_.push_back(std::move(item));
+        Added();
+    }
+
+    // Room for a wildcard's files at once: a vector of 300 000 items grows
+    // once, not twenty times (and never by less than doubling, for many
+    // small wildcards).
+    void Reserve(std::size_t more) {
+        if (items_.capacity() - items_.size() < more) {
+            std::size_t room = std::max(items_.size() + more, 2 * items_.capacity());
+            items_.reserve(room);
+            removed_.reserve(room);
+        }
+    }
+
+    void Added() {
+        removed_.push_back(0);
         if (indexed_) Index(static_cast<std::uint32_t>(items_.size() - 1));
     }
 
@@ -843,7 +864,7 @@ class Evaluation {
     // name (a project without one never pays for it); each item's path is
     // folded once.
     void Index(std::uint32_t index) {
-        const EvaluatedItem& item = items_[index].item;
+        const EvaluatedItem& item = items_[index];
         if (!item.missing && item.path.size() <= kMaxMsbuildName) {
             byKey_[PathKey(item.path.c_str(), item.path.size())].push_back(index);
         }
@@ -859,11 +880,11 @@ class Evaluation {
             ConvertedText system = Utf8ToSystem(name.text);
             if (!system.complete) return;
             if (HasWildcard(system.out)) {
-                for (LiveItem& live : items_) {
-                    if (!live.removed && !live.item.missing &&
-                        SameWord(live.item.element, r.Element()) &&
-                        MatchesItemPath(system.out, live.item.path))
-                        live.removed = true;
+                for (std::size_t i = 0; i < items_.size(); ++i) {
+                    const EvaluatedItem& live = items_[i];
+                    if (!removed_[i] && !live.missing && SameWord(live.element, r.Element()) &&
+                        MatchesItemPath(system.out, live.path))
+                        Removed(i);
                 }
                 return;
             }
@@ -877,10 +898,14 @@ class Evaluation {
             auto it = byKey_.find(PathKey(path.c_str(), path.size()));
             if (it == byKey_.end()) return;
             for (std::uint32_t index : it->second) {
-                LiveItem& live = items_[index];
-                if (SameWord(live.item.element, r.Element())) live.removed = true;
+                if (SameWord(items_[index].element, r.Element())) Removed(index);
             }
         });
+    }
+
+    void Removed(std::size_t index) {
+        removed_[index] = 1;
+        removedAny_ = true;
     }
 
     const MsbuildRequest& request_;
@@ -901,10 +926,14 @@ class Evaluation {
     std::vector<std::unique_ptr<Frame>> frames_;
     std::unordered_set<std::string> imported_;
     std::vector<std::string> groupConditions_;
-    // Deques: a project of many items never holds two copies of them while
+    // A deque: a project of many items never holds two copies of them while
     // a vector grows.
     std::deque<ItemRecord> records_;
-    std::deque<LiveItem> items_;
+    // The items in order, moved out whole at the end; removed_[i] marks the
+    // ones a Remove took away.
+    std::vector<EvaluatedItem> items_;
+    std::vector<char> removed_;
+    bool removedAny_ = false;
     std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
     bool indexed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_eval.h"
@@ -98,8 +99,23 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
+        listing.Reserve(evaluation.items.size());
+        // The plain files between the others go to the listing together.
+        std::vector<const char*> files;
+        auto addFiles = [&] {
+            bool added = listing.AddFiles(files, source.walkThreads);
+            files.clear();
+            return added;
+        };
         for (const EvaluatedItem& item : evaluation.items) {
             const char* path = item.path.c_str();
+            bool plain = !item.outputFolderName && item.utf8Path.empty() && !item.missing &&
+                         !outputs.Writes(item.path);
+            if (plain) {
+                files.push_back(path);
+                continue;
+            }
+            if (!addFiles()) return ReadOutcome::kNoMemory;
             bool added;
             if (item.outputFolderName) {
                 added = listing.AddBuildOutput(path);
@@ -107,13 +123,12 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
                 added = listing.AddUnspellableFile(path, item.utf8Path);
             } else if (item.missing) {
                 added = listing.AddMissingFile(path);
-            } else if (outputs.Writes(item.path)) {
-                added = listing.AddBuiltFile(path);
             } else {
-                added = listing.AddFile(path);
+                added = listing.AddBuiltFile(path);
             }
             if (!added) return ReadOutcome::kNoMemory;
         }
+        if (!addFiles()) return ReadOutcome::kNoMemory;
         return ReadOutcome::kOk;
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;
