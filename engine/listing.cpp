@@ -103,13 +103,28 @@ bool Listing::AddUnspellableFile(const char* systemValue, std::string_view utf8V
     if (!Add(systemValue, Listed::kMissing)) return false;
     // A name already listed keeps its first record.
     if (result_.files.size() == before) return true;
+    return AddSpelling(before, systemValue, utf8Value, false);
+}
+
+bool Listing::AddStoredUnspellable(std::string_view stored, std::string_view utf8Stored) {
+    std::size_t before = result_.files.size();
+    if (!Add(stored.data(), stored.size(), Listed::kMissing, true)) return false;
+    if (result_.files.size() == before) return true;
+    return AddSpelling(before, stored.data(), utf8Stored, true);
+}
+
+bool Listing::AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
+                          bool stored) {
     try {
-        std::string joined;
-        if (!dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue))
-            joined = ToUtf8(dir_, SystemCodePage()).out;
-        joined.append(utf8Value.data(), utf8Value.size());
-        const char* text = result_.names.Add(joined.data(), joined.size());
-        result_.utf8Files.push_back(Utf8Spelling{before, std::string_view(text, joined.size())});
+        bool joins = !dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue);
+        std::string_view text = utf8Value;
+        if (joins || !stored) {
+            std::string joined;
+            if (joins) joined = ToUtf8(dir_, SystemCodePage()).out;
+            joined.append(utf8Value.data(), utf8Value.size());
+            text = std::string_view(result_.names.Add(joined.data(), joined.size()), joined.size());
+        }
+        result_.utf8Files.push_back(Utf8Spelling{index, text});
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -125,33 +140,37 @@ bool Listing::AddBuildOutput(const char* value) {
 }
 
 bool Listing::Add(const char* value, Listed listed) {
+    return Add(value, TextLength(value), listed, false);
+}
+
+bool Listing::AddStored(std::string_view stored, Listed listed) {
+    return Add(stored.data(), stored.size(), listed, true);
+}
+
+bool Listing::Add(const char* value, std::size_t length, Listed listed, bool stored) {
     try {
         const char* path = value;
-        std::size_t length = TextLength(value);
         if (!dir_.empty() && value[0] != '\0' && !IsAbsolutePath(value)) {
             joined_.assign(dir_).append(value, length);
             path = joined_.c_str();
             length = joined_.size();
+            stored = false;
         }
         // A name longer than the longest Windows path is no file: it is
         // listed missing as it is, never taken apart for its key.
-        if (unique_ && length <= kLongestWindowsPath) {
-            auto index = static_cast<std::uint32_t>(result_.files.size());
+        bool indexed = unique_ && length <= kLongestWindowsPath;
+        std::uint32_t hash = 0;
+        if (indexed) {
             std::string key = KeyOf(path, length);
-            auto taken = seen_.find(key);
-            if (taken == seen_.end()) {
-                seen_.emplace(std::move(key), index);
-            } else {
-                if (SameFile(path, length, taken->second)) return true;
-                auto others = others_.equal_range(key);
-                for (auto it = others.first; it != others.second; ++it) {
-                    if (SameFile(path, length, it->second)) return true;
-                }
-                others_.emplace(std::move(key), index);
-            }
+            hash = HashOfKey(key);
+            bool known = seen_.Find(hash, [&](std::uint32_t index) {
+                const FileEntry& first = result_.files[index];
+                return KeyOf(first.path, first.length) == key && SameFile(path, length, index);
+            });
+            if (known) return true;
         }
         FileEntry entry = {};
-        entry.path = result_.names.Add(path, length);
+        entry.path = stored ? path : result_.names.Add(path, length);
         entry.length = static_cast<std::uint32_t>(length);
         entry.project = project_;
         entry.mode = mode_;
@@ -165,7 +184,16 @@ bool Listing::Add(const char* value, Listed listed) {
         } else {
             entry.status = FileStatus::kCounted;
         }
+        auto index = static_cast<std::uint32_t>(result_.files.size());
         result_.files.push_back(entry);
+        if (indexed) {
+            try {
+                seen_.Insert(hash, index);
+            } catch (const std::bad_alloc&) {
+                result_.files.pop_back();
+                return false;
+            }
+        }
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/count_result.h"
+#include "support/hashed_indices.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -51,6 +51,19 @@ class Listing {
     // folder), never opened. False without memory.
     [[nodiscard]] bool AddBuildOutput(const char* value);
 
+    // How a file is listed: as AddFile, AddMissingFile, AddBuiltFile and
+    // AddBuildOutput list it.
+    enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
+
+    // Adds a file whose name (as the project writes it, a NUL after it) is
+    // already in Result().names: it is not copied again unless the
+    // project's directory is joined to it. False without memory.
+    [[nodiscard]] bool AddStored(std::string_view stored, Listed listed);
+
+    // AddUnspellableFile for a name and its UTF-8 spelling that are both
+    // in Result().names already. False without memory.
+    [[nodiscard]] bool AddStoredUnspellable(std::string_view stored, std::string_view utf8Stored);
+
     // From now on a file that is already listed is not listed again,
     // however it is written (relative or absolute, "." and "x\.." steps,
     // another letter case): the first project that names it owns it.
@@ -79,8 +92,12 @@ class Listing {
     CountResult& Result() { return result_; }
 
   private:
-    enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
     bool Add(const char* value, Listed listed);
+    // stored: value is in result_.names already.
+    bool Add(const char* value, std::size_t length, Listed listed, bool stored);
+    // After a missing file was added at index: its UTF-8 spelling.
+    bool AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
+                     bool stored);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
     std::string KeyOf(const char* path, std::size_t length);
@@ -96,11 +113,11 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
-    // The key of every listed name, when unique_, with the first file that
-    // has it; a name whose key is taken but that names another file (the
-    // disk holds both spellings) goes to others_.
-    std::unordered_map<std::string, std::uint32_t> seen_;
-    std::unordered_multimap<std::string, std::uint32_t> others_;
+    // Every listed file by the hash of its key, when unique_: the key
+    // itself is made again from the listed name when a hash matches, so
+    // that the index costs a few bytes a file. Two files may have one key
+    // (the disk holds both spellings).
+    HashedIndices seen_;
     std::unordered_set<std::string> projects_;
 };
 
