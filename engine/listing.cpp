@@ -25,6 +25,13 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     return copy;
 }
 
+const char* PathStore::Adopt(std::string&& text) {
+    if (text.size() < kBlockSize) return Add(text.data(), text.size());
+    // A moved string keeps its heap block: the name stays where it is.
+    adopted_.push_back(std::move(text));
+    return adopted_.back().c_str();
+}
+
 Listing::Listing(CountResult& result, const PathResolver* names) : result_(result), names_(names) {
     if (names_ != nullptr) {
         names_->Resolve("", native_);
