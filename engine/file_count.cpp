@@ -85,11 +85,41 @@ char* FileCounter::Piece() {
     return piece_.Data();
 }
 
+namespace {
+
+// The count's own sink: the pieces into the thread's line counter.
+class CountSink final : public PieceSink {
+  public:
+    CountSink(FileCounter& counter, CountMode mode, LineSplit split, GeneratedTest test,
+              LineFigures* figures)
+        : counter_(counter), mode_(mode), split_(split), test_(test), figures_(figures) {}
+    bool Take(const char* data, std::size_t size, bool first, bool last) override {
+        counter_.Take(data, size, first, last, mode_, split_, test_, figures_);
+        return true;
+    }
+
+  private:
+    FileCounter& counter_;
+    CountMode mode_;
+    LineSplit split_;
+    GeneratedTest test_;
+    LineFigures* figures_;
+};
+
+}  // namespace
+
 FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, LineSplit split,
                                     GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
+    CountSink sink(*this, mode, split, test, figures);
+    return Read(nativePath, watch, worker, sink, bytes);
+}
+
+FileCountOutcome FileCounter::Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
+                                   PieceSink& sink, std::uint64_t* bytes) {
     if (Piece() == nullptr) return FileCountOutcome::kNoMemory;
     bool read = false;
+    bool taken = true;
     std::uint64_t total = 0;
     {
         if (directoryWatch_ != &watch) {
@@ -122,13 +152,15 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
         read = ReadPieces(file, piece_.Data(), pieceBytes_,
                           [&](const char* data, std::size_t size, bool last) {
                               total += size;
-                              Take(data, size, first, last, mode, split, test, figures);
+                              taken = sink.Take(data, size, first, last);
                               first = false;
+                              return taken;
                           });
         if (!read) error_ = file.SystemError();
         (void)file.Close();
     }
     if (!read) return FileCountOutcome::kReadError;
+    if (!taken) return FileCountOutcome::kNoMemory;
     *bytes = total;
     return FileCountOutcome::kCounted;
 }

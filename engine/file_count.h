@@ -64,6 +64,18 @@ class DescriptorWatch {
     alignas(64) std::atomic<bool> scarce_{false};
 };
 
+// What a reader of a file does with its pieces (FileCounter::Read).
+class PieceSink {
+  public:
+    // The next piece, in order: first with the file's first, last once the
+    // end was seen (that one maybe empty). False when there is no memory to
+    // take it, which ends the read.
+    virtual bool Take(const char* data, std::size_t size, bool first, bool last) = 0;
+
+  protected:
+    ~PieceSink() = default;
+};
+
 // What one thread of a count keeps from file to file: its piece buffer, its
 // line counter and the directory of its last file.
 class FileCounter {
@@ -81,6 +93,12 @@ class FileCounter {
                            std::uint64_t* bytes, LineFigures* figures);
 
     std::uint32_t SystemError() const { return error_; }
+
+    // Reads the file at nativePath to its end in pieces into sink, opened
+    // and its faults told as Count tells them (kNoMemory too when sink took
+    // no more): *bytes as read. Count is this with the line counter for sink.
+    FileCountOutcome Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
+                          PieceSink& sink, std::uint64_t* bytes);
 
     // For a reader that brings the pieces itself (file_ring.h): the buffer
     // of one piece (made on first use; null without memory), and the
@@ -106,16 +124,16 @@ class FileCounter {
 // Reads file from where it stands to its end in pieces of `size` bytes into
 // buffer, calling feed(data, size, last) on each in order: every piece but
 // the last is full, so the first holds the file's first min(file, size)
-// bytes, and the last (maybe empty) comes once the end was seen. False on a
-// failed read (file.SystemError() tells why), after feeding what came.
+// bytes, and the last (maybe empty) comes once the end was seen. feed
+// returns false to read no more. False on a failed read (file.SystemError()
+// tells why), after feeding what came.
 template <class Feed>
 bool ReadPieces(FileHandle& file, char* buffer, std::size_t size, Feed&& feed) {
     for (;;) {
         std::size_t got = 0;
         if (!file.ReadPiece(buffer, size, &got)) return false;
         bool last = got < size;
-        feed(static_cast<const char*>(buffer), got, last);
-        if (last) return true;
+        if (!feed(static_cast<const char*>(buffer), got, last) || last) return true;
     }
 }
 

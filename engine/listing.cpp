@@ -49,12 +49,53 @@ void Listing::BeginProject(std::uint32_t index, const char* dir, CountMode mode)
     if (!dir_.empty() && !EndsInSeparator(dir_.c_str())) dir_ += '\\';
 }
 
-std::string PathKey(const char* path, std::size_t length) {
-    return NormalPath(std::string_view(path, length), '\\', true);
+namespace {
+
+// The key of a name of plain ASCII names, which most projects list: no
+// drive, no separator at either end or twice, no "." or ".." name. Each
+// byte is then a character of its own, and folding it is all NormalPath
+// would do. False (key unspecified) for any other name.
+bool PlainPathKey(const char* path, std::size_t length, std::string& key) {
+    if (length >= 2 && path[1] == ':') return false;
+    key.resize(length);
+    char* out = &key[0];
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i <= length; ++i) {
+        char c = i < length ? path[i] : '\\';
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (c == '\\' || c == '/') {
+            std::size_t n = i - nameStart;
+            if (n == 0 || (n == 1 && path[nameStart] == '.') ||
+                (n == 2 && path[nameStart] == '.' && path[nameStart + 1] == '.'))
+                return false;
+            nameStart = i + 1;
+            if (i < length) out[i] = '\\';
+        } else {
+            out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    return true;
 }
 
-std::string Listing::KeyOf(const char* path, std::size_t length) {
-    std::string key = PathKey(path, length);
+}  // namespace
+
+std::string PathKey(const char* path, std::size_t length) {
+    std::string key;
+    PathKeyInto(path, length, key);
+    return key;
+}
+
+void PathKeyInto(const char* path, std::size_t length, std::string& key) {
+    if (length == 0) {
+        key.clear();
+        return;
+    }
+    if (!PlainPathKey(path, length, key))
+        key = NormalPath(std::string_view(path, length), '\\', true);
+}
+
+const std::string& Listing::KeyOf(const char* path, std::size_t length, std::string& key) {
+    PathKeyInto(path, length, key);
     if (names_ == nullptr) return key;
     // A name that leaves the chosen file's directory or is absolute may
     // still name a file below it ("..\own\a.cpp", "C:\src\own\a.cpp").
@@ -62,7 +103,7 @@ std::string Listing::KeyOf(const char* path, std::size_t length) {
     if (!outside) return key;
     std::string whole(path, length);
     names_->Resolve(whole.c_str(), native_);
-    key = PathKey(native_.c_str(), native_.size());
+    PathKeyInto(native_.c_str(), native_.size(), key);
     if (!baseKey_.empty() && key.size() > baseKey_.size() &&
         key.compare(0, baseKey_.size(), baseKey_) == 0) {
         key.erase(0, baseKey_.size());
@@ -94,6 +135,13 @@ bool Listing::FirstTimeProject(const char* path, bool* noMemory) {
     } catch (const std::bad_alloc&) {
         *noMemory = true;
         return false;
+    }
+}
+
+void Listing::Reserve(std::size_t more) {
+    try {
+        if (unique_) seen_.Reserve(more);
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -168,11 +216,12 @@ bool Listing::Add(const char* value, std::size_t length, Listed listed, bool sto
         bool indexed = unique_ && length <= kLongestWindowsPath;
         std::uint32_t hash = 0;
         if (indexed) {
-            std::string key = KeyOf(path, length);
+            const std::string& key = KeyOf(path, length, key_);
             hash = HashOfKey(key);
             bool known = seen_.Find(hash, [&](std::uint32_t index) {
                 const FileEntry& first = result_.files[index];
-                return KeyOf(first.path, first.length) == key && SameFile(path, length, index);
+                return KeyOf(first.path, first.length, otherKey_) == key &&
+                       SameFile(path, length, index);
             });
             if (known) return true;
         }

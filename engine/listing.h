@@ -29,6 +29,10 @@ class Listing {
     // (as the chosen file's directory sees it; empty: that directory).
     void BeginProject(std::uint32_t index, const char* dir, CountMode mode);
 
+    // Room for the keys of `more` files, which a project reader knows when
+    // it has them all at once; without the memory the keys grow as they go.
+    void Reserve(std::size_t more);
+
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);
@@ -100,7 +104,8 @@ class Listing {
                      bool stored);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
-    std::string KeyOf(const char* path, std::size_t length);
+    // Made in key, which it returns.
+    const std::string& KeyOf(const char* path, std::size_t length, std::string& key);
     // True when path is the file listed at index (same key already).
     bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
@@ -113,6 +118,8 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
+    std::string key_;       // the key of the name being added
+    std::string otherKey_;  // the key of a listed name that has its hash
     // Every listed file by the hash of its key, when unique_: the key
     // itself is made again from the listed name when a hash matches, so
     // that the index costs a few bytes a file. Two files may have one key
@@ -125,5 +132,8 @@ class Listing {
 // "\", ASCII letters in upper case, "." names dropped and "x\.." cancelled,
 // stepped by whole characters of the system code page.
 std::string PathKey(const char* path, std::size_t length);
+
+// PathKey made in key, whose storage is used again.
+void PathKeyInto(const char* path, std::size_t length, std::string& key);
 
 }  // namespace lm

@@ -48,6 +48,12 @@ class CountWorker {
     // Whether the last count started was a diff count, and its result.
     bool IsDiff() const { return diff_ != nullptr; }
     const DiffResult& Diff() const { return *diff_; }
+    // The result whose failedFile, systemReason and notXmlLine tell why the
+    // last count failed: the count's, or the side of a diff that failed.
+    const CountResult& Failed() const {
+        if (diff_ == nullptr) return *result_;
+        return diff_->failedSide == DiffSide::kOld ? diff_->oldSide : diff_->newSide;
+    }
 
   private:
     static DWORD WINAPI ThreadMain(void* self);

@@ -477,18 +477,18 @@ std::string MainWindow::FailureText(CountOutcome outcome) {
             // The system's reason after ours, as linemeasure-cli gives it; or
             // that the project's text is no XML document.
             text += FillIn(ResourceText(instance_, IDS_WHY_CANNOT_OPEN), counted_,
-                           worker_.Result().systemReason);
-            if (worker_.Result().notXmlLine != 0) {
+                           worker_.Failed().systemReason);
+            if (worker_.Failed().notXmlLine != 0) {
                 text += FillIn(ResourceText(instance_, IDS_WHY_NOT_XML),
-                               std::to_string(worker_.Result().notXmlLine));
+                               std::to_string(worker_.Failed().notXmlLine));
             }
             return text;
         case CountOutcome::kNoDescriptors:
             return text + FillIn(ResourceText(instance_, IDS_WHY_NO_DESCRIPTORS),
-                                 worker_.Result().failedFile, worker_.Result().systemReason);
+                                 worker_.Failed().failedFile, worker_.Failed().systemReason);
         case CountOutcome::kReadError:
             return text + FillIn(ResourceText(instance_, IDS_WHY_READ_ERROR),
-                                 worker_.Result().failedFile, worker_.Result().systemReason);
+                                 worker_.Failed().failedFile, worker_.Failed().systemReason);
         default:
             return text + ResourceText(instance_, IDS_NO_MEMORY);
     }

@@ -21,23 +21,31 @@ void HashedIndices::Place(Slot slot) {
     slots_[at] = slot;
 }
 
-void HashedIndices::Insert(std::uint32_t hash, std::uint32_t index) {
-    // At most 3/4 full: a probe stays short, and the table costs at most
-    // 8/0.375 bytes an index once it has doubled.
+void HashedIndices::Grow(std::size_t slots) {
+    std::unique_ptr<Slot[]> table(new Slot[slots]);
+    for (std::size_t i = 0; i < slots; ++i) table[i] = Slot{0, kEmpty};
     std::size_t size = slots_ ? mask_ + 1 : 0;
-    if ((count_ + 1) * 4 > size * 3) {
-        std::size_t grown = size == 0 ? 16 : size * 2;
-        std::unique_ptr<Slot[]> table(new Slot[grown]);
-        for (std::size_t i = 0; i < grown; ++i) table[i] = Slot{0, kEmpty};
-        std::unique_ptr<Slot[]> old = std::move(slots_);
-        slots_ = std::move(table);
-        mask_ = grown - 1;
-        shift_ = 32;
-        for (std::size_t bits = grown; bits > 1; bits >>= 1) --shift_;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (old[i].index != kEmpty) Place(old[i]);
-        }
+    std::unique_ptr<Slot[]> old = std::move(slots_);
+    slots_ = std::move(table);
+    mask_ = slots - 1;
+    shift_ = 32;
+    for (std::size_t bits = slots; bits > 1; bits >>= 1) --shift_;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (old[i].index != kEmpty) Place(old[i]);
     }
+}
+
+// At most 3/4 full: a probe stays short, and the table costs at most
+// 8/0.375 bytes an index once it has doubled.
+void HashedIndices::Reserve(std::size_t more) {
+    std::size_t size = slots_ ? mask_ + 1 : 0;
+    std::size_t wanted = size == 0 ? 16 : size;
+    while ((count_ + more) * 4 > wanted * 3) wanted *= 2;
+    if (wanted != size) Grow(wanted);
+}
+
+void HashedIndices::Insert(std::uint32_t hash, std::uint32_t index) {
+    Reserve(1);
     Place(Slot{hash, index});
     ++count_;
 }

@@ -33,6 +33,10 @@ class HashedIndices {
         }
     }
 
+    // Room for `more` indices besides those held, so that they go in
+    // without the table growing. Throws std::bad_alloc.
+    void Reserve(std::size_t more);
+
     std::size_t Size() const { return count_; }
     // Drops every index and the table's memory.
     void Clear();
@@ -44,6 +48,7 @@ class HashedIndices {
         std::uint32_t index;
     };
     void Place(Slot slot);
+    void Grow(std::size_t slots);
     // The first slot to try: the hash's high bits after a multiplication by
     // 2^32 / phi, so that hashes alike in their low bits spread too.
     std::size_t Home(std::uint32_t hash) const {

@@ -8,51 +8,80 @@
 #include "engine/diff/diff_lines.h"
 #include "engine/diff/diff_pairs.h"
 #include "engine/diff/line_diff.h"
+#include "engine/file_count.h"
 #include "engine/kinds.h"
 #include "engine/scan/line_scan.h"
-#include "support/file_handle.h"
-#include "support/scoped_handle.h"
+#include "support/system_error.h"
 #include "support/threads.h"
 
 namespace lm {
 
 namespace {
 
-// One file of a pair, read whole into a buffer of its thread's.
-class SideBuffer {
+// One file of a pair as it is read through the count's reader: its figures
+// from the count's line counter, and its whole text for the line diff when
+// there is one. The text grows with the file as it comes, whatever size the
+// file stated.
+class SideText final : public PieceSink {
   public:
-    // False when the file cannot be opened, read or held (4 GiB or more).
-    bool Read(const char* nativePath) {
-        size_ = 0;
-        FileHandle file;
-        if (!NativeFileTraits::IsValid(file.OpenForCount(nativePath))) return false;
-        std::uint64_t size = file.Size();
-        if (size > 0xFFFFFFFFu || size > static_cast<std::size_t>(-1) / 2) return false;
-        if (buffer_.Size() < size || buffer_.Data() == nullptr) {
-            buffer_.Release();
-            if (buffer_.Allocate(static_cast<std::size_t>(size)) != 0) return false;
+    void Start(FileCounter& counter, CountMode mode, LineSplit split, bool keepText) {
+        counter_ = &counter;
+        mode_ = mode;
+        split_ = split;
+        keep_ = keepText;
+        text_.clear();
+    }
+    bool Take(const char* data, std::size_t size, bool first, bool last) override {
+        counter_->Take(data, size, first, last, mode_, split_, GeneratedTest::kNone, &figures_);
+        if (!keep_) return true;
+        if (size > text_.max_size() - text_.size()) return false;
+        try {
+            text_.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return false;
         }
-        if (file.Read(buffer_.Data(), static_cast<std::uint32_t>(size)) != 0) return false;
-        size_ = file.BytesRead();
         return true;
     }
-    const char* Data() const { return buffer_.Data(); }
-    std::size_t Size() const { return size_; }
+    const LineFigures& Figures() const { return figures_; }
+    const std::string& Text() const { return text_; }
 
   private:
-    HeapBuffer buffer_;
-    std::size_t size_ = 0;
+    FileCounter* counter_ = nullptr;
+    CountMode mode_ = CountMode::kCStyle;
+    LineSplit split_ = LineSplit::kLines;
+    bool keep_ = false;
+    LineFigures figures_;
+    std::string text_;
+};
+
+// A fault that ends the diff, as one thread met it.
+struct DiffFault {
+    CountOutcome outcome = CountOutcome::kOk;
+    std::size_t pair = 0;  // the index of the pair it met it on
+    DiffSide side = DiffSide::kNone;
+    std::uint32_t systemError = 0;
+};
+
+// One side as its files are read: its listing, the names they open by, and
+// the resolver that finds a name in the disk's letter case.
+struct DiffSideRead {
+    CountResult* result;
+    const DiffSideFiles* files;
+    const PathResolver* resolver;
 };
 
 struct DiffWork {
     DiffResult* result;
-    const DiffSideFiles* oldFiles;
-    const DiffSideFiles* newFiles;
+    DiffSideRead oldSide;
+    DiffSideRead newSide;
     CountProgress* progress;
     LineSplit split;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> outOfMemory{false};
+    std::atomic<bool> stop{false};
+    DescriptorWatch descriptors;
+    DiffFault faults[kMaxCountThreads];
 };
+static_assert(DescriptorWatch::kThreads >= kMaxCountThreads, "a slot for every thread");
 
 CountMode ModeOf(FileEntry& entry) {
     if (entry.mode == CountMode::kPerFile) entry.mode = CountModeOfPath(entry.path);
@@ -72,77 +101,122 @@ LineSplit SplitFor(ScanFlags flags, bool split) {
     return (flags & kExcludeComments) != 0 ? LineSplit::kComments : LineSplit::kLines;
 }
 
-void CountInto(const SideBuffer& buffer, LineSplit split, FileEntry& entry) {
-    LineFigures f = CountLineFigures(buffer.Data(), buffer.Size(), ModeOf(entry), split);
-    entry.bytes = static_cast<std::uint32_t>(buffer.Size());
-    entry.lines = f.lines;
-    entry.comment = f.comment;
-    entry.blank = f.blank;
-}
-
+// What one thread keeps from pair to pair: a reader for each side, so that
+// each keeps its side's directory open, and the line diff's tables.
 struct PairScratch {
-    SideBuffer oldBuffer, newBuffer;
+    FileCounter oldCounter, newCounter;
+    SideText oldText, newText;
     FileLines oldLines, newLines;
     LineIds ids;
     std::vector<std::uint32_t> oldIds, newIds;
 };
 
-// The figures of one pair: its files read, counted, and compared unless
-// their bytes are the same.
-void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
+// Reads one side's file of a pair into text and its entry, as the count
+// reads it: found in another letter case where the disk spells it so, and
+// missing only when it is not there for the count. kCounted, kMissing, or
+// the fault that ends the diff (with *systemError).
+FileCountOutcome ReadSide(DiffWork& w, const DiffSideRead& side, std::uint32_t file,
+                          unsigned worker, FileCounter& counter, SideText& text, bool keepText,
+                          std::uint32_t* systemError) {
+    FileEntry& entry = side.result->files[file];
+    if (entry.status != FileStatus::kCounted) return FileCountOutcome::kMissing;
+    const std::string& native = side.files->native[file];
+    text.Start(counter, ModeOf(entry), w.split, keepText);
+    std::uint64_t bytes = 0;
+    FileCountOutcome read = counter.Read(native.c_str(), w.descriptors, worker, text, &bytes);
+    if (read == FileCountOutcome::kMissing) {
+        std::string found;
+        try {
+            if (side.resolver->FindIgnoringCase(native, found)) {
+                text.Start(counter, entry.mode, w.split, keepText);
+                read = counter.Read(found.c_str(), w.descriptors, worker, text, &bytes);
+            }
+        } catch (const std::bad_alloc&) {
+            read = FileCountOutcome::kNoMemory;
+        }
+    }
+    *systemError = counter.SystemError();
+    if (read == FileCountOutcome::kMissing) entry.status = FileStatus::kMissing;
+    if (read != FileCountOutcome::kCounted) return read;
+    const LineFigures& f = text.Figures();
+    entry.bytes = bytes;
+    entry.lines = f.lines;
+    entry.comment = f.comment;
+    entry.blank = f.blank;
+    return read;
+}
+
+// Ends the diff on worker's fault: every thread stops at its next pair.
+void Fail(DiffWork& w, unsigned worker, FileCountOutcome read, std::size_t pair, DiffSide side,
+          std::uint32_t systemError) {
+    CountOutcome outcome = read == FileCountOutcome::kNoMemory        ? CountOutcome::kNoMemory
+                           : read == FileCountOutcome::kNoDescriptors ? CountOutcome::kNoDescriptors
+                                                                      : CountOutcome::kReadError;
+    w.faults[worker] = DiffFault{outcome, pair, side, systemError};
+    w.stop.store(true);
+}
+
+// The figures of one pair: its files read and counted, and compared unless
+// their bytes are the same. False when a fault ends the diff.
+bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s) {
     DiffResult& r = *w.result;
+    DiffPair& pair = r.pairs[index];
     FileEntry* oldEntry = pair.oldFile != kNoFile ? &r.oldSide.files[pair.oldFile] : nullptr;
     FileEntry* newEntry = pair.newFile != kNoFile ? &r.newSide.files[pair.newFile] : nullptr;
-    bool oldRead = oldEntry != nullptr && oldEntry->status == FileStatus::kCounted &&
-                   s.oldBuffer.Read(w.oldFiles->native[pair.oldFile].c_str());
-    bool newRead = newEntry != nullptr && newEntry->status == FileStatus::kCounted &&
-                   s.newBuffer.Read(w.newFiles->native[pair.newFile].c_str());
-    if (oldEntry != nullptr && !oldRead) oldEntry->status = FileStatus::kMissing;
-    if (newEntry != nullptr && !newRead) newEntry->status = FileStatus::kMissing;
-    // A file that is there counts on its side as its count says.
-    const LineSplit split = w.split;
-    bool sameBytes = oldRead && newRead && ModeOf(*oldEntry) == ModeOf(*newEntry) &&
-                     s.oldBuffer.Size() == s.newBuffer.Size() &&
-                     std::memcmp(s.oldBuffer.Data(), s.newBuffer.Data(), s.oldBuffer.Size()) == 0;
-    if (oldRead) CountInto(s.oldBuffer, split, *oldEntry);
-    if (newRead) {
-        if (sameBytes) {
-            FileEntry counted = *oldEntry;  // the same bytes under the same rule
-            newEntry->bytes = counted.bytes;
-            newEntry->lines = counted.lines;
-            newEntry->comment = counted.comment;
-            newEntry->blank = counted.blank;
-        } else {
-            CountInto(s.newBuffer, split, *newEntry);
+    // Texts are kept only when both sides may be there to compare.
+    bool both = oldEntry != nullptr && newEntry != nullptr &&
+                oldEntry->status == FileStatus::kCounted &&
+                newEntry->status == FileStatus::kCounted;
+    std::uint32_t error = 0;
+    bool oldRead = false;
+    if (oldEntry != nullptr) {
+        FileCountOutcome read =
+            ReadSide(w, w.oldSide, pair.oldFile, worker, s.oldCounter, s.oldText, both, &error);
+        if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
+            Fail(w, worker, read, index, DiffSide::kOld, error);
+            return false;
         }
+        oldRead = read == FileCountOutcome::kCounted;
+    }
+    bool newRead = false;
+    if (newEntry != nullptr) {
+        FileCountOutcome read = ReadSide(w, w.newSide, pair.newFile, worker, s.newCounter,
+                                         s.newText, both && oldRead, &error);
+        if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
+            Fail(w, worker, read, index, DiffSide::kNew, error);
+            return false;
+        }
+        newRead = read == FileCountOutcome::kCounted;
     }
     if ((oldEntry != nullptr && !oldRead) || (newEntry != nullptr && !newRead)) {
         pair.status = DiffStatus::kMissing;
-        return;
+        return true;
     }
     if (oldEntry == nullptr) {
         pair.status = DiffStatus::kAdded;
         pair.added = ShownLines(*newEntry, r.flags);
-        return;
+        return true;
     }
     if (newEntry == nullptr) {
         pair.status = DiffStatus::kDeleted;
         pair.deleted = ShownLines(*oldEntry, r.flags);
-        return;
+        return true;
     }
-    if (sameBytes) {
+    const std::string& oldText = s.oldText.Text();
+    const std::string& newText = s.newText.Text();
+    if (oldEntry->mode == newEntry->mode && oldText == newText) {
         pair.status = DiffStatus::kSame;
         pair.unchanged = ShownLines(*oldEntry, r.flags);
-        return;
+        return true;
     }
     LineRules rules;
     rules.dropComments = (r.flags & kExcludeComments) != 0;
     rules.dropBlank = (r.flags & kExcludeBlank) != 0;
     rules.ignoreBlanks = r.ignoreBlanks;
     rules.mode = oldEntry->mode;
-    ReadFileLines(s.oldBuffer.Data(), s.oldBuffer.Size(), rules, s.oldLines);
+    ReadFileLines(oldText.data(), oldText.size(), rules, s.oldLines);
     rules.mode = newEntry->mode;
-    ReadFileLines(s.newBuffer.Data(), s.newBuffer.Size(), rules, s.newLines);
+    ReadFileLines(newText.data(), newText.size(), rules, s.newLines);
     s.ids.Clear();
     s.oldIds.clear();
     s.newIds.clear();
@@ -157,36 +231,37 @@ void ComparePair(const DiffWork& w, DiffPair& pair, PairScratch& s) {
     pair.unchanged = f.unchanged;
     pair.capped = f.capped;
     pair.status = f.added + f.changed + f.deleted == 0 ? DiffStatus::kSame : DiffStatus::kChanged;
+    return true;
 }
 
-void ComparePairs(void* context, unsigned) {
+void ComparePairs(void* context, unsigned worker) {
     auto* w = static_cast<DiffWork*>(context);
     std::vector<DiffPair>& pairs = w->result->pairs;
+    std::size_t i = 0;
     try {
         PairScratch scratch;
         for (;;) {
+            if (w->stop.load(std::memory_order_relaxed)) return;
             if (w->progress != nullptr && w->progress->cancel.load(std::memory_order_relaxed))
                 return;
-            std::size_t i = w->next.fetch_add(1, std::memory_order_relaxed);
+            i = w->next.fetch_add(1, std::memory_order_relaxed);
             if (i >= pairs.size()) return;
-            ComparePair(*w, pairs[i], scratch);
+            if (!ComparePair(*w, i, worker, scratch)) return;
             if (w->progress != nullptr) w->progress->done.fetch_add(1, std::memory_order_relaxed);
         }
     } catch (const std::bad_alloc&) {
-        w->outOfMemory.store(true);
-        if (w->progress != nullptr) w->progress->cancel.store(true);
+        Fail(*w, worker, FileCountOutcome::kNoMemory, i, DiffSide::kNone, 0);
     }
 }
 
 // Lists one side and names the file each of its taking part opens by.
 CountOutcome ListSide(const DiffRequest& request, const char* path, CountResult& result,
-                      DiffSideFiles& side) {
+                      DiffSideFiles& side, PathResolver& resolver) {
     CountRequest count;
     count.path = path;
     count.flags = request.flags;
     count.allDirs = request.allDirs;
     count.split = true;
-    PathResolver resolver;
     CountOutcome outcome = ListCountFiles(count, result, resolver);
     if (outcome != CountOutcome::kOk) return outcome;
     side.result = &result;
@@ -213,12 +288,13 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
     result.flags = sides.flags | kScanKnownOnly;
     result.ignoreBlanks = request.ignoreBlanks;
     DiffSideFiles oldFiles, newFiles;
-    CountOutcome outcome = ListSide(sides, request.oldPath, result.oldSide, oldFiles);
+    PathResolver oldResolver, newResolver;
+    CountOutcome outcome = ListSide(sides, request.oldPath, result.oldSide, oldFiles, oldResolver);
     if (outcome != CountOutcome::kOk) {
         result.failedSide = DiffSide::kOld;
         return outcome;
     }
-    outcome = ListSide(sides, request.newPath, result.newSide, newFiles);
+    outcome = ListSide(sides, request.newPath, result.newSide, newFiles, newResolver);
     if (outcome != CountOutcome::kOk) {
         result.failedSide = DiffSide::kNew;
         return outcome;
@@ -229,8 +305,8 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
 
     DiffWork work;
     work.result = &result;
-    work.oldFiles = &oldFiles;
-    work.newFiles = &newFiles;
+    work.oldSide = DiffSideRead{&result.oldSide, &oldFiles, &oldResolver};
+    work.newSide = DiffSideRead{&result.newSide, &newFiles, &newResolver};
     work.progress = progress;
     work.split = SplitFor(result.flags, request.split);
     unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
@@ -238,7 +314,29 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
     if (threads > result.pairs.size())
         threads = result.pairs.empty() ? 1u : static_cast<unsigned>(result.pairs.size());
     RunOnThreads(threads, ComparePairs, &work);
-    if (work.outOfMemory.load()) return CountOutcome::kNoMemory;
+    // Of the faults met, the one on the earliest pair: a shortage of memory
+    // first, which leaves no room to tell more.
+    const DiffFault* fault = nullptr;
+    for (const DiffFault& f : work.faults) {
+        if (f.outcome == CountOutcome::kOk) continue;
+        bool memory = f.outcome == CountOutcome::kNoMemory;
+        bool memoryBefore = fault != nullptr && fault->outcome == CountOutcome::kNoMemory;
+        if (fault == nullptr || memory > memoryBefore ||
+            (memory == memoryBefore && f.pair < fault->pair))
+            fault = &f;
+    }
+    if (fault != nullptr) {
+        if (fault->outcome != CountOutcome::kNoMemory) {
+            const DiffPair& p = result.pairs[fault->pair];
+            bool old = fault->side == DiffSide::kOld;
+            CountResult& side = old ? result.oldSide : result.newSide;
+            const FileEntry& entry = side.files[old ? p.oldFile : p.newFile];
+            result.failedSide = fault->side;
+            side.failedFile.assign(entry.path, entry.length);
+            side.systemReason = SystemErrorText(fault->systemError);
+        }
+        return fault->outcome;
+    }
     if (progress != nullptr && progress->cancel.load()) return CountOutcome::kCancelled;
 
     if (GatherCountFigures(result.oldSide) != CountOutcome::kOk) return CountOutcome::kNoMemory;

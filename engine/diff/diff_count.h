@@ -22,8 +22,10 @@ struct DiffRequest {
 
 // Makes the diff count of request into result (which must be fresh). kOk
 // with every figure in place; otherwise result.failedSide names the side
-// that could not be listed (kNone for a cancelled or memoryless count).
-// progress counts pairs.
+// that could not be listed, or whose file could not be opened or read (that
+// side's failedFile and systemReason tell which and why, as a count's do);
+// kNone for a cancelled or memoryless count. Files are read as a count
+// reads them (engine/file_count.h). progress counts pairs.
 CountOutcome RunDiff(const DiffRequest& request, DiffResult& result,
                      CountProgress* progress = nullptr);
 

@@ -1,8 +1,11 @@
 #include "engine/projects/msbuild_glob.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -351,10 +354,8 @@ class Walk {
     std::set<std::pair<std::string, std::size_t>> visited_;
 };
 
-std::string Folded(std::string_view path) {
-    std::string text(path);
-    std::string out;
-    out.reserve(text.size());
+// Appends the form in which paths compare as Windows compares them.
+void FoldInto(const std::string& text, std::string& out) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t n = CharLength(text, at);
         if (n == 1 && static_cast<unsigned char>(text[at]) >= 0x80) {
@@ -370,27 +371,137 @@ std::string Folded(std::string_view path) {
         }
         at += n;
     }
+}
+
+std::string Folded(std::string_view path) {
+    std::string text(path);
+    std::string out;
+    out.reserve(text.size());
+    FoldInto(text, out);
     return out;
 }
 
-// Sorted as Windows compares paths, each once: every path folded once, not
-// once a comparison (300 000 paths make some 5 million comparisons).
-void SortUnique(std::vector<std::string>& paths) {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(paths.size());
-    for (std::string& p : paths) {
-        std::string key = Folded(p);
-        keyed.emplace_back(std::move(key), std::move(p));
+// Sorted as Windows compares paths, each once; of the spellings of one
+// path (a.c and A.c in a case-sensitive folder), the one whose bytes sort
+// first stays, whichever thread found it. Every path is folded once, not
+// once a comparison (300 000 paths make some 5 million comparisons), on up
+// to `threads` threads: each folds and sorts shares of the paths, and the
+// sorted shares are merged.
+class SortedPaths {
+  public:
+    explicit SortedPaths(std::vector<std::string>& paths) : paths_(paths) {}
+
+    void Run(unsigned threads) {
+        constexpr std::size_t kLeastShare = 1024;
+        std::size_t n = paths_.size();
+        std::size_t shares =
+            std::max<std::size_t>(1, std::min<std::size_t>(threads, n / kLeastShare));
+        shares_.resize(shares);
+        for (std::size_t i = 0; i < shares; ++i) {
+            shares_[i].begin = n * i / shares;
+            shares_[i].end = n * (i + 1) / shares;
+        }
+        if (shares == 1) {
+            SortShare(shares_[0]);
+        } else {
+            RunOnThreads(static_cast<unsigned>(shares), &SortedPaths::Worker, this);
+            if (failed_.load()) throw std::bad_alloc();
+        }
+        Merge();
     }
-    // Of the spellings of one path (a.c and A.c in a case-sensitive
-    // folder), the one that sorts first stays, whichever thread found it.
-    std::sort(keyed.begin(), keyed.end());
-    paths.clear();
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        if (i > 0 && keyed[i].first == keyed[i - 1].first) continue;
-        paths.push_back(std::move(keyed[i].second));
+
+  private:
+    struct Entry {
+        std::uint32_t keyAt;
+        std::uint32_t keyLength;
+        std::uint32_t path;  // in paths_
+    };
+
+    struct Share {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::string keys;  // the folded paths, one after another
+        std::vector<Entry> entries;
+        std::size_t next = 0;  // the merge's position
+
+        std::string_view Key(const Entry& e) const {
+            return std::string_view(keys).substr(e.keyAt, e.keyLength);
+        }
+    };
+
+    static void Worker(void* context, unsigned) {
+        auto* self = static_cast<SortedPaths*>(context);
+        for (;;) {
+            std::size_t i = self->nextShare_.fetch_add(1);
+            if (i >= self->shares_.size()) return;
+            try {
+                self->SortShare(self->shares_[i]);
+            } catch (const std::bad_alloc&) {
+                self->failed_.store(true);
+            }
+        }
     }
-}
+
+    // The order of the whole sort: by folded path, then by the bytes.
+    bool Before(const Share& a, const Entry& x, const Share& b, const Entry& y) const {
+        int c = a.Key(x).compare(b.Key(y));
+        return c != 0 ? c < 0 : paths_[x.path] < paths_[y.path];
+    }
+
+    void SortShare(Share& share) {
+        std::size_t bytes = 0;
+        for (std::size_t i = share.begin; i < share.end; ++i) bytes += paths_[i].size();
+        share.keys.reserve(bytes + bytes / 8);
+        share.entries.reserve(share.end - share.begin);
+        for (std::size_t i = share.begin; i < share.end; ++i) {
+            std::size_t at = share.keys.size();
+            FoldInto(paths_[i], share.keys);
+            share.entries.push_back(Entry{static_cast<std::uint32_t>(at),
+                                          static_cast<std::uint32_t>(share.keys.size() - at),
+                                          static_cast<std::uint32_t>(i)});
+        }
+        std::sort(share.entries.begin(), share.entries.end(),
+                  [&](const Entry& x, const Entry& y) { return Before(share, x, share, y); });
+    }
+
+    // Takes the least entry of the shares each time (a heap of the shares
+    // by their next entry), a path once per key.
+    void Merge() {
+        std::vector<std::string> out;
+        out.reserve(paths_.size());
+        auto later = [this](const Share* a, const Share* b) {
+            return Before(*b, b->entries[b->next], *a, a->entries[a->next]);
+        };
+        std::vector<Share*> heap;
+        for (Share& s : shares_) {
+            if (!s.entries.empty()) heap.push_back(&s);
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        std::string_view last;
+        bool any = false;
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Share* least = heap.back();
+            const Entry& e = least->entries[least->next++];
+            if (least->next == least->entries.size()) {
+                heap.pop_back();
+            } else {
+                std::push_heap(heap.begin(), heap.end(), later);
+            }
+            std::string_view key = least->Key(e);
+            if (any && key == last) continue;
+            last = key;  // the shares' keys stay until the merge ends
+            any = true;
+            out.push_back(std::move(paths_[e.path]));
+        }
+        paths_.swap(out);
+    }
+
+    std::vector<std::string>& paths_;
+    std::vector<Share> shares_;
+    std::atomic<std::size_t> nextShare_{0};
+    std::atomic<bool> failed_{false};
+};
 
 }  // namespace
 
@@ -436,6 +547,10 @@ int ComparePathsAsWindows(std::string_view a, std::string_view b) {
 
 bool SamePathAsWindows(std::string_view a, std::string_view b) {
     return ComparePathsAsWindows(a, b) == 0;
+}
+
+void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads) {
+    SortedPaths(paths).Run(threads);
 }
 
 bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
@@ -500,7 +615,7 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         result.paths.erase(std::remove_if(result.paths.begin(), result.paths.end(), excluded),
                            result.paths.end());
     }
-    SortUnique(result.paths);
+    SortedPaths(result.paths).Run(threads);
     return result;
 }
 

@@ -30,6 +30,12 @@ bool HasWildcard(std::string_view itemPath);
 int ComparePathsAsWindows(std::string_view a, std::string_view b);
 bool SamePathAsWindows(std::string_view a, std::string_view b);
 
+// Sorts paths as ComparePathsAsWindows orders them, each path once: of
+// the spellings of one path (a.c and A.c in a case-sensitive folder) the
+// one whose bytes sort first stays. A long list is sorted on up to
+// `threads` threads; the result is the same on any number.
+void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads = 1);
+
 // True when the relative path (as written, "\" or "/") matches itemPath, both
 // taken from the same directory: "." steps are dropped and "x\.." steps
 // cancel first.

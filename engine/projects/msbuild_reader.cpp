@@ -104,6 +104,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
+        listing.Reserve(evaluation.items.size());
         // The names are in the listing's store already; each item is
         // freed as it is listed.
         auto spelling = evaluation.utf8Paths.begin();

@@ -3,13 +3,16 @@
 // MSBuild's documented rules, not from this code): properties, imports,
 // property functions, conditions and items. Every row is counted through
 // the one entry point, in a fresh directory.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/count.h"
+#include "engine/projects/msbuild_glob.h"
 #include "engine/report/formatters.h"
+#include "tests/common/code_page_scope.h"
 #include "tests/common/count_fixture.h"
 
 namespace lm {
@@ -451,6 +454,75 @@ TEST_F(MsbuildRules, EachCountStandsAlone) {
         EXPECT_EQ(test::Listed(result), first) << round;
     }
     EXPECT_EQ(first, rules[8].listed);
+}
+
+// A wildcard over a tree of thousands of files, in folders and names of
+// mixed case and of characters whose second byte is 0x5C, with an
+// Exclude, a Remove and a file named before in other letters: the count
+// on many threads lists what the plain order of the found files less those
+// gives, count after count.
+TEST_F(MsbuildRules, AWildcardOverALargeTreeListsTheSameOnAnyThreads) {
+    test::CodePageScope scope(kCodePageShiftJis);
+    if (!scope.Active()) GTEST_SKIP() << "the ANSI code page is not 932";
+    const std::string hyou = "\x95\x5C";  // 表 in code page 932
+    const std::string nou = "\x94\x5C";   // 能
+    const char* const subs[] = {"", "e1", "E2", "e3\\\x95\x5Cx"};
+    std::vector<std::string> kept;
+    for (int d = 0; d < 40; ++d) {
+        std::string folder = d % 3 == 0 ? hyou + std::to_string(d)
+                                        : (d % 3 == 1 ? "Dir" : "dir") + std::to_string(d);
+        for (const char* sub : subs) {
+            std::string dir = "src\\" + folder + (sub[0] != '\0' ? "\\" + std::string(sub) : "");
+            for (int n = 0; n < 30; ++n) {
+                std::string name = n % 6 == 5   ? "h" + std::to_string(n) + ".h"
+                                   : n % 3 == 0 ? "F" + std::to_string(n) + ".C"
+                                   : n % 3 == 1 ? "f" + std::to_string(n) + ".c"
+                                                : nou + std::to_string(n) + ".c";
+                std::string path = dir + "\\" + name;
+                // Only the separators between names become "/": 表's second
+                // byte stays.
+                std::string slashed;
+                for (std::size_t at = 0; at < path.size(); ++at) {
+                    unsigned char c = static_cast<unsigned char>(path[at]);
+                    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+                        slashed += path.substr(at, 2);
+                        ++at;
+                    } else {
+                        slashed += c == '\\' ? '/' : path[at];
+                    }
+                }
+                ASSERT_TRUE(dir_.Write(slashed, "x\n"));
+                bool excluded = d == 2 || n == 7;
+                bool removed = (d == 4 && std::string(sub) == "E2") ||
+                               (d == 9 && std::string(sub) == "e1" && n == 2);
+                bool namedBefore = d == 1 && std::string(sub) == "e1" && n == 3;
+                if (n % 6 != 5 && !excluded && !removed && !namedBefore) kept.push_back(path);
+            }
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+        return ComparePathsAsWindows(a, b) < 0;
+    });
+    ASSERT_GT(kept.size(), 3000u);
+    std::string expected = "SRC\\DIR1\\E1\\f3.c|";
+    for (const std::string& path : kept) expected += path + "|";
+    ASSERT_TRUE(dir_.Write(
+        "p.vcxproj", Project(Items("    <ClCompile Include=\"SRC\\DIR1\\E1\\f3.c\" />\r\n"
+                                   "    <ClCompile Include=\"src\\**\\*.c\" "
+                                   "Exclude=\"src\\dir2\\**;src\\**\\f7.c\" />\r\n"
+                                   "    <ClInclude Include=\"src\\**\\x*.h\" />\r\n"
+                                   "    <ClCompile Remove=\"src\\Dir4\\E2\\*.c;src\\\xE8\xA1\xA8"
+                                   "9\\e1\\\xE8\x83\xBD"
+                                   "2.c\" />\r\n"))));
+    std::string chosen = dir_.Join("p.vcxproj");
+    for (unsigned threads : {1u, 2u, 8u, 16u, 16u}) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, chosen, 0, threads), CountOutcome::kOk);
+        EXPECT_EQ(test::Listed(result), expected) << threads << " threads";
+        EXPECT_EQ(result.fileCount, static_cast<std::int32_t>(kept.size() + 1)) << threads;
+        EXPECT_EQ(result.lines, 2 * (kept.size() + 1)) << threads << " threads";
+        EXPECT_TRUE(result.missing.empty());
+    }
 }
 
 std::string SlnWithConfigurations() {

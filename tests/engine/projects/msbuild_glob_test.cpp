@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,79 @@ TEST_P(ExpandItemPathTest, ExpandsAWholeIncludeOnceEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ExpandItemPathTest,
+                         ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
+
+// The plain order: both paths folded at every comparison, then the first
+// spelling of each path.
+Paths SortedPlainly(Paths paths) {
+    std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        int c = ComparePathsAsWindows(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    paths.erase(std::unique(paths.begin(), paths.end(),
+                            [](const std::string& a, const std::string& b) {
+                                return SamePathAsWindows(a, b);
+                            }),
+                paths.end());
+    return paths;
+}
+
+// Random paths of names that differ in case, in the kind of slash, in
+// characters whose second byte is 0x5C and in lone lead bytes before a
+// slash; many are one path spelt several ways.
+Paths RandomPaths(std::size_t count, unsigned seed) {
+    const char* const names[] = {"src",        "SRC",      "Src",      "a",        "A",
+                                 "b_",         "\x95\x5C", "\x94\x5C", "\x83\x5C", "\x95",
+                                 "\x95\x5C.c", "x.c",      "X.C",      "f1.c",     "F1.c",
+                                 "a.b",        "-",        "z~",       "\x82\x61", "\x82\x41"};
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    Paths paths;
+    while (paths.size() < count) {
+        std::string path;
+        std::size_t depth = 1 + pick(6);
+        for (std::size_t i = 0; i < depth; ++i) {
+            if (i > 0) path += pick(3) == 0 ? '/' : '\\';
+            path += names[pick(sizeof names / sizeof names[0])];
+        }
+        paths.push_back(path);
+        if (pick(4) == 0) {  // the same path in other letters and slashes
+            for (char& c : path) {
+                if (c == '\\') c = '/';
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+class SortPathsTest : public ::testing::TestWithParam<unsigned> {};
+
+// Lists long enough for many shares on many threads sort as the plain
+// order does, list after list.
+TEST_P(SortPathsTest, SortsAsThePlainOrderOnAnyThreads) {
+    CodePageScope scope(GetParam());
+    if (!scope.Active()) GTEST_SKIP() << "code page " << GetParam() << " not in force";
+    struct Case {
+        std::size_t count;
+        unsigned seed;
+    } cases[] = {{0, 1}, {1, 2}, {1023, 3}, {2049, 4}, {40000, 5}, {40000, 6}};
+    for (const Case& c : cases) {
+        Paths paths = RandomPaths(c.count, c.seed);
+        Paths expected = SortedPlainly(paths);
+        if (c.count >= 40000) {
+            ASSERT_GT(expected.size(), 16u * 1024u);
+        }
+        for (unsigned threads : {1u, 2u, 3u, 8u, 16u, 16u}) {
+            Paths sorted = paths;
+            SortPathsAsWindows(sorted, threads);
+            EXPECT_EQ(sorted, expected) << c.count << " paths on " << threads << " threads";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, SortPathsTest,
                          ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
 
 // Japanese names whose second byte is 0x5C, as directories and files.
