@@ -113,6 +113,10 @@ class PathStore {
     // copied. Throws std::bad_alloc.
     const char* Adopt(std::string&& text);
 
+    // Keeps a block of names filled elsewhere (on another thread) for as
+    // long as the store; throws std::bad_alloc.
+    void Adopt(std::unique_ptr<char[]> block) { blocks_.push_back(std::move(block)); }
+
   private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -1,5 +1,7 @@
 #include "engine/listing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "support/codepage.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/threads.h"
 
 namespace lm {
 
@@ -213,42 +216,171 @@ bool Listing::Add(const char* value, std::size_t length, Listed listed, bool sto
         }
         // A name longer than the longest Windows path is no file: it is
         // listed missing as it is, never taken apart for its key.
-        bool indexed = unique_ && length <= kLongestWindowsPath;
-        std::uint32_t hash = 0;
-        if (indexed) {
+        if (unique_ && length <= kLongestWindowsPath) {
             const std::string& key = KeyOf(path, length, key_);
-            hash = HashOfKey(key);
-            bool known = seen_.Find(hash, [&](std::uint32_t index) {
-                const FileEntry& first = result_.files[index];
-                return KeyOf(first.path, first.length, otherKey_) == key &&
-                       SameFile(path, length, index);
-            });
-            if (known) return true;
+            if (!Admit(path, length, key, HashOfKey(key))) return true;
         }
-        FileEntry entry = {};
-        entry.path = stored ? path : result_.names.Add(path, length);
-        entry.length = static_cast<std::uint32_t>(length);
-        entry.project = project_;
-        entry.mode = mode_;
-        // A name too long for the system is never opened; it is missing
-        // once the exclusions have had their say.
-        entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
-        if (listed == Listed::kBuildOutput) {
-            entry.status = FileStatus::kBuildOutput;
-        } else if (listed == Listed::kMissing || length > kMaxPathLength) {
-            entry.status = FileStatus::kMissing;
-        } else {
-            entry.status = FileStatus::kCounted;
+        Append(path, length, listed, stored);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Listing::Admit(const char* path, std::size_t length, std::string_view key,
+                    std::uint32_t hash) {
+    // Each listed file of that hash whose key, made again from its listed
+    // name, is this one: two files may share a key when the disk holds both
+    // spellings.
+    bool listed = seen_.Find(hash, [&](std::uint32_t index) {
+        if (index >= result_.files.size()) return false;  // its record could not be had
+        const FileEntry& first = result_.files[index];
+        return KeyOf(first.path, first.length, otherKey_) == key && SameFile(path, length, index);
+    });
+    if (listed) return false;
+    seen_.Insert(hash, static_cast<std::uint32_t>(result_.files.size()));
+    return true;
+}
+
+void Listing::Append(const char* path, std::size_t length, Listed listed, bool stored) {
+    FileEntry entry = {};
+    entry.path = stored ? path : result_.names.Add(path, length);
+    entry.length = static_cast<std::uint32_t>(length);
+    entry.project = project_;
+    entry.mode = mode_;
+    // A name too long for the system is never opened; it is missing
+    // once the exclusions have had their say.
+    entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
+    if (listed == Listed::kBuildOutput) {
+        entry.status = FileStatus::kBuildOutput;
+    } else if (listed == Listed::kMissing || length > kMaxPathLength) {
+        entry.status = FileStatus::kMissing;
+    } else {
+        entry.status = FileStatus::kCounted;
+    }
+    result_.files.push_back(entry);
+}
+
+namespace {
+
+// The keys of a list of names, made on several threads: for each name its
+// length, and where it is plain (PlainPathKey) its key in the keys of its
+// share, the key's hash and a copy of the name in its share's block of
+// names (which the result's names adopt) unless the names are in them
+// already; the others are keyed and copied one by one as they are added.
+struct BatchKeys {
+    struct Made {
+        std::uint32_t hash;
+        std::size_t keyAt;
+        std::size_t nameAt;
+        std::uint32_t length;
+        std::uint32_t keyLength;
+        std::uint32_t share;  // kNotPlain: no key made
+    };
+    static constexpr std::uint32_t kNotPlain = 0xFFFFFFFFu;
+
+    const std::vector<const char*>* values;
+    bool stored;  // the names are in the result's names: no copies
+    std::vector<Made> made;
+    std::vector<std::string> keys;               // a share's keys, one after another
+    std::vector<std::unique_ptr<char[]>> names;  // a share's names, each with its NUL
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+
+    std::string_view Key(const Made& m) const {
+        return std::string_view(keys[m.share]).substr(m.keyAt, m.keyLength);
+    }
+    // Where the share's block is, adopted or not.
+    std::vector<const char*> blocks;
+    const char* Name(const Made& m) const { return blocks[m.share] + m.nameAt; }
+
+    void Make(std::size_t share) {
+        std::size_t n = values->size();
+        std::size_t begin = n * share / keys.size();
+        std::size_t end = n * (share + 1) / keys.size();
+        std::string& own = keys[share];
+        std::string key;
+        std::size_t bytes = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const char* value = (*values)[i];
+            std::size_t length = TextLength(value);
+            Made& m = made[i];
+            m.length = static_cast<std::uint32_t>(length);
+            m.share = kNotPlain;
+            if (length > kLongestWindowsPath || !PlainPathKey(value, length, key)) continue;
+            // A name that may leave the chosen file's directory ("..x\a.c"
+            // too) is keyed as Add keys it.
+            if (key.compare(0, 2, "..") == 0) continue;
+            m.share = static_cast<std::uint32_t>(share);
+            m.keyAt = static_cast<std::uint32_t>(own.size());
+            m.keyLength = static_cast<std::uint32_t>(key.size());
+            m.hash = HashOfKey(key);
+            m.nameAt = bytes;
+            bytes += length + 1;
+            own += key;
         }
-        auto index = static_cast<std::uint32_t>(result_.files.size());
-        result_.files.push_back(entry);
-        if (indexed) {
+        if (stored) return;
+        names[share].reset(new char[bytes > 0 ? bytes : 1]);
+        char* block = names[share].get();
+        for (std::size_t i = begin; i < end; ++i) {
+            const Made& m = made[i];
+            if (m.share != kNotPlain) std::memcpy(block + m.nameAt, (*values)[i], m.length + 1);
+        }
+    }
+
+    static void Worker(void* context, unsigned) {
+        auto& self = *static_cast<BatchKeys*>(context);
+        for (;;) {
+            std::size_t share = self.next.fetch_add(1);
+            if (share >= self.keys.size()) return;
             try {
-                seen_.Insert(hash, index);
+                self.Make(share);
             } catch (const std::bad_alloc&) {
-                result_.files.pop_back();
-                return false;
+                self.failed.store(true);
             }
+        }
+    }
+};
+
+}  // namespace
+
+bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads, bool stored) {
+    constexpr std::size_t kLeastShare = 4096;
+    std::size_t shares = std::min<std::size_t>(threads, values.size() / kLeastShare);
+    // Names joined to a directory, or listed as often as named, have no
+    // keys to make.
+    if (shares < 2 || !unique_ || !dir_.empty()) {
+        for (const char* value : values) {
+            if (!Add(value, TextLength(value), Listed::kFile, stored)) return false;
+        }
+        return true;
+    }
+    try {
+        BatchKeys batch;
+        batch.values = &values;
+        batch.stored = stored;
+        batch.made.resize(values.size());
+        batch.keys.resize(shares);
+        batch.names.resize(shares);
+        RunOnThreads(static_cast<unsigned>(shares), &BatchKeys::Worker, &batch);
+        if (batch.failed.load()) return false;
+        for (std::unique_ptr<char[]>& block : batch.names) {
+            batch.blocks.push_back(block.get());
+            if (block) result_.names.Adopt(std::move(block));
+        }
+        // A few names ahead, the slot of each key is asked for.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i + kAhead < values.size() && batch.made[i + kAhead].share != BatchKeys::kNotPlain)
+                seen_.Prefetch(batch.made[i + kAhead].hash);
+            const BatchKeys::Made& m = batch.made[i];
+            if (m.share == BatchKeys::kNotPlain) {
+                if (!Add(values[i], m.length, Listed::kFile, stored)) return false;
+                continue;
+            }
+            const char* name = stored ? values[i] : batch.Name(m);
+            if (Admit(name, m.length, batch.Key(m), m.hash))
+                Append(name, m.length, Listed::kFile, true);
         }
         return true;
     } catch (const std::bad_alloc&) {

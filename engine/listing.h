@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/count_result.h"
 #include "support/hashed_indices.h"
@@ -36,6 +37,14 @@ class Listing {
     // Adds a file as its project writes it. False when no memory can be had
     // (nothing is added then).
     [[nodiscard]] bool AddFile(const char* value);
+
+    // Adds each file as AddFile does, in order. The keys of a long list
+    // (a wildcard's 300 000 files) are made first on up to `threads`
+    // threads. False without memory (the files before are added then).
+    // stored: the names are in Result().names already (a NUL after each),
+    // and are not copied again.
+    [[nodiscard]] bool AddFiles(const std::vector<const char*>& values, unsigned threads,
+                                bool stored = false);
 
     // Adds a file that is listed missing whatever its length and never
     // opened: a name that the system code page cannot spell. False without
@@ -102,6 +111,12 @@ class Listing {
     // After a missing file was added at index: its UTF-8 spelling.
     bool AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
                      bool stored);
+    // With unique_: files the key (its HashOfKey given) of a name not
+    // listed yet and returns true; false when the name's file is listed.
+    bool Admit(const char* path, std::size_t length, std::string_view key, std::uint32_t hash);
+    // Appends the file's record; its name is copied to the result's names,
+    // unless it is held there already (stored).
+    void Append(const char* path, std::size_t length, Listed listed, bool stored = false);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
     // Made in key, which it returns.

@@ -37,7 +37,19 @@ class HashedIndices {
     // without the table growing. Throws std::bad_alloc.
     void Reserve(std::size_t more);
 
-    std::size_t Size() const { return count_; }
+    // Asks the processor for the slot where an index of that hash goes, so
+    // that a look-up a little later finds it in cache.
+    void Prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__)
+        if (count_ != 0) __builtin_prefetch(&slots_[Home(hash)]);
+#else
+        (void)hash;
+#endif
+    }
+
+    std::size_t Size() const {
+        return count_;
+    }
     // Drops every index and the table's memory.
     void Clear();
 

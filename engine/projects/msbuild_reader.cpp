@@ -1,6 +1,7 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_eval.h"
@@ -105,14 +106,31 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
         listing.Reserve(evaluation.items.size());
-        // The names are in the listing's store already; each item is
-        // freed as it is listed.
+        // The names are in the listing's store already; each item is freed
+        // as it is listed. The plain files between the others go to the
+        // listing together, a bounded run at a time, so that the keys made
+        // for them on the threads stay a small part of the listing.
+        constexpr std::size_t kRun = 16384;
+        std::vector<const char*> files;
+        auto addFiles = [&] {
+            bool added = listing.AddFiles(files, source.walkThreads, true);
+            files.clear();
+            return added;
+        };
         auto spelling = evaluation.utf8Paths.begin();
         while (!evaluation.items.empty()) {
             EvaluatedItem item = evaluation.items.front();
             evaluation.items.pop_front();
             std::string_view path = item.Path();
             std::string_view utf8 = item.unspellable ? *spelling++ : std::string_view();
+            bool plain = !item.outputFolderName && !item.unspellable && !item.missing &&
+                         !outputs.Writes(path);
+            if (plain) {
+                files.push_back(item.path);
+                if (files.size() >= kRun && !addFiles()) return ReadOutcome::kNoMemory;
+                continue;
+            }
+            if (!addFiles()) return ReadOutcome::kNoMemory;
             bool added;
             if (item.outputFolderName) {
                 added = listing.AddStored(path, Listing::Listed::kBuildOutput);
@@ -120,13 +138,12 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
                 added = listing.AddStoredUnspellable(path, utf8);
             } else if (item.missing) {
                 added = listing.AddStored(path, Listing::Listed::kMissing);
-            } else if (outputs.Writes(path)) {
-                added = listing.AddStored(path, Listing::Listed::kBuilt);
             } else {
-                added = listing.AddStored(path, Listing::Listed::kFile);
+                added = listing.AddStored(path, Listing::Listed::kBuilt);
             }
             if (!added) return ReadOutcome::kNoMemory;
         }
+        if (!addFiles()) return ReadOutcome::kNoMemory;
         return ReadOutcome::kOk;
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;

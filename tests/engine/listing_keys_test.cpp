@@ -102,5 +102,59 @@ TEST(ListedKeys, AnswersAsAHashMapOfTheFirstIndex) {
     }
 }
 
+// Every listed name with its status, each followed by "|".
+std::string ListedWithStatus(const CountResult& result) {
+    std::string out;
+    for (const FileEntry& e : result.files) {
+        out +=
+            std::string(e.path, e.length) + ":" + std::to_string(static_cast<int>(e.status)) + "|";
+    }
+    return out;
+}
+
+// A long list added at once, its keys made on threads, lists what adding
+// the names one by one lists: plain names and the others (".", "..", a
+// drive, 0x5C second bytes, too long for a key), many in other letters.
+TEST_P(PathKeyTest, AddingAListAtOnceListsAsOneByOne) {
+    const char* const names[] = {"src", "SRC", "a",   "Z9",       "..",         ".",
+                                 "x.c", "X.C", "..a", "\x95\x5C", "\x82\x61.c", "C:"};
+    std::mt19937 random(13);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 60000; ++i) {
+        std::string path;
+        std::size_t depth = 1 + pick(5);
+        for (std::size_t n = 0; n < depth; ++n) {
+            if (n > 0) path += pick(3) == 0 ? '/' : '\\';
+            path += names[pick(sizeof names / sizeof names[0])];
+        }
+        paths.push_back(path);
+    }
+    paths.push_back(std::string(kLongestWindowsPath + 1, 'a'));
+    paths.push_back(std::string(kLongestWindowsPath + 1, 'A'));
+    std::vector<const char*> values;
+    for (const std::string& p : paths) values.push_back(p.c_str());
+    for (bool once : {true, false}) {
+        // One by one, after a name that some of the list's spell again.
+        CountResult plain;
+        Listing oneByOne(plain);
+        if (once) oneByOne.ListEachFileOnce();
+        ASSERT_TRUE(oneByOne.AddFile("SRC\\A"));
+        for (const char* v : values) ASSERT_TRUE(oneByOne.AddFile(v));
+        std::string expected = ListedWithStatus(plain);
+        if (once) {
+            ASSERT_LT(plain.files.size(), values.size() / 2);  // many names are one file
+        }
+        for (unsigned threads : {1u, 2u, 8u, 16u, 16u}) {
+            CountResult result;
+            Listing listing(result);
+            if (once) listing.ListEachFileOnce();
+            ASSERT_TRUE(listing.AddFile("SRC\\A"));
+            ASSERT_TRUE(listing.AddFiles(values, threads));
+            EXPECT_EQ(ListedWithStatus(result), expected) << once << ", " << threads << " threads";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lm
