@@ -1,5 +1,6 @@
 #include "engine/diff/diff_count.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ namespace {
 // One file of a pair as it is read through the count's reader: its figures
 // from the count's line counter, and the ids of its lines for the line diff
 // when there is one, hashed as the pieces come (line_stream.h), so that a
-// pair of files costs their lines' ids, never their texts.
+// pair of files costs their lines' ids, never their texts. A file of one
+// piece is held in the reader's piece instead, its lines hashed only when
+// the other file's bytes differ: most files of two versions are the same.
 class SideLines final : public PieceSink {
   public:
     // lines null: the figures alone.
@@ -32,12 +35,22 @@ class SideLines final : public PieceSink {
         mode_ = mode;
         split_ = split;
         lines_ = lines != nullptr;
-        if (lines_) stream_.Start(*lines, table, ids);
+        if (lines_) rules_ = *lines;
+        table_ = &table;
+        ids_ = &ids;
+        held_ = nullptr;
+        heldSize_ = 0;
     }
     bool Take(const char* data, std::size_t size, bool first, bool last) override {
         counter_->Take(data, size, first, last, mode_, split_, GeneratedTest::kNone, &figures_);
         if (!lines_) return true;
+        if (first && last) {
+            held_ = data;
+            heldSize_ = size;
+            return true;
+        }
         try {
+            if (first) stream_.Start(rules_, *table_, *ids_);
             if (last) {
                 stream_.Finish(data, size);
             } else {
@@ -49,12 +62,29 @@ class SideLines final : public PieceSink {
         return true;
     }
     const LineFigures& Figures() const { return figures_; }
+    // The whole file when it came in one piece (null otherwise), valid
+    // until its reader reads again.
+    const char* Held() const { return held_; }
+    std::size_t HeldSize() const { return heldSize_; }
+    // The ids of a held file's lines, as the stream would have given them.
+    // Throws std::bad_alloc.
+    void HashHeld() {
+        if (held_ == nullptr) return;
+        stream_.Start(rules_, *table_, *ids_);
+        stream_.Finish(held_, heldSize_);
+        held_ = nullptr;
+    }
 
   private:
     FileCounter* counter_ = nullptr;
     CountMode mode_ = CountMode::kCStyle;
     LineSplit split_ = LineSplit::kLines;
     bool lines_ = false;
+    LineRules rules_;
+    LineHashTable* table_ = nullptr;
+    std::vector<std::uint32_t>* ids_ = nullptr;
+    const char* held_ = nullptr;
+    std::size_t heldSize_ = 0;
     LineFigures figures_;
     LineStream stream_;
 };
@@ -233,7 +263,17 @@ bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s
         pair.deleted = ShownLines(*oldEntry, r.flags);
         return true;
     }
-    // The same lines (the same bytes among them) need no search.
+    // The same bytes under the same rule are the same lines.
+    if (s.oldSide.Held() != nullptr && s.newSide.Held() != nullptr &&
+        oldEntry->mode == newEntry->mode && s.oldSide.HeldSize() == s.newSide.HeldSize() &&
+        std::memcmp(s.oldSide.Held(), s.newSide.Held(), s.oldSide.HeldSize()) == 0) {
+        pair.status = DiffStatus::kSame;
+        pair.unchanged = ShownLines(*oldEntry, r.flags);
+        return true;
+    }
+    s.oldSide.HashHeld();
+    s.newSide.HashHeld();
+    // The same lines need no search.
     if (s.oldIds == s.newIds) {
         pair.status = DiffStatus::kSame;
         pair.unchanged = s.oldIds.size();
