@@ -19,6 +19,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <winioctl.h>
 #else
 #include <errno.h>
 #include <fcntl.h>
