@@ -4,6 +4,7 @@
 // Outcomes become exit statuses here and nowhere else: 0 when the output is
 // written, 1 when the count or the write failed, 2 for a usage error or a
 // bad name.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/report/formatters_diff.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
+#include "support/threads.h"
 
 namespace lm::cli {
 namespace {
@@ -71,33 +73,32 @@ bool WriteRaw(void*, const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-// context: a std::string to convert a chunk in, kept from chunk to chunk.
-bool WriteChunkWithLineEnds(void* context, const char* data, std::size_t size) {
+// The runs between line ends written as they are, each "\r\n" as kLineEnd:
+// no copy of the chunk, which may hold a name of hundreds of megabytes.
+bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
     if (std::string_view(kLineEnd) == "\r\n") return WriteRaw(nullptr, data, size);
-    auto* converted = static_cast<std::string*>(context);
-    converted->clear();
-    // The runs between line ends as they are, each "\r\n" as kLineEnd.
     const char* end = data + size;
     for (const char* at = data; at < end;) {
         const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
         const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
         bool lineEnd = cr + 1 < end && cr[1] == '\n';
         const char* runEnd = lineEnd || cr == end ? cr : cr + 1;
-        converted->append(at, runEnd);
-        if (lineEnd) *converted += kLineEnd;
+        if (!WriteRaw(nullptr, at, static_cast<std::size_t>(runEnd - at))) return false;
+        if (lineEnd && !WriteRaw(nullptr, kLineEnd, std::strlen(kLineEnd))) return false;
         at = lineEnd ? cr + 2 : runEnd;
     }
-    return WriteRaw(nullptr, converted->data(), converted->size());
+    return true;
 }
 
-// Writes the output the options ask for as it is made, row by row; JSON,
-// CSV and TSV keep their own line ends. 0, or 1 after saying that standard
-// output took not all of it.
+// Writes the output the options ask for as it is made, row by row, the
+// rows of the per-file outputs made on as many threads as the count had;
+// JSON, CSV and TSV keep their own line ends. 0, or 1 after saying that
+// standard output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
-    bool report = options.output == Output::kReport;
-    std::string converted;
-    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, &converted);
+    TextOut out(WriteRaw, nullptr);
+    out.UseThreads(options.jobs != 0 ? options.jobs : std::min(ProcessorCount(), kMaxCountThreads));
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
+    bool written = true;
     switch (options.output) {
         case Output::kJson:
             WriteJson(result, options.byFile, out);
@@ -111,15 +112,20 @@ int WriteOutput(const Options& options, const CountResult& result) {
         case Output::kReport: {
             // A terminal would act on a name's control characters (ESC [ 2 J).
             NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
-            out.Text() = FormatShownText(result, names);
-            if (options.byFile) {
-                out.Text() += "\r\n";
+            // The report's line ends become the platform's as it is written
+            // (those inside a listed name too); the table is made with them.
+            TextOut report(WriteChunkWithLineEnds, nullptr);
+            WriteShownText(result, names, report);
+            if (options.byFile) report.Text() += "\r\n";
+            written = report.Finish();
+            if (options.byFile && written) {
+                out.UseLineEnd(kLineEnd);
                 WriteByFile(result, names, out);
             }
             break;
         }
     }
-    bool written = out.Finish();
+    written = out.Finish() && written;
     written = std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
     if (written) return 0;
     Write(stderr, std::string(kWriteFailed) + kLineEnd);

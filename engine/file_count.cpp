@@ -1,5 +1,6 @@
 #include "engine/file_count.h"
 
+#include "engine/read_ahead.h"
 #include "engine/scan/byte_search.h"
 #include "support/threads.h"
 
@@ -64,7 +65,7 @@ class HeldDescriptor {
 void FileCounter::Take(const char* data, std::size_t size, bool first, bool last, CountMode mode,
                        LineSplit split, GeneratedTest test, LineFigures* figures) {
     if (first && last) {
-        *figures = CountLineFiguresWith(ChosenSearch(), data, size, mode, split, test);
+        *figures = CountLineFiguresWith(*search_, data, size, mode, split, test);
         return;
     }
     if (first) {
@@ -112,11 +113,57 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
                                     GeneratedTest test, DescriptorWatch& watch, unsigned worker,
                                     std::uint64_t* bytes, LineFigures* figures) {
     CountSink sink(*this, mode, split, test, figures);
-    return Read(nativePath, watch, worker, sink, bytes);
+    return Read(nativePath, watch, worker, sink, bytes,
+                LineCounter::CountsLineFeedsOnly(mode, split) ? PieceReading::kInTurns
+                                                              : PieceReading::kAhead);
+}
+
+// The first piece tells whether the file is longer than one: a short file
+// (most of a code base) costs one read and no second buffer. Line feeds
+// alone are counted faster than the system copies a piece; read ahead,
+// that copy into lines that the other processor's cache holds took longer
+// than the overlap gained (bench/read_ahead_bench on a warm 512 MB file:
+// 1.6 times the time in turns), so the count reads those in turns.
+bool FileCounter::ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading,
+                          std::uint64_t* bytes, bool* taken) {
+    std::size_t got = 0;
+    if (!file.ReadPiece(piece_.Data(), pieceBytes_, &got)) return false;
+    *bytes = got;
+    if (got < pieceBytes_) {
+        *taken = sink.Take(piece_.Data(), got, true, true);
+        return true;
+    }
+    if (reading == PieceReading::kAhead &&
+        (ahead_.Data() != nullptr || ahead_.Allocate(pieceBytes_) == 0)) {
+        *bytes = 0;
+        switch (ReadPiecesAhead(file, piece_.Data(), ahead_.Data(), pieceBytes_, sink, bytes)) {
+            case AheadOutcome::kRead:
+                ++readAhead_;
+                return true;
+            case AheadOutcome::kStopped:
+                *taken = false;
+                return true;
+            case AheadOutcome::kFailed:
+                return false;
+            case AheadOutcome::kNoHelper:
+                *bytes = got;
+                break;
+        }
+    }
+    if (!sink.Take(piece_.Data(), got, true, false)) {
+        *taken = false;
+        return true;
+    }
+    return ReadPieces(file, piece_.Data(), pieceBytes_,
+                      [&](const char* data, std::size_t size, bool last) {
+                          *bytes += size;
+                          *taken = sink.Take(data, size, false, last);
+                          return *taken;
+                      });
 }
 
 FileCountOutcome FileCounter::Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
-                                   PieceSink& sink, std::uint64_t* bytes) {
+                                   PieceSink& sink, std::uint64_t* bytes, PieceReading reading) {
     if (Piece() == nullptr) return FileCountOutcome::kNoMemory;
     bool read = false;
     bool taken = true;
@@ -148,14 +195,7 @@ FileCountOutcome FileCounter::Read(const char* nativePath, DescriptorWatch& watc
                 return FileCountOutcome::kReadError;
         }
         HeldDescriptor held(watch.Of(worker));
-        bool first = true;
-        read = ReadPieces(file, piece_.Data(), pieceBytes_,
-                          [&](const char* data, std::size_t size, bool last) {
-                              total += size;
-                              taken = sink.Take(data, size, first, last);
-                              first = false;
-                              return taken;
-                          });
+        read = ReadAll(file, sink, reading, &total, &taken);
         if (!read) error_ = file.SystemError();
         (void)file.Close();
     }

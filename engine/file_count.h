@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/piece_sink.h"
 #include "engine/scan/generated_code.h"
 #include "engine/scan/generated_lines.h"
 #include "engine/scan/line_counter.h"
@@ -64,25 +65,27 @@ class DescriptorWatch {
     alignas(64) std::atomic<bool> scarce_{false};
 };
 
-// What a reader of a file does with its pieces (FileCounter::Read).
-class PieceSink {
-  public:
-    // The next piece, in order: first with the file's first, last once the
-    // end was seen (that one maybe empty). False when there is no memory to
-    // take it, which ends the read.
-    virtual bool Take(const char* data, std::size_t size, bool first, bool last) = 0;
+// How a file longer than a piece is read: in turns, each piece read and
+// then taken on the reader's thread; or ahead, the next piece read on a
+// helper thread into a second buffer while one is taken (read_ahead.h),
+// which pays where taking a piece costs about as much as reading it or
+// more (the comment rules' scans), not where it costs less.
+enum class PieceReading : std::uint8_t { kInTurns, kAhead };
 
-  protected:
-    ~PieceSink() = default;
-};
-
-// What one thread of a count keeps from file to file: its piece buffer, its
-// line counter and the directory of its last file.
+// What one thread of a count keeps from file to file: its piece buffers,
+// its line counter and the directory of its last file. The second buffer
+// is made at the first file read ahead: a thread holds at most two pieces,
+// and one for a count of files no longer than a piece.
 class FileCounter {
   public:
-    // Pieces of pieceBytes (any size above 0; tests take smaller ones).
+    // Pieces of pieceBytes (any size above 0; tests take smaller ones),
+    // scanned with the chosen search variant or with search.
     explicit FileCounter(std::size_t pieceBytes = kPieceBytes)
-        : counter_(CountMode::kCStyle, LineSplit::kLines), pieceBytes_(pieceBytes) {}
+        : FileCounter(ChosenSearch(), pieceBytes) {}
+    FileCounter(const SearchVariant& search, std::size_t pieceBytes)
+        : search_(&search),
+          counter_(search, CountMode::kCStyle, LineSplit::kLines),
+          pieceBytes_(pieceBytes) {}
 
     // Counts the file at nativePath under the rule of mode, its generated
     // lines by test: *bytes as read (64-bit), *figures. On kNoDescriptors
@@ -96,9 +99,16 @@ class FileCounter {
 
     // Reads the file at nativePath to its end in pieces into sink, opened
     // and its faults told as Count tells them (kNoMemory too when sink took
-    // no more): *bytes as read. Count is this with the line counter for sink.
+    // no more): *bytes as read. Count is this with the line counter for
+    // sink, reading ahead where the rule scans for comments.
     FileCountOutcome Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
-                          PieceSink& sink, std::uint64_t* bytes);
+                          PieceSink& sink, std::uint64_t* bytes,
+                          PieceReading reading = PieceReading::kInTurns);
+
+    // How many files were read ahead (for the tests: where no thread or no
+    // second buffer can be had, such a file is read in turns, with the
+    // same figures).
+    std::uint64_t FilesReadAhead() const { return readAhead_; }
 
     // For a reader that brings the pieces itself (file_ring.h): the buffer
     // of one piece (made on first use; null without memory), and the
@@ -110,7 +120,14 @@ class FileCounter {
               LineSplit split, GeneratedTest test, LineFigures* figures);
 
   private:
+    // Reads the open file to its end into sink: *bytes as read; false on a
+    // failed read, *taken false when the sink took no more.
+    bool ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading, std::uint64_t* bytes,
+                 bool* taken);
+
+    const SearchVariant* search_;
     HeapBuffer piece_;
+    HeapBuffer ahead_;  // the second piece, for files read ahead
     LineCounter counter_;
     std::size_t pieceBytes_;
     GeneratedLines generated_;
@@ -119,6 +136,7 @@ class FileCounter {
     CountDirectory directory_;
     const DescriptorWatch* directoryWatch_ = nullptr;
     std::uint32_t error_ = 0;
+    std::uint64_t readAhead_ = 0;
 };
 
 // Reads file from where it stands to its end in pieces of `size` bytes into

@@ -1,5 +1,7 @@
 #include "engine/listing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "support/codepage.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/threads.h"
 
 namespace lm {
 
@@ -23,6 +26,13 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     free_ += length + 1;
     left_ -= length + 1;
     return copy;
+}
+
+const char* PathStore::Adopt(std::string&& text) {
+    if (text.size() < kBlockSize) return Add(text.data(), text.size());
+    // A moved string keeps its heap block: the name stays where it is.
+    adopted_.push_back(std::move(text));
+    return adopted_.back().c_str();
 }
 
 Listing::Listing(CountResult& result, const PathResolver* names) : result_(result), names_(names) {
@@ -87,8 +97,7 @@ void PathKeyInto(const char* path, std::size_t length, std::string& key) {
         key = NormalPath(std::string_view(path, length), '\\', true);
 }
 
-const std::string& Listing::KeyOf(const char* path, std::size_t length) {
-    std::string& key = key_;
+const std::string& Listing::KeyOf(const char* path, std::size_t length, std::string& key) {
     PathKeyInto(path, length, key);
     if (names_ == nullptr) return key;
     // A name that leaves the chosen file's directory or is absolute may
@@ -152,13 +161,28 @@ bool Listing::AddUnspellableFile(const char* systemValue, std::string_view utf8V
     if (!Add(systemValue, Listed::kMissing)) return false;
     // A name already listed keeps its first record.
     if (result_.files.size() == before) return true;
+    return AddSpelling(before, systemValue, utf8Value, false);
+}
+
+bool Listing::AddStoredUnspellable(std::string_view stored, std::string_view utf8Stored) {
+    std::size_t before = result_.files.size();
+    if (!Add(stored.data(), stored.size(), Listed::kMissing, true)) return false;
+    if (result_.files.size() == before) return true;
+    return AddSpelling(before, stored.data(), utf8Stored, true);
+}
+
+bool Listing::AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
+                          bool stored) {
     try {
-        std::string joined;
-        if (!dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue))
-            joined = ToUtf8(dir_, SystemCodePage()).out;
-        joined.append(utf8Value.data(), utf8Value.size());
-        const char* text = result_.names.Add(joined.data(), joined.size());
-        result_.utf8Files.push_back(Utf8Spelling{before, std::string_view(text, joined.size())});
+        bool joins = !dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue);
+        std::string_view text = utf8Value;
+        if (joins || !stored) {
+            std::string joined;
+            if (joins) joined = ToUtf8(dir_, SystemCodePage()).out;
+            joined.append(utf8Value.data(), utf8Value.size());
+            text = std::string_view(result_.names.Add(joined.data(), joined.size()), joined.size());
+        }
+        result_.utf8Files.push_back(Utf8Spelling{index, text});
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -174,45 +198,194 @@ bool Listing::AddBuildOutput(const char* value) {
 }
 
 bool Listing::Add(const char* value, Listed listed) {
+    return Add(value, TextLength(value), listed, false);
+}
+
+bool Listing::AddStored(std::string_view stored, Listed listed) {
+    return Add(stored.data(), stored.size(), listed, true);
+}
+
+bool Listing::Add(const char* value, std::size_t length, Listed listed, bool stored) {
     try {
         const char* path = value;
-        std::size_t length = TextLength(value);
         if (!dir_.empty() && value[0] != '\0' && !IsAbsolutePath(value)) {
             joined_.assign(dir_).append(value, length);
             path = joined_.c_str();
             length = joined_.size();
+            stored = false;
         }
         // A name longer than the longest Windows path is no file: it is
         // listed missing as it is, never taken apart for its key.
         if (unique_ && length <= kLongestWindowsPath) {
-            auto index = static_cast<std::uint32_t>(result_.files.size());
-            const std::string& key = KeyOf(path, length);
-            std::uint32_t taken = seen_.Add(key, index);
-            if (taken != ListedKeys::kAdded) {
-                if (SameFile(path, length, taken)) return true;
-                auto others = others_.equal_range(key);
-                for (auto it = others.first; it != others.second; ++it) {
-                    if (SameFile(path, length, it->second)) return true;
-                }
-                others_.emplace(key, index);
+            const std::string& key = KeyOf(path, length, key_);
+            if (!Admit(path, length, key, HashOfKey(key))) return true;
+        }
+        Append(path, length, listed, stored);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Listing::Admit(const char* path, std::size_t length, std::string_view key,
+                    std::uint32_t hash) {
+    // Each listed file of that hash whose key, made again from its listed
+    // name, is this one: two files may share a key when the disk holds both
+    // spellings.
+    bool listed = seen_.Find(hash, [&](std::uint32_t index) {
+        if (index >= result_.files.size()) return false;  // its record could not be had
+        const FileEntry& first = result_.files[index];
+        return KeyOf(first.path, first.length, otherKey_) == key && SameFile(path, length, index);
+    });
+    if (listed) return false;
+    seen_.Insert(hash, static_cast<std::uint32_t>(result_.files.size()));
+    return true;
+}
+
+void Listing::Append(const char* path, std::size_t length, Listed listed, bool stored) {
+    FileEntry entry = {};
+    entry.path = stored ? path : result_.names.Add(path, length);
+    entry.length = static_cast<std::uint32_t>(length);
+    entry.project = project_;
+    entry.mode = mode_;
+    // A name too long for the system is never opened; it is missing
+    // once the exclusions have had their say.
+    entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
+    if (listed == Listed::kBuildOutput) {
+        entry.status = FileStatus::kBuildOutput;
+    } else if (listed == Listed::kMissing || length > kMaxPathLength) {
+        entry.status = FileStatus::kMissing;
+    } else {
+        entry.status = FileStatus::kCounted;
+    }
+    result_.files.push_back(entry);
+}
+
+namespace {
+
+// The keys of a list of names, made on several threads: for each name its
+// length, and where it is plain (PlainPathKey) its key in the keys of its
+// share, the key's hash and a copy of the name in its share's block of
+// names (which the result's names adopt) unless the names are in them
+// already; the others are keyed and copied one by one as they are added.
+struct BatchKeys {
+    // 24 bytes a name: the offsets are within a share.
+    struct Made {
+        std::uint32_t hash;
+        std::uint32_t keyAt;
+        std::uint32_t nameAt;
+        std::uint32_t length;
+        std::uint32_t keyLength;
+        std::uint32_t share;  // kNotPlain: no key made
+    };
+    static constexpr std::uint32_t kNotPlain = 0xFFFFFFFFu;
+
+    const std::vector<const char*>* values;
+    bool stored;  // the names are in the result's names: no copies
+    std::vector<Made> made;
+    std::vector<std::string> keys;               // a share's keys, one after another
+    std::vector<std::unique_ptr<char[]>> names;  // a share's names, each with its NUL
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+
+    std::string_view Key(const Made& m) const {
+        return std::string_view(keys[m.share]).substr(m.keyAt, m.keyLength);
+    }
+    // Where the share's block is, adopted or not.
+    std::vector<const char*> blocks;
+    const char* Name(const Made& m) const { return blocks[m.share] + m.nameAt; }
+
+    void Make(std::size_t share) {
+        std::size_t n = values->size();
+        std::size_t begin = n * share / keys.size();
+        std::size_t end = n * (share + 1) / keys.size();
+        std::string& own = keys[share];
+        std::string key;
+        std::size_t bytes = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const char* value = (*values)[i];
+            std::size_t length = TextLength(value);
+            Made& m = made[i];
+            m.length = static_cast<std::uint32_t>(length);
+            m.share = kNotPlain;
+            if (length > kLongestWindowsPath || !PlainPathKey(value, length, key)) continue;
+            // A name that may leave the chosen file's directory ("..x\a.c"
+            // too) is keyed as Add keys it.
+            if (key.compare(0, 2, "..") == 0) continue;
+            // Offsets past 32 bits (gigabytes of names in one share): keyed
+            // one by one.
+            if (own.size() + key.size() > 0xFFFFFFFFu || bytes + length + 1 > 0xFFFFFFFFu) continue;
+            m.share = static_cast<std::uint32_t>(share);
+            m.keyAt = static_cast<std::uint32_t>(own.size());
+            m.keyLength = static_cast<std::uint32_t>(key.size());
+            m.hash = HashOfKey(key);
+            m.nameAt = static_cast<std::uint32_t>(bytes);
+            bytes += length + 1;
+            own += key;
+        }
+        if (stored) return;
+        names[share].reset(new char[bytes > 0 ? bytes : 1]);
+        char* block = names[share].get();
+        for (std::size_t i = begin; i < end; ++i) {
+            const Made& m = made[i];
+            if (m.share != kNotPlain) std::memcpy(block + m.nameAt, (*values)[i], m.length + 1);
+        }
+    }
+
+    static void Worker(void* context, unsigned) {
+        auto& self = *static_cast<BatchKeys*>(context);
+        for (;;) {
+            std::size_t share = self.next.fetch_add(1);
+            if (share >= self.keys.size()) return;
+            try {
+                self.Make(share);
+            } catch (const std::bad_alloc&) {
+                self.failed.store(true);
             }
         }
-        FileEntry entry = {};
-        entry.path = result_.names.Add(path, length);
-        entry.length = static_cast<std::uint32_t>(length);
-        entry.project = project_;
-        entry.mode = mode_;
-        // A name too long for the system is never opened; it is missing
-        // once the exclusions have had their say.
-        entry.builtByProject = listed == Listed::kBuilt || listed == Listed::kBuildOutput;
-        if (listed == Listed::kBuildOutput) {
-            entry.status = FileStatus::kBuildOutput;
-        } else if (listed == Listed::kMissing || length > kMaxPathLength) {
-            entry.status = FileStatus::kMissing;
-        } else {
-            entry.status = FileStatus::kCounted;
+    }
+};
+
+}  // namespace
+
+bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads, bool stored) {
+    constexpr std::size_t kLeastShare = 4096;
+    std::size_t shares = std::min<std::size_t>(threads, values.size() / kLeastShare);
+    // Names joined to a directory, or listed as often as named, have no
+    // keys to make.
+    if (shares < 2 || !unique_ || !dir_.empty()) {
+        for (const char* value : values) {
+            if (!Add(value, TextLength(value), Listed::kFile, stored)) return false;
         }
-        result_.files.push_back(entry);
+        return true;
+    }
+    try {
+        BatchKeys batch;
+        batch.values = &values;
+        batch.stored = stored;
+        batch.made.resize(values.size());
+        batch.keys.resize(shares);
+        batch.names.resize(shares);
+        RunOnThreads(static_cast<unsigned>(shares), &BatchKeys::Worker, &batch);
+        if (batch.failed.load()) return false;
+        for (std::unique_ptr<char[]>& block : batch.names) {
+            batch.blocks.push_back(block.get());
+            if (block) result_.names.Adopt(std::move(block));
+        }
+        // A few names ahead, the slot of each key is asked for.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i + kAhead < values.size() && batch.made[i + kAhead].share != BatchKeys::kNotPlain)
+                seen_.Prefetch(batch.made[i + kAhead].hash);
+            const BatchKeys::Made& m = batch.made[i];
+            if (m.share == BatchKeys::kNotPlain) {
+                if (!Add(values[i], m.length, Listed::kFile, stored)) return false;
+                continue;
+            }
+            const char* name = stored ? values[i] : batch.Name(m);
+            if (Admit(name, m.length, batch.Key(m), m.hash))
+                Append(name, m.length, Listed::kFile, true);
+        }
         return true;
     } catch (const std::bad_alloc&) {
         return false;

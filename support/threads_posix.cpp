@@ -2,6 +2,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "support/threads.h"
@@ -21,7 +23,42 @@ void* ThreadMain(void* arg) {
     return nullptr;
 }
 
+// A helper reads and waits; it holds no large buffer on its stack.
+constexpr std::size_t kHelperStack = 256 * 1024;
+
+static_assert(sizeof(pthread_t) <= sizeof(std::uintptr_t), "a thread's id fits the handle");
+
 }  // namespace
+
+void* JoinedThread::Main(void* self) {
+    auto* t = static_cast<JoinedThread*>(self);
+    t->work_(t->context_);
+    return nullptr;
+}
+
+bool JoinedThread::Start(void (*work)(void*), void* context) {
+    Join();
+    work_ = work;
+    context_ = context;
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return false;
+    (void)pthread_attr_setstacksize(&attr, kHelperStack);
+    pthread_t t;
+    int made = pthread_create(&t, &attr, Main, this);
+    pthread_attr_destroy(&attr);
+    if (made != 0) return false;
+    std::memcpy(&handle_, &t, sizeof t);
+    running_ = true;
+    return true;
+}
+
+void JoinedThread::Join() {
+    if (!running_) return;
+    pthread_t t;
+    std::memcpy(&t, &handle_, sizeof t);
+    pthread_join(t, nullptr);
+    running_ = false;
+}
 
 unsigned ProcessorCount() {
     long n = sysconf(_SC_NPROCESSORS_ONLN);

@@ -22,6 +22,32 @@ DWORD WINAPI ThreadMain(void* arg) {
 
 }  // namespace
 
+DWORD WINAPI JoinedThread::Main(void* self) {
+    auto* t = static_cast<JoinedThread*>(self);
+    t->work_(t->context_);
+    return 0;
+}
+
+bool JoinedThread::Start(void (*work)(void*), void* context) {
+    Join();
+    work_ = work;
+    context_ = context;
+    // A helper reads and waits; it holds no large buffer on its stack.
+    HANDLE h =
+        CreateThread(nullptr, 256 * 1024, Main, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (h == nullptr) return false;
+    handle_ = reinterpret_cast<std::uintptr_t>(h);
+    running_ = true;
+    return true;
+}
+
+void JoinedThread::Join() {
+    if (!running_) return;
+    ScopedThread thread(reinterpret_cast<HANDLE>(handle_));
+    WaitForSingleObject(thread.Get(), INFINITE);
+    running_ = false;
+}
+
 unsigned ProcessorCount() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);

@@ -129,40 +129,40 @@ std::vector<Segment> ParseItemPath(std::string_view itemPath, bool isPattern = t
     return segments;
 }
 
-std::vector<std::string> SplitChars(const std::string& name) {
-    std::vector<std::string> chars;
-    for (std::size_t at = 0; at < name.size();) {
-        std::size_t n = CharLength(name, at);
-        chars.push_back(name.substr(at, n));
-        at += n;
-    }
-    return chars;
-}
-
+// Matches a name character by character, in place: a directory of 300 000
+// names is matched without taking any of them apart.
 bool MatchName(const Segment& pattern, const std::string& name) {
+    std::string_view text(name);
     if (!pattern.wildcard) {
-        std::vector<std::string> a = SplitChars(pattern.literal);
-        std::vector<std::string> b = SplitChars(name);
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!SameChar(a[i], b[i])) return false;
+        const std::string& literal = pattern.literal;
+        std::size_t a = 0;
+        std::size_t b = 0;
+        while (a < literal.size() && b < name.size()) {
+            std::size_t na = CharLength(literal, a);
+            std::size_t nb = CharLength(name, b);
+            if (!SameChar(std::string_view(literal).substr(a, na), text.substr(b, nb)))
+                return false;
+            a += na;
+            b += nb;
         }
-        return true;
+        return a == literal.size() && b == name.size();
     }
-    std::vector<std::string> chars = SplitChars(name);
     const std::vector<Token>& p = pattern.tokens;
     std::size_t pi = 0, ci = 0, starP = std::string::npos, starC = 0;
-    while (ci < chars.size()) {
-        if (pi < p.size() && (p[pi].kind == Token::kOne ||
-                              (p[pi].kind == Token::kChar && SameChar(p[pi].text, chars[ci])))) {
+    while (ci < name.size()) {
+        std::size_t n = CharLength(name, ci);
+        if (pi < p.size() &&
+            (p[pi].kind == Token::kOne ||
+             (p[pi].kind == Token::kChar && SameChar(p[pi].text, text.substr(ci, n))))) {
             ++pi;
-            ++ci;
+            ci += n;
         } else if (pi < p.size() && p[pi].kind == Token::kAny) {
             starP = pi++;
             starC = ci;
         } else if (starP != std::string::npos) {
             pi = starP + 1;
-            ci = ++starC;
+            starC += CharLength(name, starC);
+            ci = starC;
         } else {
             return false;
         }
@@ -263,8 +263,9 @@ std::string Join(const std::string& dir, const std::string& name) {
 // two branches of a pattern reach is listed once for each position only.
 class Walk {
   public:
-    Walk(const std::vector<Segment>& pattern, std::vector<std::string>& found)
-        : pattern_(pattern), found_(found) {}
+    // found: the paths found, a list for each thread, in no order.
+    Walk(const std::vector<Segment>& pattern, std::vector<std::vector<std::string>>& found)
+        : pattern_(pattern), perWorker_(found) {}
 
     // Matches the pattern below nativeDir, whose path as written is
     // `written` (empty, or ending in "\"), on up to `threads` threads.
@@ -273,9 +274,6 @@ class Walk {
         if (threads < 1) threads = 1;
         perWorker_.resize(threads);
         RunOnThreads(threads, &Walk::Worker, this);
-        for (std::vector<std::string>& paths : perWorker_) {
-            for (std::string& p : paths) found_.push_back(std::move(p));
-        }
     }
 
   private:
@@ -345,8 +343,7 @@ class Walk {
     }
 
     const std::vector<Segment>& pattern_;
-    std::vector<std::string>& found_;
-    std::vector<std::vector<std::string>> perWorker_;
+    std::vector<std::vector<std::string>>& perWorker_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Step> queue_;
@@ -384,12 +381,24 @@ std::string Folded(std::string_view path) {
 // Sorted as Windows compares paths, each once; of the spellings of one
 // path (a.c and A.c in a case-sensitive folder), the one whose bytes sort
 // first stays, whichever thread found it. Every path is folded once, not
-// once a comparison (300 000 paths make some 5 million comparisons), on up
-// to `threads` threads: each folds and sorts shares of the paths, and the
-// sorted shares are merged.
+// once a comparison (300 000 paths make some 5 million comparisons). A
+// long list is sorted on up to `threads` threads in three steps, each
+// share of the work on whichever thread takes it: the paths are folded in
+// shares; the folded keys are dealt into ranges (bounded by keys sampled
+// from every share), so that one path's spellings meet in one range; each
+// range is sorted, and its paths moved to where the ranges before it end.
 class SortedPaths {
   public:
-    explicit SortedPaths(std::vector<std::string>& paths) : paths_(paths) {}
+    // Takes the paths of lists (moved out of them) into out, sorted.
+    SortedPaths(std::vector<std::vector<std::string>>& lists, std::vector<std::string>& out)
+        : out_(out) {
+        std::size_t n = 0;
+        for (const std::vector<std::string>& list : lists) n += list.size();
+        paths_.reserve(n);
+        for (std::vector<std::string>& list : lists) {
+            for (std::string& path : list) paths_.push_back(&path);
+        }
+    }
 
     void Run(unsigned threads) {
         constexpr std::size_t kLeastShare = 1024;
@@ -401,17 +410,24 @@ class SortedPaths {
             shares_[i].begin = n * i / shares;
             shares_[i].end = n * (i + 1) / shares;
         }
-        if (shares == 1) {
-            SortShare(shares_[0]);
-        } else {
-            RunOnThreads(static_cast<unsigned>(shares), &SortedPaths::Worker, this);
-            if (failed_.load()) throw std::bad_alloc();
+        OnThreads(shares, &SortedPaths::Fold);
+        Bounds();
+        OnThreads(shares, &SortedPaths::Deal);
+        ranges_.resize(shares);
+        OnThreads(shares, &SortedPaths::SortRange);
+        std::size_t at = 0;
+        for (Range& r : ranges_) {
+            r.at = at;
+            at += r.kept;
         }
-        Merge();
+        out_.clear();
+        out_.resize(at);
+        OnThreads(shares, &SortedPaths::MoveRange);
     }
 
   private:
     struct Entry {
+        std::uint32_t share;  // whose keys hold the folded path
         std::uint32_t keyAt;
         std::uint32_t keyLength;
         std::uint32_t path;  // in paths_
@@ -422,87 +438,130 @@ class SortedPaths {
         std::size_t end = 0;
         std::string keys;  // the folded paths, one after another
         std::vector<Entry> entries;
-        std::size_t next = 0;  // the merge's position
+        std::vector<std::vector<Entry>> dealt;  // its entries, by range
+    };
 
-        std::string_view Key(const Entry& e) const {
-            return std::string_view(keys).substr(e.keyAt, e.keyLength);
-        }
+    struct Range {
+        std::vector<Entry> entries;
+        std::size_t kept = 0;  // entries[0, kept) stay, a path once
+        std::size_t at = 0;    // where its first path goes
+    };
+
+    using Step = void (SortedPaths::*)(std::size_t);
+
+    struct Work {
+        SortedPaths* self;
+        Step step;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
     };
 
     static void Worker(void* context, unsigned) {
-        auto* self = static_cast<SortedPaths*>(context);
+        Work& work = *static_cast<Work*>(context);
         for (;;) {
-            std::size_t i = self->nextShare_.fetch_add(1);
-            if (i >= self->shares_.size()) return;
+            std::size_t i = work.next.fetch_add(1);
+            if (i >= work.count) return;
             try {
-                self->SortShare(self->shares_[i]);
+                (work.self->*work.step)(i);
             } catch (const std::bad_alloc&) {
-                self->failed_.store(true);
+                work.failed.store(true);
             }
         }
+    }
+
+    // Runs step(0) .. step(count - 1), each once, on up to count threads.
+    void OnThreads(std::size_t count, Step step) {
+        if (count == 1) {
+            (this->*step)(0);
+            return;
+        }
+        Work work{this, step, count};
+        RunOnThreads(static_cast<unsigned>(count), &SortedPaths::Worker, &work);
+        if (work.failed.load()) throw std::bad_alloc();
+    }
+
+    std::string_view Key(const Entry& e) const {
+        return std::string_view(shares_[e.share].keys).substr(e.keyAt, e.keyLength);
     }
 
     // The order of the whole sort: by folded path, then by the bytes.
-    bool Before(const Share& a, const Entry& x, const Share& b, const Entry& y) const {
-        int c = a.Key(x).compare(b.Key(y));
-        return c != 0 ? c < 0 : paths_[x.path] < paths_[y.path];
+    bool Before(const Entry& x, const Entry& y) const {
+        int c = Key(x).compare(Key(y));
+        return c != 0 ? c < 0 : *paths_[x.path] < *paths_[y.path];
     }
 
-    void SortShare(Share& share) {
+    void Fold(std::size_t i) {
+        Share& share = shares_[i];
         std::size_t bytes = 0;
-        for (std::size_t i = share.begin; i < share.end; ++i) bytes += paths_[i].size();
+        for (std::size_t p = share.begin; p < share.end; ++p) bytes += paths_[p]->size();
         share.keys.reserve(bytes + bytes / 8);
         share.entries.reserve(share.end - share.begin);
-        for (std::size_t i = share.begin; i < share.end; ++i) {
+        for (std::size_t p = share.begin; p < share.end; ++p) {
             std::size_t at = share.keys.size();
-            FoldInto(paths_[i], share.keys);
-            share.entries.push_back(Entry{static_cast<std::uint32_t>(at),
-                                          static_cast<std::uint32_t>(share.keys.size() - at),
-                                          static_cast<std::uint32_t>(i)});
+            FoldInto(*paths_[p], share.keys);
+            share.entries.push_back(Entry{
+                static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at),
+                static_cast<std::uint32_t>(share.keys.size() - at), static_cast<std::uint32_t>(p)});
         }
-        std::sort(share.entries.begin(), share.entries.end(),
-                  [&](const Entry& x, const Entry& y) { return Before(share, x, share, y); });
     }
 
-    // Takes the least entry of the shares each time (a heap of the shares
-    // by their next entry), a path once per key.
-    void Merge() {
-        std::vector<std::string> out;
-        out.reserve(paths_.size());
-        auto later = [this](const Share* a, const Share* b) {
-            return Before(*b, b->entries[b->next], *a, a->entries[a->next]);
-        };
-        std::vector<Share*> heap;
-        for (Share& s : shares_) {
-            if (!s.entries.empty()) heap.push_back(&s);
+    // The keys that bound the ranges: of a sorted sample of every share's
+    // keys, one at every shares-th part.
+    void Bounds() {
+        constexpr std::size_t kSamples = 64;
+        std::vector<std::string_view> sample;
+        for (const Share& share : shares_) {
+            std::size_t n = share.entries.size();
+            for (std::size_t k = 0; k < kSamples && n > 0; ++k)
+                sample.push_back(Key(share.entries[n * k / kSamples]));
         }
-        std::make_heap(heap.begin(), heap.end(), later);
-        std::string_view last;
-        bool any = false;
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), later);
-            Share* least = heap.back();
-            const Entry& e = least->entries[least->next++];
-            if (least->next == least->entries.size()) {
-                heap.pop_back();
-            } else {
-                std::push_heap(heap.begin(), heap.end(), later);
-            }
-            std::string_view key = least->Key(e);
-            if (any && key == last) continue;
-            last = key;  // the shares' keys stay until the merge ends
-            any = true;
-            out.push_back(std::move(paths_[e.path]));
-        }
-        paths_.swap(out);
+        std::sort(sample.begin(), sample.end());
+        for (std::size_t r = 1; r < shares_.size(); ++r)
+            bounds_.push_back(sample[sample.size() * r / shares_.size()]);
     }
 
-    std::vector<std::string>& paths_;
+    // Range r takes the keys from bounds_[r - 1] up to bounds_[r].
+    void Deal(std::size_t i) {
+        Share& share = shares_[i];
+        share.dealt.resize(shares_.size());
+        for (const Entry& e : share.entries) {
+            std::size_t r = static_cast<std::size_t>(
+                std::upper_bound(bounds_.begin(), bounds_.end(), Key(e)) - bounds_.begin());
+            share.dealt[r].push_back(e);
+        }
+    }
+
+    void SortRange(std::size_t r) {
+        Range& range = ranges_[r];
+        std::size_t n = 0;
+        for (const Share& share : shares_) n += share.dealt[r].size();
+        range.entries.reserve(n);
+        for (const Share& share : shares_) {
+            range.entries.insert(range.entries.end(), share.dealt[r].begin(), share.dealt[r].end());
+        }
+        std::sort(range.entries.begin(), range.entries.end(),
+                  [this](const Entry& x, const Entry& y) { return Before(x, y); });
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < range.entries.size(); ++k) {
+            if (kept > 0 && Key(range.entries[kept - 1]) == Key(range.entries[k])) continue;
+            range.entries[kept++] = range.entries[k];
+        }
+        range.kept = kept;
+    }
+
+    void MoveRange(std::size_t r) {
+        const Range& range = ranges_[r];
+        for (std::size_t k = 0; k < range.kept; ++k)
+            out_[range.at + k] = std::move(*paths_[range.entries[k].path]);
+    }
+
+    std::vector<std::string*> paths_;
     std::vector<Share> shares_;
-    std::atomic<std::size_t> nextShare_{0};
-    std::atomic<bool> failed_{false};
+    std::vector<std::string_view> bounds_;
+    std::vector<Range> ranges_;
+    std::vector<std::string>& out_;
 };
-
 }  // namespace
 
 std::vector<std::string> SplitItemPaths(std::string_view value) {
@@ -550,7 +609,9 @@ bool SamePathAsWindows(std::string_view a, std::string_view b) {
 }
 
 void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads) {
-    SortedPaths(paths).Run(threads);
+    std::vector<std::vector<std::string>> lists(1);
+    lists[0].swap(paths);
+    SortedPaths(lists, paths).Run(threads);
 }
 
 bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
@@ -562,9 +623,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           unsigned threads) {
     GlobResult result{GlobOutcome::kExpanded, {}};
     std::vector<Segment> segments = ParseItemPath(itemPath);
+    std::vector<std::vector<std::string>> found;  // a list for each thread of the walk
     if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
         result.outcome = HasWildcard(itemPath) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
-        result.paths.push_back(UnescapeItemPath(itemPath));
+        found.emplace_back(1, UnescapeItemPath(itemPath));
     } else {
         // The names before the first wildcard are looked up as written.
         std::size_t first = 0;
@@ -596,10 +658,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         }
         // A relative item path without a base would be looked up in the current
         // directory, which nothing here depends on.
-        std::string found;
-        if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, found))
-            native = std::move(found);
-        if (!native.empty()) Walk(pattern, result.paths).Run(native, written, threads);
+        std::string spelt;
+        if (names != nullptr && !native.empty() && names->FindIgnoringCase(native, spelt))
+            native = std::move(spelt);
+        if (!native.empty()) Walk(pattern, found).Run(native, written, threads);
     }
     if (!excludes.empty()) {
         std::vector<Segment> base = ParseItemPath(baseDir, false);
@@ -612,10 +674,10 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
             }
             return false;
         };
-        result.paths.erase(std::remove_if(result.paths.begin(), result.paths.end(), excluded),
-                           result.paths.end());
+        for (std::vector<std::string>& list : found)
+            list.erase(std::remove_if(list.begin(), list.end(), excluded), list.end());
     }
-    SortedPaths(result.paths).Run(threads);
+    SortedPaths(found, result.paths).Run(threads);
     return result;
 }
 

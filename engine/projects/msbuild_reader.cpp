@@ -1,6 +1,7 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/projects/build_outputs.h"
 #include "engine/projects/msbuild_eval.h"
@@ -15,6 +16,10 @@ namespace lm {
 namespace {
 
 std::uint32_t NotXmlLine(const char* text, std::size_t size) {
+    // Read where it lies when decoding would change nothing.
+    std::string_view body;
+    if (Utf8AsWritten(text, size, ProjectSyntax::kXml, &body))
+        return xml::NotXmlLine(body.data(), body.size());
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
     return xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
 }
@@ -36,10 +41,11 @@ BuildOutputs DeclaredOutputs(const MsbuildEvaluation& evaluation, const std::str
     });
     for (const EvaluatedItem& item : evaluation.items) {
         if (item.missing || item.outputFolderName) continue;
-        if (!DeclaresOutputs(item.element, item.metadata != nullptr)) continue;
-        outputs.BeginItem(item.element, item.path);
-        if (item.metadata != nullptr) {
-            for (const MsbuildMetadatum& m : *item.metadata) {
+        const std::string& element = evaluation.elements[item.element];
+        if (!DeclaresOutputs(element, item.metadata != kNoMetadata)) continue;
+        outputs.BeginItem(element, item.Path());
+        if (item.metadata != kNoMetadata) {
+            for (const MsbuildMetadatum& m : evaluation.metadata[item.metadata]) {
                 ConvertedText value = Utf8ToSystem(m.value);
                 if (value.complete) outputs.Metadatum(m.name, value.out);
             }
@@ -86,6 +92,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         request.nativeBase = source.nativeBase;
         request.names = source.names;
         request.walkThreads = source.walkThreads;
+        request.store = &listing.Result().names;
         MsbuildEvaluation evaluation;
         ReadOutcome r = EvaluateMsbuildProject(text, size, request, evaluation);
         if (r != ReadOutcome::kOk) return r;
@@ -99,22 +106,44 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
         listing.Reserve(evaluation.items.size());
-        for (const EvaluatedItem& item : evaluation.items) {
-            const char* path = item.path.c_str();
+        // The names are in the listing's store already; each item is freed
+        // as it is listed. The plain files between the others go to the
+        // listing together, a bounded run at a time, so that the keys made
+        // for them on the threads stay a small part of the listing.
+        constexpr std::size_t kRun = 16384;
+        std::vector<const char*> files;
+        auto addFiles = [&] {
+            bool added = listing.AddFiles(files, source.walkThreads, true);
+            files.clear();
+            return added;
+        };
+        auto spelling = evaluation.utf8Paths.begin();
+        while (!evaluation.items.empty()) {
+            EvaluatedItem item = evaluation.items.front();
+            evaluation.items.pop_front();
+            std::string_view path = item.Path();
+            std::string_view utf8 = item.unspellable ? *spelling++ : std::string_view();
+            bool plain = !item.outputFolderName && !item.unspellable && !item.missing &&
+                         !outputs.Writes(path);
+            if (plain) {
+                files.push_back(item.path);
+                if (files.size() >= kRun && !addFiles()) return ReadOutcome::kNoMemory;
+                continue;
+            }
+            if (!addFiles()) return ReadOutcome::kNoMemory;
             bool added;
             if (item.outputFolderName) {
-                added = listing.AddBuildOutput(path);
-            } else if (!item.utf8Path.empty()) {
-                added = listing.AddUnspellableFile(path, item.utf8Path);
+                added = listing.AddStored(path, Listing::Listed::kBuildOutput);
+            } else if (item.unspellable) {
+                added = listing.AddStoredUnspellable(path, utf8);
             } else if (item.missing) {
-                added = listing.AddMissingFile(path);
-            } else if (outputs.Writes(item.path)) {
-                added = listing.AddBuiltFile(path);
+                added = listing.AddStored(path, Listing::Listed::kMissing);
             } else {
-                added = listing.AddFile(path);
+                added = listing.AddStored(path, Listing::Listed::kBuilt);
             }
             if (!added) return ReadOutcome::kNoMemory;
         }
+        if (!addFiles()) return ReadOutcome::kNoMemory;
         return ReadOutcome::kOk;
     } catch (const std::bad_alloc&) {
         return ReadOutcome::kNoMemory;

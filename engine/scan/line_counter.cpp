@@ -20,11 +20,15 @@ LineCounter::LineCounter(const SearchVariant& search, CountMode mode, LineSplit 
     Start(mode, split);
 }
 
-void LineCounter::Start(CountMode mode, LineSplit split) {
-    bool blank = split == LineSplit::kFull;
+bool LineCounter::CountsLineFeedsOnly(CountMode mode, LineSplit split) {
     bool commented = mode == CountMode::kCStyle || mode == CountMode::kSemicolon ||
                      mode == CountMode::kApostrophe;
-    if (split == LineSplit::kLines || (!commented && !blank)) {
+    return split == LineSplit::kLines || (!commented && split != LineSplit::kFull);
+}
+
+void LineCounter::Start(CountMode mode, LineSplit split) {
+    bool blank = split == LineSplit::kFull;
+    if (CountsLineFeedsOnly(mode, split)) {
         rule_ = Rule::kLineFeeds;
     } else if (mode == CountMode::kCStyle) {
         rule_ = Rule::kCStyle;

@@ -34,6 +34,11 @@ class LineCounter {
     // Starts over for the next text, under the rule of mode.
     void Start(CountMode mode, LineSplit split);
 
+    // Whether a text of mode counted for split needs only its line feeds
+    // counted (no comment or blank lines asked for, or none in the rule):
+    // a search many times faster than the rules' block scans.
+    static bool CountsLineFeedsOnly(CountMode mode, LineSplit split);
+
     // The next piece of the text (any size, 0 included).
     void Feed(const char* data, std::size_t size);
 

@@ -1,16 +1,30 @@
 // A file read in pieces counts as its whole text counts in memory, for
 // every piece size, generated code included (a marker in its first lines,
-// a designer's header across pieces).
+// a designer's header across pieces); a file longer than a piece the same
+// when it is read ahead on a helper thread as when the counter's own
+// thread reads it, on every search variant, and a read that fails on the
+// way fails the file.
 #include "engine/file_count.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/scan/byte_search.h"
 #include "engine/scan/generated_code.h"
 #include "engine/scan/line_scan.h"
+#include "support/file_faults.h"
+#include "tests/common/heap_faults.h"
+#include "tests/common/reference_counter.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/test_texts.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <errno.h>
+#endif
 
 namespace lm {
 namespace {
@@ -114,6 +128,331 @@ TEST(FileCounter, AHeaderLongerThanAPieceIsGeneratedWhole) {
     EXPECT_EQ(f.generated, 180000u + 4);
     EXPECT_EQ(f.comment, 1000u);
     EXPECT_EQ(f.blank, 1001u);
+}
+
+std::vector<const SearchVariant*> RunnableVariants() {
+    std::vector<const SearchVariant*> all;
+    for (const SearchVariant* v : CompiledSearchVariants()) {
+        if (RunsHere(v->isa)) all.push_back(v);
+    }
+    return all;
+}
+
+std::string Shown(const LineFigures& f) {
+    return std::to_string(f.lines) + "/" + std::to_string(f.comment) + "/" +
+           std::to_string(f.blank);
+}
+
+// Counts the file at path with counter twice over (the same file once more
+// on the same counter), expecting the figures of text counted whole in
+// memory on the counter's variant, and a read ahead each time when the
+// text is longer than a piece and its rule scans for comments.
+void ExpectCountsAsWhole(FileCounter& counter, const SearchVariant& v, std::size_t piece,
+                         const std::string& path, const std::string& text, CountMode mode,
+                         LineSplit split, const std::string& what) {
+    LineFigures whole = CountLineFiguresWith(v, text.data(), text.size(), mode, split);
+    for (int round = 0; round < 2; ++round) {
+        std::uint64_t aheadBefore = counter.FilesReadAhead();
+        DescriptorWatch watch;
+        std::uint64_t bytes = 0;
+        LineFigures f;
+        ASSERT_EQ(
+            counter.Count(path.c_str(), mode, split, GeneratedTest::kNone, watch, 0, &bytes, &f),
+            FileCountOutcome::kCounted)
+            << what;
+        ASSERT_EQ(bytes, text.size()) << what;
+        ASSERT_TRUE(f.lines == whole.lines && f.comment == whole.comment && f.blank == whole.blank)
+            << what << ", round " << round << ": " << Shown(f) << " against " << Shown(whole);
+        // Line feeds alone are read in turns.
+        bool ahead = text.size() >= piece && !LineCounter::CountsLineFeedsOnly(mode, split);
+        EXPECT_EQ(counter.FilesReadAhead() - aheadBefore, ahead ? 1u : 0u) << what;
+        EXPECT_FALSE(watch.AnyHeld()) << what;
+    }
+}
+
+const char kTokens[] = {'\n', '/', '*', ' ', '\r', 'x', ';', '\'', '\t', '\0'};
+constexpr CountMode kRules[] = {CountMode::kCStyle, CountMode::kSemicolon, CountMode::kApostrophe};
+constexpr LineSplit kSplits[] = {LineSplit::kLines, LineSplit::kComments, LineSplit::kFull};
+
+// Random UTF-16 text of `units` units with the mark of its byte order:
+// every unit the rules react to, in both halves of a unit, and an odd last
+// byte when units is odd.
+std::string RandomUtf16(std::uint32_t seed, std::size_t units, bool bigEndian) {
+    const char16_t alphabet[] = {u'\n',     u'/',      u'*',      u' ',      u'\r',
+                                 u';',      u'\'',     u'x',      u'\u4E0A', u'\u0A0A',
+                                 u'\u2F2A', u'\u2A2F', u'\u0D0A', u'\u3B27', u'\t'};
+    std::mt19937 rng(seed);
+    std::u16string u(units, u'x');
+    for (char16_t& c : u) c = alphabet[rng() % (sizeof alphabet / sizeof alphabet[0])];
+    return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + test::Utf16Bytes(u, bigEndian) +
+           (units % 2 != 0 ? "/" : "");
+}
+
+// Texts of several MiB in the count's own pieces: dense tokens of every
+// rule, megabytes of blank lines, both UTF-16 byte orders, a UTF-8 mark;
+// every rule, split and search variant, one file after another on one
+// counter, each file twice. The first text is also held to the
+// line-by-line reference, so that a fault shared by the whole-text and the
+// piece scans shows too.
+TEST(FileCounter, FilesOfSeveralMegabytesCountAsTheWholeText) {
+    const std::size_t mib = std::size_t{1} << 20;
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {
+        {"random.c", test::RandomText(11, 3 * mib + 17, kTokens, 10)},
+        {"sparse.c", test::RandomText(12, 2 * mib + 1, kTokens, 6)},
+        {"blank.c", test::Repeat("\n", 2 * mib) + test::Repeat(" \t\r\n", mib / 4)},
+        {"exact.c", test::RandomText(13, 2 * kPieceBytes, kTokens, 10)},
+        {"le.rc", RandomUtf16(14, 3 * mib / 2 + 1, false)},
+        {"be.rc", RandomUtf16(15, mib + 3, true)},
+        {"u8.c", "\xEF\xBB\xBF" + test::Repeat("/* \xE4\xB8\x8A */ x; // \x95\x5C\r\n", 120000)},
+    };
+    test::TempDir dir;
+    for (const auto& t : texts) ASSERT_TRUE(dir.Write(t.name, t.text));
+    for (const SearchVariant* v : RunnableVariants()) {
+        FileCounter counter(*v, kPieceBytes);
+        for (const auto& t : texts) {
+            for (CountMode mode : kRules) {
+                for (LineSplit split : kSplits) {
+                    std::string what = std::string(v->name) + ", " + t.name + ", mode " +
+                                       std::to_string(static_cast<int>(mode)) + ", split " +
+                                       std::to_string(static_cast<int>(split));
+                    ExpectCountsAsWhole(counter, *v, kPieceBytes, dir.Join(t.name), t.text, mode,
+                                        split, what);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+    for (CountMode mode : kRules) {
+        test::ReferenceFigures r = test::ReferenceFiguresOf(texts[0].text, mode);
+        LineFigures f =
+            CountLineFigures(texts[0].text.data(), texts[0].text.size(), mode, LineSplit::kFull);
+        EXPECT_EQ(static_cast<std::int64_t>(f.lines), r.lines);
+        EXPECT_EQ(static_cast<std::int64_t>(f.comment), r.comment);
+        EXPECT_EQ(static_cast<std::int64_t>(f.blank), r.blank);
+    }
+}
+
+// Small pieces, so that every token, line end, mark and UTF-16 unit meets a
+// piece's border and the helper hands over thousands of pieces a file:
+// pieces of one byte, of one less than a block, a block and one more.
+TEST(FileCounter, SmallPiecesCountAsTheWholeText) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t pieces[4];
+    } texts[] = {
+        {"short.c", test::RandomText(21, 3000, kTokens, 10), {1, 63, 64, 65}},
+        {"short.rc", RandomUtf16(22, 1500, false), {1, 2, 3, 65}},
+        {"random.c", test::RandomText(23, 256 << 10, kTokens, 10), {63, 64, 65, 4096}},
+        {"be.rc", RandomUtf16(24, 100001, true), {63, 64, 65, 4097}},
+        {"blank.c", test::Repeat("\r\n", 100000), {63, 64, 65, 4096}},
+    };
+    test::TempDir dir;
+    for (const auto& t : texts) ASSERT_TRUE(dir.Write(t.name, t.text));
+    for (const SearchVariant* v : RunnableVariants()) {
+        for (const auto& t : texts) {
+            for (std::size_t piece : t.pieces) {
+                FileCounter counter(*v, piece);
+                for (CountMode mode : kRules) {
+                    std::string what = std::string(v->name) + ", " + t.name + ", pieces of " +
+                                       std::to_string(piece) + ", mode " +
+                                       std::to_string(static_cast<int>(mode));
+                    ExpectCountsAsWhole(counter, *v, piece, dir.Join(t.name), t.text, mode,
+                                        LineSplit::kFull, what);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Fixed-width lines of every width from 1 to 70 bytes, in pieces that are
+// no multiple of most widths.
+TEST(FileCounter, FixedWidthLinesOfEveryWidthCountAsTheWholeText) {
+    test::TempDir dir;
+    const std::size_t pieces[] = {63, 64, 65};
+    for (bool crlf : {false, true}) {
+        for (std::size_t width = crlf ? 2 : 1; width <= 70; ++width) {
+            const std::string text = test::FixedWidthLines(width, crlf, 48 << 10);
+            const std::string name = "w" + std::to_string(width) + (crlf ? "crlf" : "") + ".c";
+            ASSERT_TRUE(dir.Write(name, text));
+            std::size_t piece = pieces[width % 3];
+            for (const SearchVariant* v : RunnableVariants()) {
+                FileCounter counter(*v, piece);
+                ExpectCountsAsWhole(counter, *v, piece, dir.Join(name), text, CountMode::kCStyle,
+                                    LineSplit::kFull, name + ", " + v->name);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// Without memory for the second piece, a file longer than a piece is read
+// by the counter's own thread, with the same figures; once memory is
+// there again, the next one is read ahead.
+TEST(FileCounter, WithoutASecondPieceTheFileIsReadInTurns) {
+    const std::string text = test::RandomText(31, 300000, kTokens, 10);
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("a.c", text));
+    ASSERT_TRUE(dir.Write("small.c", "x\n"));
+    const std::string path = dir.Join("a.c");
+    LineFigures whole =
+        CountLineFigures(text.data(), text.size(), CountMode::kCStyle, LineSplit::kFull);
+    for (std::size_t piece : {std::size_t{64}, std::size_t{4096}}) {
+        FileCounter counter(piece);
+        DescriptorWatch watch;
+        std::uint64_t bytes = 0;
+        LineFigures f;
+        // The first piece is made with the first file.
+        ASSERT_EQ(counter.Count(dir.Join("small.c").c_str(), CountMode::kCStyle, LineSplit::kFull,
+                                GeneratedTest::kNone, watch, 0, &bytes, &f),
+                  FileCountOutcome::kCounted);
+        {
+            test::AllocationFaults none(0);
+            ASSERT_EQ(counter.Count(path.c_str(), CountMode::kCStyle, LineSplit::kFull,
+                                    GeneratedTest::kNone, watch, 0, &bytes, &f),
+                      FileCountOutcome::kCounted);
+        }
+        EXPECT_EQ(counter.FilesReadAhead(), 0u);
+        EXPECT_EQ(bytes, text.size());
+        EXPECT_EQ(Shown(f), Shown(whole)) << "in turns, pieces of " << piece;
+        ASSERT_EQ(counter.Count(path.c_str(), CountMode::kCStyle, LineSplit::kFull,
+                                GeneratedTest::kNone, watch, 0, &bytes, &f),
+                  FileCountOutcome::kCounted);
+        EXPECT_EQ(counter.FilesReadAhead(), 1u);
+        EXPECT_EQ(Shown(f), Shown(whole)) << "read ahead, pieces of " << piece;
+    }
+}
+
+// Keeps every piece it takes, up to `stopAt` pieces (the one that would be
+// stopAt + 1 is refused, as a sink without memory refuses it).
+class KeepingSink final : public PieceSink {
+  public:
+    explicit KeepingSink(std::size_t stopAt = ~std::size_t{0}) : stopAt_(stopAt) {}
+    bool Take(const char* data, std::size_t size, bool first, bool last) override {
+        if (pieces_ == stopAt_) return false;
+        if (first != (pieces_ == 0)) wrongFirst_ = true;
+        if (ended_) takenAfterLast_ = true;
+        ended_ = last;
+        ++pieces_;
+        text_.append(data, size);
+        return true;
+    }
+    const std::string& Text() const { return text_; }
+    std::size_t Pieces() const { return pieces_; }
+    bool Sound() const { return !wrongFirst_ && !takenAfterLast_; }
+    bool Ended() const { return ended_; }
+
+  private:
+    std::size_t stopAt_;
+    std::string text_;
+    std::size_t pieces_ = 0;
+    bool ended_ = false;
+    bool wrongFirst_ = false;
+    bool takenAfterLast_ = false;
+};
+
+// Both ways of reading give a sink the file's bytes in order, in whole
+// pieces but the last, first and last marked once; a sink that takes no
+// more ends the read with kNoMemory, and the next file reads whole.
+TEST(FileCounter, BothWaysGiveTheBytesInOrder) {
+    const std::size_t piece = 4096;
+    const struct {
+        const char* name;
+        std::size_t bytes;
+    } files[] = {{"empty.c", 0},
+                 {"short.c", piece - 1},
+                 {"one.c", piece},
+                 {"two.c", 2 * piece},
+                 {"more.c", 7 * piece + 3}};
+    test::TempDir dir;
+    for (const auto& f : files) {
+        ASSERT_TRUE(dir.Write(f.name, test::RandomText(51, f.bytes, kTokens, 10)));
+    }
+    for (PieceReading reading : {PieceReading::kInTurns, PieceReading::kAhead}) {
+        FileCounter counter(piece);
+        DescriptorWatch watch;
+        for (const auto& f : files) {
+            const std::string what =
+                std::string(f.name) +
+                (reading == PieceReading::kAhead ? ", read ahead" : ", read in turns");
+            const std::string text = test::RandomText(51, f.bytes, kTokens, 10);
+            for (std::size_t stopAt : {std::size_t{1}, std::size_t{3}, ~std::size_t{0}}) {
+                KeepingSink sink(stopAt);
+                std::uint64_t bytes = 0;
+                std::uint64_t aheadBefore = counter.FilesReadAhead();
+                FileCountOutcome outcome =
+                    counter.Read(dir.Join(f.name).c_str(), watch, 0, sink, &bytes, reading);
+                std::size_t pieces = f.bytes / piece + 1;
+                EXPECT_TRUE(sink.Sound()) << what;
+                EXPECT_FALSE(watch.AnyHeld()) << what;
+                if (stopAt < pieces) {
+                    EXPECT_EQ(outcome, FileCountOutcome::kNoMemory) << what << ", " << stopAt;
+                    EXPECT_EQ(sink.Pieces(), stopAt) << what;
+                    EXPECT_EQ(sink.Text(), text.substr(0, stopAt * piece)) << what;
+                    continue;
+                }
+                ASSERT_EQ(outcome, FileCountOutcome::kCounted) << what;
+                EXPECT_EQ(bytes, f.bytes) << what;
+                EXPECT_EQ(sink.Pieces(), pieces) << what;
+                EXPECT_TRUE(sink.Ended()) << what;
+                EXPECT_TRUE(sink.Text() == text) << what;
+                // Read ahead when asked and longer than a piece.
+                bool ahead = reading == PieceReading::kAhead && pieces > 1;
+                EXPECT_EQ(counter.FilesReadAhead() - aheadBefore, ahead ? 1u : 0u) << what;
+            }
+        }
+    }
+}
+
+#if defined(_WIN32)
+constexpr std::uint32_t kDiskError = ERROR_CRC;
+#else
+constexpr std::uint32_t kDiskError = EIO;
+#endif
+
+// A read that fails anywhere in a file fails its count with the system's
+// error, in its first piece (read by the counter's thread), in one read
+// ahead, on the last one; the counter counts the next file whole.
+TEST(FileCounter, AReadThatFailsFailsTheFile) {
+    const std::size_t piece = 4096;
+    const std::string text = test::RandomText(41, 5 * piece + 100, kTokens, 10);
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("faulty.c", text));
+    ASSERT_TRUE(dir.Write("next.c", text));
+    LineFigures whole =
+        CountLineFigures(text.data(), text.size(), CountMode::kCStyle, LineSplit::kFull);
+    const std::uint64_t afters[] = {0,         1,         piece - 1,      piece,
+                                    piece + 1, 3 * piece, 5 * piece + 99, 5 * piece + 100};
+    FileCounter counter(piece);
+    for (std::uint64_t after : afters) {
+        const std::string what = "fails after " + std::to_string(after) + " bytes";
+        FileFaultPlan plan;
+        plan.pathPart = "faulty.c";
+        plan.readError = kDiskError;
+        plan.readAfter = after;
+        DescriptorWatch watch;
+        std::uint64_t bytes = 0;
+        LineFigures f;
+        PlanFileFaults(&plan);
+        FileCountOutcome faulty =
+            counter.Count(dir.Join("faulty.c").c_str(), CountMode::kCStyle, LineSplit::kFull,
+                          GeneratedTest::kNone, watch, 0, &bytes, &f);
+        std::uint32_t error = counter.SystemError();
+        FileCountOutcome next =
+            counter.Count(dir.Join("next.c").c_str(), CountMode::kCStyle, LineSplit::kFull,
+                          GeneratedTest::kNone, watch, 0, &bytes, &f);
+        PlanFileFaults(nullptr);
+        EXPECT_EQ(faulty, FileCountOutcome::kReadError) << what;
+        EXPECT_EQ(error, kDiskError) << what;
+        EXPECT_FALSE(watch.AnyHeld()) << what;
+        ASSERT_EQ(next, FileCountOutcome::kCounted) << what;
+        EXPECT_EQ(bytes, text.size()) << what;
+        EXPECT_EQ(Shown(f), Shown(whole)) << what;
+    }
 }
 
 TEST(FileCounter, AbsentFilesAndDirectoriesAreMissing) {

@@ -1,6 +1,7 @@
 #include "engine/projects/msbuild_glob.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -122,6 +123,78 @@ TEST(MatchesItemPath, StepsByWholeCharacters) {
     // Trail bytes that look like letters are not case-folded.
     EXPECT_FALSE(MatchesItemPath("\x82\x61.c", "\x82\x41.c"));
 }
+
+// A plain matcher of one name: both taken apart into characters, then
+// every way a "*" can end tried.
+bool MatchesPlainly(const std::vector<std::string>& pattern, std::size_t pi,
+                    const std::vector<std::string>& name, std::size_t ni) {
+    if (pi == pattern.size()) return ni == name.size();
+    if (pattern[pi] == "*") {
+        for (std::size_t k = ni; k <= name.size(); ++k) {
+            if (MatchesPlainly(pattern, pi + 1, name, k)) return true;
+        }
+        return false;
+    }
+    if (ni == name.size()) return false;
+    const std::string& p = pattern[pi];
+    const std::string& c = name[ni];
+    bool same = p == "?" || p == c ||
+                (p.size() == 1 && c.size() == 1 &&
+                 std::toupper(static_cast<unsigned char>(p[0])) ==
+                     std::toupper(static_cast<unsigned char>(c[0])) &&
+                 static_cast<unsigned char>(p[0]) < 0x80);
+    return same && MatchesPlainly(pattern, pi + 1, name, ni + 1);
+}
+
+std::vector<std::string> CharactersOf(const std::string& text) {
+    std::vector<std::string> chars;
+    for (const char* p = text.c_str(); *p != '\0';) {
+        const char* next = NextChar(p);
+        if (next <= p) next = p + 1;
+        chars.emplace_back(p, next);
+        p = next;
+    }
+    return chars;
+}
+
+class MatchNameTest : public ::testing::TestWithParam<unsigned> {};
+
+// Random patterns of one name against random names, in characters that
+// differ in case and (in code page 932) whose second byte is 0x5C: the
+// item path matcher agrees with the plain one.
+TEST_P(MatchNameTest, MatchesAsThePlainMatcherDoes) {
+    CodePageScope scope(GetParam());
+    if (!scope.Active()) GTEST_SKIP() << "code page " << GetParam() << " not in force";
+    bool sjis = GetParam() == kCodePageShiftJis;
+    std::vector<std::string> alphabet = {"a", "A", "b", ".", "_", "\x82\x61", "\x82\x41"};
+    if (sjis) {
+        for (const char* c : {"\x95\x5C", "\x83\x5C", "\x95\x5C\x95\x5C"}) alphabet.push_back(c);
+    }
+    std::mt19937 random(17);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int matched = 0;
+    for (int round = 0; round < 40000; ++round) {
+        std::string name;
+        for (std::size_t n = 1 + pick(6); n > 0; --n) name += alphabet[pick(alphabet.size())];
+        std::string pattern;
+        for (std::size_t n = 1 + pick(5); n > 0; --n) {
+            std::size_t k = pick(alphabet.size() + 3);
+            pattern += k < alphabet.size() ? alphabet[k] : (k == alphabet.size() ? "?" : "*");
+        }
+        // "*.*" takes names without a dot as well, "**" any number of
+        // names, and "." and ".." are steps, not names.
+        if (pattern == "*.*" || pattern.find("**") != std::string::npos) continue;
+        if (name == "." || name == ".." || pattern == "." || pattern == "..") continue;
+        std::vector<std::string> p = CharactersOf(pattern);
+        bool expected = MatchesPlainly(p, 0, CharactersOf(name), 0);
+        matched += expected ? 1 : 0;
+        ASSERT_EQ(MatchesItemPath(pattern, name), expected) << pattern << " " << name;
+    }
+    EXPECT_GT(matched, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, MatchNameTest,
+                         ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
 
 // A tree on the disk, the same for every code page: names are bytes.
 class ExpandItemPathTest : public ::testing::TestWithParam<unsigned> {

@@ -1,0 +1,147 @@
+#include "engine/read_ahead.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "support/threads.h"
+
+namespace lm {
+namespace {
+
+// How long the caller, waiting for a piece, looks again before it sleeps:
+// some tens of microseconds, about what a piece's read takes, so that a
+// piece that comes a little late costs no wake-up (tens of microseconds,
+// more on a busy machine). The helper, waiting for a buffer, sleeps at
+// once: it has a piece's count of time to spare, and a core that it kept
+// busy looking would be one less for the rest of the count.
+constexpr int kCallerSpins = 4000;
+
+inline void Pause() {
+#if defined(__i386__) || defined(__x86_64__)
+    _mm_pause();
+#endif
+}
+
+// A count that one thread raises and the other waits for: looked at in a
+// loop first, then slept on. The raiser takes the lock only when the other
+// sleeps (or is about to).
+class Counter {
+  public:
+    std::uint64_t Get() const { return value_.load(std::memory_order_acquire); }
+
+    void Raise(std::uint64_t to) {
+        value_.store(to, std::memory_order_seq_cst);
+        if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
+        { std::lock_guard<std::mutex> hold(lock_); }
+        woken_.notify_one();
+    }
+
+    // Returns once the count is at least `least`, or stop is set; whether
+    // it is. Looks spins times before it sleeps.
+    bool WaitFor(std::uint64_t least, const std::atomic<bool>& stop, int spins) {
+        for (int i = 0; i < spins; ++i) {
+            if (Get() >= least) return true;
+            if (stop.load(std::memory_order_relaxed)) return false;
+            Pause();
+        }
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            woken_.wait(hold, [&] {
+                return value_.load(std::memory_order_seq_cst) >= least ||
+                       stop.load(std::memory_order_seq_cst);
+            });
+        }
+        sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+        return Get() >= least;
+    }
+
+    // Wakes a sleeper to look at its stop.
+    void Wake() {
+        { std::lock_guard<std::mutex> hold(lock_); }
+        woken_.notify_all();
+    }
+
+  private:
+    std::atomic<std::uint64_t> value_{0};
+    std::atomic<int> sleepers_{0};
+    std::mutex lock_;
+    std::condition_variable woken_;
+};
+
+// The two buffers between the threads. Piece k of the file is in
+// buffers[k % 2]; the caller read piece 0 into buffers[0] itself. The
+// helper reads piece k once the caller is done with piece k - 2, whose
+// buffer it is; the caller takes piece k once it is read. Each count has a
+// cache line of its own: the one thread writes it, the other waits on it.
+struct Handoff {
+    Handoff(FileHandle& f, char* first, char* second, std::size_t bytes)
+        : file(&f), buffers{first, second}, size(bytes), got{bytes, 0}, failed{false, false} {}
+
+    FileHandle* file;
+    char* buffers[2];
+    std::size_t size;
+    // The bytes of the piece in each buffer, and whether its read failed:
+    // written before `read` counts the piece, and not again before the
+    // caller is done with it.
+    std::size_t got[2];
+    bool failed[2];
+    alignas(64) Counter read;                   // pieces there to take
+    alignas(64) Counter taken;                  // pieces the caller is done with
+    alignas(64) std::atomic<bool> stop{false};  // the caller wants no more pieces
+};
+
+// The helper: reads piece after piece until the file ends, a read fails or
+// the caller stops.
+void ReadAhead(void* context) {
+    auto& h = *static_cast<Handoff*>(context);
+    for (std::uint64_t k = 1;; ++k) {
+        if (!h.taken.WaitFor(k - 1, h.stop, 0)) return;
+        std::size_t got = 0;
+        bool ok = h.file->ReadPiece(h.buffers[k % 2], h.size, &got);
+        h.got[k % 2] = got;
+        h.failed[k % 2] = !ok;
+        h.read.Raise(k + 1);
+        if (!ok || got < h.size) return;
+    }
+}
+
+}  // namespace
+
+AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::size_t size,
+                             PieceSink& sink, std::uint64_t* bytes) {
+    Handoff h(file, first, second, size);
+    h.read.Raise(1);  // piece 0 came with the call
+    JoinedThread helper;
+    if (!helper.Start(ReadAhead, &h)) return AheadOutcome::kNoHelper;
+    AheadOutcome outcome = AheadOutcome::kRead;
+    const std::atomic<bool> never{false};
+    for (std::uint64_t k = 0;; ++k) {
+        (void)h.read.WaitFor(k + 1, never, kCallerSpins);
+        if (h.failed[k % 2]) {
+            outcome = AheadOutcome::kFailed;
+            break;
+        }
+        std::size_t got = h.got[k % 2];
+        bool last = got < size;
+        *bytes += got;
+        if (!sink.Take(h.buffers[k % 2], got, k == 0, last)) {
+            outcome = AheadOutcome::kStopped;
+            break;
+        }
+        if (last) break;
+        h.taken.Raise(k + 1);
+    }
+    // After the last piece or a failed read the helper has ended; one that
+    // waits for a buffer (the sink took no more) stops.
+    h.stop.store(true, std::memory_order_seq_cst);
+    h.taken.Wake();
+    helper.Join();
+    return outcome;
+}
+
+}  // namespace lm
