@@ -1,7 +1,6 @@
 #include "engine/projects/msbuild_glob.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -449,36 +448,10 @@ class SortedPaths {
 
     using Step = void (SortedPaths::*)(std::size_t);
 
-    struct Work {
-        SortedPaths* self;
-        Step step;
-        std::size_t count;
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> failed{false};
-    };
-
-    static void Worker(void* context, unsigned) {
-        Work& work = *static_cast<Work*>(context);
-        for (;;) {
-            std::size_t i = work.next.fetch_add(1);
-            if (i >= work.count) return;
-            try {
-                (work.self->*work.step)(i);
-            } catch (const std::bad_alloc&) {
-                work.failed.store(true);
-            }
-        }
-    }
-
     // Runs step(0) .. step(count - 1), each once, on up to count threads.
     void OnThreads(std::size_t count, Step step) {
-        if (count == 1) {
-            (this->*step)(0);
-            return;
-        }
-        Work work{this, step, count};
-        RunOnThreads(static_cast<unsigned>(count), &SortedPaths::Worker, &work);
-        if (work.failed.load()) throw std::bad_alloc();
+        if (!RunShares(count, [this, step](std::size_t i) { (this->*step)(i); }))
+            throw std::bad_alloc();
     }
 
     std::string_view Key(const Entry& e) const {
