@@ -318,8 +318,22 @@ class Evaluation {
         if (removedAny_) {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < items_.size(); ++i) {
-                if (removed_[i]) continue;
-                if (kept != i) items_[kept] = std::move(items_[i]);
+                EvaluatedItem& item = items_[i];
+                std::uint32_t first = firstOf_[i];
+                if (!item.found.empty()) {
+                    std::size_t stay = 0;
+                    for (std::size_t k = 0; k < item.found.size(); ++k) {
+                        if (removed_[first + k]) continue;
+                        if (stay != k) item.found[stay] = std::move(item.found[k]);
+                        ++stay;
+                    }
+                    item.found.erase(item.found.begin() + static_cast<std::ptrdiff_t>(stay),
+                                     item.found.end());
+                    if (item.found.empty()) continue;
+                } else if (removed_[first]) {
+                    continue;
+                }
+                if (kept != i) items_[kept] = std::move(item);
                 ++kept;
             }
             items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
@@ -692,12 +706,9 @@ class Evaluation {
         if (!include.complete || request_.nativeBase.empty()) return;
         GlobResult found = ExpandItemPath(request_.nativeBase, include.out, excludes,
                                           request_.names, request_.walkThreads);
-        for (std::string& path : found.paths) {
-            EvaluatedItem item;
-            item.element = "Compile";
-            item.path = std::move(path);
-            Add(std::move(item));
-        }
+        EvaluatedItem item;
+        item.element = "Compile";
+        AddFound(std::move(item), found.paths);
     }
 
     // One part of an expanded value, as a name of the listing (UTF-8).
@@ -825,54 +836,74 @@ class Evaluation {
             if (request_.nativeBase.empty()) return;
             GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes,
                                               request_.names, request_.walkThreads);
-            Reserve(found.paths.size());
-            for (std::string& path : found.paths) {
-                if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
-                items_.emplace_back();
-                EvaluatedItem& each = items_.back();
-                each.element = item.element;
-                each.outputFolderName = item.outputFolderName;
-                each.metadata = item.metadata;
-                each.path = std::move(path);
-                Added();
+            if (!literalExcludes.empty()) {
+                found.paths.erase(std::remove_if(found.paths.begin(), found.paths.end(), excluded),
+                                  found.paths.end());
             }
+            AddFound(std::move(item), found.paths);
         });
     }
 
     void Add(EvaluatedItem item) {
         items_.push_back(std::move(item));
-        Added();
+        Added(1);
     }
 
-    // Room for a wildcard's files at once: a vector of 300 000 items grows
-    // once, not twenty times (and never by less than doubling, for many
-    // small wildcards).
-    void Reserve(std::size_t more) {
-        if (items_.capacity() - items_.size() < more) {
-            std::size_t room = std::max(items_.size() + more, 2 * items_.capacity());
-            items_.reserve(room);
-            removed_.reserve(room);
-        }
+    // A wildcard's files as one item that stands for an item of each, in
+    // order (300 000 files make no 300 000 items); none when it found none.
+    void AddFound(EvaluatedItem item, std::vector<std::string>& paths) {
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [](const std::string& p) { return p.empty(); }),
+                    paths.end());
+        if (paths.empty()) return;
+        item.path.clear();
+        item.found = std::move(paths);
+        std::size_t n = item.found.size();
+        items_.push_back(std::move(item));
+        Added(n);
     }
 
-    void Added() {
-        removed_.push_back(0);
-        if (indexed_) Index(static_cast<std::uint32_t>(items_.size() - 1));
+    // Items are numbered by the files they stand for: item i's first is
+    // firstOf_[i], and removed_ has a mark for each.
+    void Added(std::size_t files) {
+        if (files > kNone - 1 - removed_.size()) throw std::bad_alloc();
+        firstOf_.push_back(static_cast<std::uint32_t>(removed_.size()));
+        removed_.resize(removed_.size() + files, 0);
+        if (indexed_) Index(items_.size() - 1);
+    }
+
+    static const std::string& FileOf(const EvaluatedItem& item, std::size_t k) {
+        return item.found.empty() ? item.path : item.found[k];
+    }
+    static std::size_t FilesOf(const EvaluatedItem& item) {
+        return item.found.empty() ? 1 : item.found.size();
+    }
+
+    // The item that stands for file number `file`.
+    std::size_t ItemOf(std::uint32_t file) const {
+        return static_cast<std::size_t>(std::upper_bound(firstOf_.begin(), firstOf_.end(), file) -
+                                        firstOf_.begin()) -
+               1;
     }
 
     // The index of folded paths is made at the first Remove of a literal
-    // name (a project without one never pays for it); each item's path is
+    // name (a project without one never pays for it); each file's path is
     // folded once.
-    void Index(std::uint32_t index) {
+    void Index(std::size_t index) {
         const EvaluatedItem& item = items_[index];
-        if (!item.missing && item.path.size() <= kMaxMsbuildName) {
-            byKey_[PathKey(item.path.c_str(), item.path.size())].push_back(index);
+        if (item.missing) return;
+        for (std::size_t k = 0; k < FilesOf(item); ++k) {
+            const std::string& path = FileOf(item, k);
+            if (path.size() <= kMaxMsbuildName) {
+                byKey_[PathKey(path.c_str(), path.size())].push_back(firstOf_[index] +
+                                                                     static_cast<std::uint32_t>(k));
+            }
         }
     }
 
-    // Takes the earlier items of the record's type that a Remove names away:
+    // Takes the earlier files of the record's type that a Remove names away:
     // a literal name through the index of folded paths, a wildcard by
-    // matching every item.
+    // matching every file.
     void Remove(const ItemRecord& r, const ExpandScope& scope) {
         PropertyValue remove = ExpandName(r.Remove(), scope);
         ForEachPart(remove, [&](const Name& name) {
@@ -882,29 +913,30 @@ class Evaluation {
             if (HasWildcard(system.out)) {
                 for (std::size_t i = 0; i < items_.size(); ++i) {
                     const EvaluatedItem& live = items_[i];
-                    if (!removed_[i] && !live.missing && SameWord(live.element, r.Element()) &&
-                        MatchesItemPath(system.out, live.path))
-                        Removed(i);
+                    if (live.missing || !SameWord(live.element, r.Element())) continue;
+                    for (std::size_t k = 0; k < FilesOf(live); ++k) {
+                        std::uint32_t file = firstOf_[i] + static_cast<std::uint32_t>(k);
+                        if (!removed_[file] && MatchesItemPath(system.out, FileOf(live, k)))
+                            Removed(file);
+                    }
                 }
                 return;
             }
             std::string path = UnescapeItemPath(system.out);
             if (!indexed_) {
                 indexed_ = true;
-                for (std::size_t i = 0; i < items_.size(); ++i) {
-                    Index(static_cast<std::uint32_t>(i));
-                }
+                for (std::size_t i = 0; i < items_.size(); ++i) Index(i);
             }
             auto it = byKey_.find(PathKey(path.c_str(), path.size()));
             if (it == byKey_.end()) return;
-            for (std::uint32_t index : it->second) {
-                if (SameWord(items_[index].element, r.Element())) Removed(index);
+            for (std::uint32_t file : it->second) {
+                if (SameWord(items_[ItemOf(file)].element, r.Element())) Removed(file);
             }
         });
     }
 
-    void Removed(std::size_t index) {
-        removed_[index] = 1;
+    void Removed(std::uint32_t file) {
+        removed_[file] = 1;
         removedAny_ = true;
     }
 
@@ -929,9 +961,10 @@ class Evaluation {
     // A deque: a project of many items never holds two copies of them while
     // a vector grows.
     std::deque<ItemRecord> records_;
-    // The items in order, moved out whole at the end; removed_[i] marks the
-    // ones a Remove took away.
+    // The items in order, moved out whole at the end; removed_ marks the
+    // files a Remove took away, firstOf_ the first file of each item.
     std::vector<EvaluatedItem> items_;
+    std::vector<std::uint32_t> firstOf_;
     std::vector<char> removed_;
     bool removedAny_ = false;
     std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;

@@ -53,6 +53,9 @@ struct EvaluatedItem {
     bool outputFolderName = false;
     // Shared by the items of one element; null when it has none.
     std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata;
+    // A wildcard's files, in order, when it found any: the item then stands
+    // for an item of each, with that path (path itself is empty).
+    std::vector<std::string> found;
 };
 
 // An imported shared-items file (.vcxitems, .projitems) that cannot be read.

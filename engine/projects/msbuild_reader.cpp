@@ -1,6 +1,8 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/projects/build_outputs.h"
@@ -38,14 +40,25 @@ BuildOutputs DeclaredOutputs(const MsbuildEvaluation& evaluation, const std::str
     for (const EvaluatedItem& item : evaluation.items) {
         if (item.missing || item.outputFolderName) continue;
         if (!DeclaresOutputs(item.element, item.metadata != nullptr)) continue;
-        outputs.BeginItem(item.element, item.path);
+        // The metadata the code page spells, converted once for all the
+        // item's files.
+        std::vector<std::pair<const std::string*, std::string>> metadata;
         if (item.metadata != nullptr) {
             for (const MsbuildMetadatum& m : *item.metadata) {
                 ConvertedText value = Utf8ToSystem(m.value);
-                if (value.complete) outputs.Metadatum(m.name, value.out);
+                if (value.complete) metadata.emplace_back(&m.name, std::move(value.out));
             }
         }
-        outputs.EndItem();
+        auto declare = [&](const std::string& path) {
+            outputs.BeginItem(item.element, path);
+            for (const auto& m : metadata) outputs.Metadatum(*m.first, m.second);
+            outputs.EndItem();
+        };
+        if (item.found.empty()) {
+            declare(item.path);
+        } else {
+            for (const std::string& path : item.found) declare(path);
+        }
     }
     return outputs;
 }
@@ -99,7 +112,10 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
-        listing.Reserve(evaluation.items.size());
+        std::size_t count = 0;
+        for (const EvaluatedItem& item : evaluation.items)
+            count += item.found.empty() ? 1 : item.found.size();
+        listing.Reserve(count);
         // The plain files between the others go to the listing together.
         std::vector<const char*> files;
         auto addFiles = [&] {
@@ -107,26 +123,28 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
             files.clear();
             return added;
         };
-        for (const EvaluatedItem& item : evaluation.items) {
-            const char* path = item.path.c_str();
+        auto add = [&](const EvaluatedItem& item, const std::string& file) {
+            const char* path = file.c_str();
             bool plain = !item.outputFolderName && item.utf8Path.empty() && !item.missing &&
-                         !outputs.Writes(item.path);
+                         !outputs.Writes(file);
             if (plain) {
                 files.push_back(path);
+                return true;
+            }
+            if (!addFiles()) return false;
+            if (item.outputFolderName) return listing.AddBuildOutput(path);
+            if (!item.utf8Path.empty()) return listing.AddUnspellableFile(path, item.utf8Path);
+            if (item.missing) return listing.AddMissingFile(path);
+            return listing.AddBuiltFile(path);
+        };
+        for (const EvaluatedItem& item : evaluation.items) {
+            if (item.found.empty()) {
+                if (!add(item, item.path)) return ReadOutcome::kNoMemory;
                 continue;
             }
-            if (!addFiles()) return ReadOutcome::kNoMemory;
-            bool added;
-            if (item.outputFolderName) {
-                added = listing.AddBuildOutput(path);
-            } else if (!item.utf8Path.empty()) {
-                added = listing.AddUnspellableFile(path, item.utf8Path);
-            } else if (item.missing) {
-                added = listing.AddMissingFile(path);
-            } else {
-                added = listing.AddBuiltFile(path);
+            for (const std::string& file : item.found) {
+                if (!add(item, file)) return ReadOutcome::kNoMemory;
             }
-            if (!added) return ReadOutcome::kNoMemory;
         }
         if (!addFiles()) return ReadOutcome::kNoMemory;
         return ReadOutcome::kOk;

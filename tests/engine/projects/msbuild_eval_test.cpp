@@ -382,6 +382,20 @@ std::vector<Rule> Rules() {
          "",
          "a.cpp|",
          "a.cpp|"},
+        {"Remove of some, then all, of a wildcard's files, and of other types' files",
+         {{"a.c", "x"},
+          {"b.c", "x"},
+          {"c.c", "x"},
+          {"p.vcxproj", Project(Items("    <ClCompile Include=\"*.c\" />\r\n"
+                                      "    <ClInclude Include=\"*.c\" />\r\n"
+                                      "    <ClCompile Remove=\"B.C\" />\r\n"
+                                      "    <ClInclude Remove=\"?.c\" />\r\n"
+                                      "    <ClCompile Include=\"b.c;d.c\" />\r\n"
+                                      "    <ClCompile Remove=\"a.c;c*\" />\r\n"))}},
+         "p.vcxproj",
+         "",
+         "b.c|d.c|",
+         "d.c|"},
         {"a build's private lists and references are no files; ExcludedFromBuild still counts",
          {{"p.vcxproj", Project(Items("    <_Private Include=\"hidden.cpp\" />\r\n"
                                       "    <ProjectReference Include=\"other.vcxproj\" />\r\n"
