@@ -71,23 +71,21 @@ bool WriteRaw(void*, const char* data, std::size_t size) {
     return std::fwrite(data, 1, size, stdout) == size;
 }
 
-// context: a std::string to convert a chunk in, kept from chunk to chunk.
-bool WriteChunkWithLineEnds(void* context, const char* data, std::size_t size) {
+// The runs between line ends written as they are, each "\r\n" as kLineEnd:
+// no copy of the chunk, which may hold a name of hundreds of megabytes.
+bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
     if (std::string_view(kLineEnd) == "\r\n") return WriteRaw(nullptr, data, size);
-    auto* converted = static_cast<std::string*>(context);
-    converted->clear();
-    // The runs between line ends as they are, each "\r\n" as kLineEnd.
     const char* end = data + size;
     for (const char* at = data; at < end;) {
         const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
         const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
         bool lineEnd = cr + 1 < end && cr[1] == '\n';
         const char* runEnd = lineEnd || cr == end ? cr : cr + 1;
-        converted->append(at, runEnd);
-        if (lineEnd) *converted += kLineEnd;
+        if (!WriteRaw(nullptr, at, static_cast<std::size_t>(runEnd - at))) return false;
+        if (lineEnd && !WriteRaw(nullptr, kLineEnd, std::strlen(kLineEnd))) return false;
         at = lineEnd ? cr + 2 : runEnd;
     }
-    return WriteRaw(nullptr, converted->data(), converted->size());
+    return true;
 }
 
 // Writes the output the options ask for as it is made, row by row; JSON,
@@ -95,8 +93,7 @@ bool WriteChunkWithLineEnds(void* context, const char* data, std::size_t size) {
 // output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
     bool report = options.output == Output::kReport;
-    std::string converted;
-    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, &converted);
+    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, nullptr);
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
     switch (options.output) {
         case Output::kJson:
@@ -111,7 +108,7 @@ int WriteOutput(const Options& options, const CountResult& result) {
         case Output::kReport: {
             // A terminal would act on a name's control characters (ESC [ 2 J).
             NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
-            out.Text() = FormatShownText(result, names);
+            WriteShownText(result, names, out);
             if (options.byFile) {
                 out.Text() += "\r\n";
                 WriteByFile(result, names, out);

@@ -108,6 +108,10 @@ class PathStore {
   public:
     // A copy of text[0, length) and a NUL; throws std::bad_alloc.
     const char* Add(const char* text, std::size_t length);
+    // text with its NUL: a text longer than a block is kept as it is (a
+    // name of hundreds of megabytes is not copied again), a shorter one
+    // copied. Throws std::bad_alloc.
+    const char* Adopt(std::string&& text);
 
     // Keeps a block of names filled elsewhere (on another thread) for as
     // long as the store; throws std::bad_alloc.
@@ -116,6 +120,7 @@ class PathStore {
   private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;
+    std::deque<std::string> adopted_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
 };

@@ -27,6 +27,13 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     return copy;
 }
 
+const char* PathStore::Adopt(std::string&& text) {
+    if (text.size() < kBlockSize) return Add(text.data(), text.size());
+    // A moved string keeps its heap block: the name stays where it is.
+    adopted_.push_back(std::move(text));
+    return adopted_.back().c_str();
+}
+
 Listing::Listing(CountResult& result, const PathResolver* names) : result_(result), names_(names) {
     if (names_ != nullptr) {
         names_->Resolve("", native_);
@@ -89,8 +96,7 @@ void PathKeyInto(const char* path, std::size_t length, std::string& key) {
         key = NormalPath(std::string_view(path, length), '\\', true);
 }
 
-const std::string& Listing::KeyOf(const char* path, std::size_t length) {
-    std::string& key = key_;
+const std::string& Listing::KeyOf(const char* path, std::size_t length, std::string& key) {
     PathKeyInto(path, length, key);
     if (names_ == nullptr) return key;
     // A name that leaves the chosen file's directory or is absolute may
@@ -154,13 +160,28 @@ bool Listing::AddUnspellableFile(const char* systemValue, std::string_view utf8V
     if (!Add(systemValue, Listed::kMissing)) return false;
     // A name already listed keeps its first record.
     if (result_.files.size() == before) return true;
+    return AddSpelling(before, systemValue, utf8Value, false);
+}
+
+bool Listing::AddStoredUnspellable(std::string_view stored, std::string_view utf8Stored) {
+    std::size_t before = result_.files.size();
+    if (!Add(stored.data(), stored.size(), Listed::kMissing, true)) return false;
+    if (result_.files.size() == before) return true;
+    return AddSpelling(before, stored.data(), utf8Stored, true);
+}
+
+bool Listing::AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
+                          bool stored) {
     try {
-        std::string joined;
-        if (!dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue))
-            joined = ToUtf8(dir_, SystemCodePage()).out;
-        joined.append(utf8Value.data(), utf8Value.size());
-        const char* text = result_.names.Add(joined.data(), joined.size());
-        result_.utf8Files.push_back(Utf8Spelling{before, std::string_view(text, joined.size())});
+        bool joins = !dir_.empty() && systemValue[0] != '\0' && !IsAbsolutePath(systemValue);
+        std::string_view text = utf8Value;
+        if (joins || !stored) {
+            std::string joined;
+            if (joins) joined = ToUtf8(dir_, SystemCodePage()).out;
+            joined.append(utf8Value.data(), utf8Value.size());
+            text = std::string_view(result_.names.Add(joined.data(), joined.size()), joined.size());
+        }
+        result_.utf8Files.push_back(Utf8Spelling{index, text});
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -176,38 +197,47 @@ bool Listing::AddBuildOutput(const char* value) {
 }
 
 bool Listing::Add(const char* value, Listed listed) {
+    return Add(value, TextLength(value), listed, false);
+}
+
+bool Listing::AddStored(std::string_view stored, Listed listed) {
+    return Add(stored.data(), stored.size(), listed, true);
+}
+
+bool Listing::Add(const char* value, std::size_t length, Listed listed, bool stored) {
     try {
         const char* path = value;
-        std::size_t length = TextLength(value);
         if (!dir_.empty() && value[0] != '\0' && !IsAbsolutePath(value)) {
             joined_.assign(dir_).append(value, length);
             path = joined_.c_str();
             length = joined_.size();
+            stored = false;
         }
         // A name longer than the longest Windows path is no file: it is
         // listed missing as it is, never taken apart for its key.
         if (unique_ && length <= kLongestWindowsPath) {
-            const std::string& key = KeyOf(path, length);
-            if (!Admit(path, length, key, ListedKeys::Hash(key))) return true;
+            const std::string& key = KeyOf(path, length, key_);
+            if (!Admit(path, length, key, HashOfKey(key))) return true;
         }
-        Append(path, length, listed);
+        Append(path, length, listed, stored);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool Listing::Admit(const char* path, std::size_t length, std::string_view key, std::size_t hash) {
-    auto index = static_cast<std::uint32_t>(result_.files.size());
-    std::uint32_t taken = seen_.Add(key, hash, index);
-    if (taken == ListedKeys::kAdded) return true;
-    if (SameFile(path, length, taken)) return false;
-    std::string k(key);
-    auto others = others_.equal_range(k);
-    for (auto it = others.first; it != others.second; ++it) {
-        if (SameFile(path, length, it->second)) return false;
-    }
-    others_.emplace(std::move(k), index);
+bool Listing::Admit(const char* path, std::size_t length, std::string_view key,
+                    std::uint32_t hash) {
+    // Each listed file of that hash whose key, made again from its listed
+    // name, is this one: two files may share a key when the disk holds both
+    // spellings.
+    bool listed = seen_.Find(hash, [&](std::uint32_t index) {
+        if (index >= result_.files.size()) return false;  // its record could not be had
+        const FileEntry& first = result_.files[index];
+        return KeyOf(first.path, first.length, otherKey_) == key && SameFile(path, length, index);
+    });
+    if (listed) return false;
+    seen_.Insert(hash, static_cast<std::uint32_t>(result_.files.size()));
     return true;
 }
 
@@ -235,11 +265,11 @@ namespace {
 // The keys of a list of names, made on several threads: for each name its
 // length, and where it is plain (PlainPathKey) its key in the keys of its
 // share, the key's hash and a copy of the name in its share's block of
-// names (which the result's names adopt); the others are keyed and copied
-// one by one as they are added.
+// names (which the result's names adopt) unless the names are in them
+// already; the others are keyed and copied one by one as they are added.
 struct BatchKeys {
     struct Made {
-        std::size_t hash;
+        std::uint32_t hash;
         std::size_t keyAt;
         std::size_t nameAt;
         std::uint32_t length;
@@ -249,6 +279,7 @@ struct BatchKeys {
     static constexpr std::uint32_t kNotPlain = 0xFFFFFFFFu;
 
     const std::vector<const char*>* values;
+    bool stored;  // the names are in the result's names: no copies
     std::vector<Made> made;
     std::vector<std::string> keys;               // a share's keys, one after another
     std::vector<std::unique_ptr<char[]>> names;  // a share's names, each with its NUL
@@ -279,11 +310,12 @@ struct BatchKeys {
             m.share = static_cast<std::uint32_t>(share);
             m.keyAt = static_cast<std::uint32_t>(own.size());
             m.keyLength = static_cast<std::uint32_t>(key.size());
-            m.hash = ListedKeys::Hash(key);
+            m.hash = HashOfKey(key);
             m.nameAt = bytes;
             bytes += length + 1;
             own += key;
         }
+        if (stored) return;
         names[share].reset(new char[bytes > 0 ? bytes : 1]);
         char* block = names[share].get();
         for (std::size_t i = begin; i < end; ++i) {
@@ -295,27 +327,28 @@ struct BatchKeys {
 
 }  // namespace
 
-bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads) {
+bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads, bool stored) {
     constexpr std::size_t kLeastShare = 4096;
     std::size_t shares = std::min<std::size_t>(threads, values.size() / kLeastShare);
     // Names joined to a directory, or listed as often as named, have no
     // keys to make.
     if (shares < 2 || !unique_ || !dir_.empty()) {
         for (const char* value : values) {
-            if (!Add(value, Listed::kFile)) return false;
+            if (!Add(value, TextLength(value), Listed::kFile, stored)) return false;
         }
         return true;
     }
     try {
         BatchKeys batch;
         batch.values = &values;
+        batch.stored = stored;
         batch.made.resize(values.size());
         batch.keys.resize(shares);
         batch.names.resize(shares);
         if (!RunShares(shares, [&batch](std::size_t share) { batch.Make(share); })) return false;
         for (std::unique_ptr<char[]>& block : batch.names) {
             batch.blocks.push_back(block.get());
-            result_.names.Adopt(std::move(block));
+            if (block) result_.names.Adopt(std::move(block));
         }
         // A few names ahead, the slot of each key is asked for.
         constexpr std::size_t kAhead = 8;
@@ -324,10 +357,10 @@ bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads)
                 seen_.Prefetch(batch.made[i + kAhead].hash);
             const BatchKeys::Made& m = batch.made[i];
             if (m.share == BatchKeys::kNotPlain) {
-                if (!Add(values[i], Listed::kFile)) return false;
+                if (!Add(values[i], m.length, Listed::kFile, stored)) return false;
                 continue;
             }
-            const char* name = batch.Name(m);
+            const char* name = stored ? values[i] : batch.Name(m);
             if (Admit(name, m.length, batch.Key(m), m.hash))
                 Append(name, m.length, Listed::kFile, true);
         }

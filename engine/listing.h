@@ -6,12 +6,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/count_result.h"
-#include "engine/listed_keys.h"
+#include "support/hashed_indices.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -42,7 +41,10 @@ class Listing {
     // Adds each file as AddFile does, in order. The keys of a long list
     // (a wildcard's 300 000 files) are made first on up to `threads`
     // threads. False without memory (the files before are added then).
-    [[nodiscard]] bool AddFiles(const std::vector<const char*>& values, unsigned threads);
+    // stored: the names are in Result().names already (a NUL after each),
+    // and are not copied again.
+    [[nodiscard]] bool AddFiles(const std::vector<const char*>& values, unsigned threads,
+                                bool stored = false);
 
     // Adds a file that is listed missing whatever its length and never
     // opened: a name that the system code page cannot spell. False without
@@ -61,6 +63,19 @@ class Listing {
     // Adds a file that is a build output as named (in a build's output
     // folder), never opened. False without memory.
     [[nodiscard]] bool AddBuildOutput(const char* value);
+
+    // How a file is listed: as AddFile, AddMissingFile, AddBuiltFile and
+    // AddBuildOutput list it.
+    enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
+
+    // Adds a file whose name (as the project writes it, a NUL after it) is
+    // already in Result().names: it is not copied again unless the
+    // project's directory is joined to it. False without memory.
+    [[nodiscard]] bool AddStored(std::string_view stored, Listed listed);
+
+    // AddUnspellableFile for a name and its UTF-8 spelling that are both
+    // in Result().names already. False without memory.
+    [[nodiscard]] bool AddStoredUnspellable(std::string_view stored, std::string_view utf8Stored);
 
     // From now on a file that is already listed is not listed again,
     // however it is written (relative or absolute, "." and "x\.." steps,
@@ -90,18 +105,22 @@ class Listing {
     CountResult& Result() { return result_; }
 
   private:
-    enum class Listed : std::uint8_t { kFile, kMissing, kBuilt, kBuildOutput };
     bool Add(const char* value, Listed listed);
-    // With unique_: files the key (its ListedKeys::Hash given) of a name not
+    // stored: value is in result_.names already.
+    bool Add(const char* value, std::size_t length, Listed listed, bool stored);
+    // After a missing file was added at index: its UTF-8 spelling.
+    bool AddSpelling(std::size_t index, const char* systemValue, std::string_view utf8Value,
+                     bool stored);
+    // With unique_: files the key (its HashOfKey given) of a name not
     // listed yet and returns true; false when the name's file is listed.
-    bool Admit(const char* path, std::size_t length, std::string_view key, std::size_t hash);
+    bool Admit(const char* path, std::size_t length, std::string_view key, std::uint32_t hash);
     // Appends the file's record; its name is copied to the result's names,
     // unless it is held there already (stored).
     void Append(const char* path, std::size_t length, Listed listed, bool stored = false);
     // The folded key of a joined name: relative to the chosen file's
     // directory when it lies below it, so that the usual names stay short.
-    // Made in key_, which it returns.
-    const std::string& KeyOf(const char* path, std::size_t length);
+    // Made in key, which it returns.
+    const std::string& KeyOf(const char* path, std::size_t length, std::string& key);
     // True when path is the file listed at index (same key already).
     bool SameFile(const char* path, std::size_t length, std::uint32_t index);
 
@@ -114,12 +133,13 @@ class Listing {
     const PathResolver* names_;
     std::string baseKey_;  // the key of the chosen file's directory, ending in "\"
     std::string native_;
-    std::string key_;
-    // The key of every listed name, when unique_, with the first file that
-    // has it; a name whose key is taken but that names another file (the
-    // disk holds both spellings) goes to others_.
-    ListedKeys seen_;
-    std::unordered_multimap<std::string, std::uint32_t> others_;
+    std::string key_;       // the key of the name being added
+    std::string otherKey_;  // the key of a listed name that has its hash
+    // Every listed file by the hash of its key, when unique_: the key
+    // itself is made again from the listed name when a hash matches, so
+    // that the index costs a few bytes a file. Two files may have one key
+    // (the disk holds both spellings).
+    HashedIndices seen_;
     std::unordered_set<std::string> projects_;
 };
 

@@ -1,5 +1,8 @@
 #include "support/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lm {
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -57,9 +60,23 @@ std::size_t DecodeUtf8(const char* text, std::size_t size, char32_t* cp) {
     return length;
 }
 
+std::size_t AsciiPrefixLength(const char* text, std::size_t size) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < size && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
 bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        i += AsciiPrefixLength(text.data() + i, text.size() - i);
+        if (i == text.size()) break;
         char32_t cp;
         std::size_t n = DecodeUtf8(text.data() + i, text.size() - i, &cp);
         if (n == 0) return false;

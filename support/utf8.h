@@ -22,6 +22,15 @@ std::size_t DecodeUtf8(const char* text, std::size_t size, char32_t* cp);
 
 bool IsValidUtf8(std::string_view text);
 
+// How many bytes at the start of text are ASCII (below 0x80): eight bytes
+// a step, so that a text of hundreds of megabytes is looked through at
+// memory speed.
+std::size_t AsciiPrefixLength(const char* text, std::size_t size);
+
+inline bool IsAsciiText(std::string_view text) {
+    return AsciiPrefixLength(text.data(), text.size()) == text.size();
+}
+
 // A copy of text with every byte that starts no well-formed sequence
 // replaced by U+FFFD. *complete is false when one was.
 std::string RepairUtf8(std::string_view text, bool* complete);

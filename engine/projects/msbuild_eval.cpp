@@ -4,7 +4,6 @@
 // names go to the system code page when they become items.
 #include "engine/projects/msbuild_eval.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <new>
@@ -21,6 +20,8 @@
 #include "engine/projects/project_names.h"
 #include "engine/projects/xml_reader.h"
 #include "support/codepage.h"
+#include "support/hashed_indices.h"
+#include "support/utf8.h"
 
 namespace lm {
 namespace {
@@ -197,6 +198,12 @@ struct FileInfo {
     std::string dir;  // listed, ending in "\"
     std::string name;
     std::string stem;
+    // Its text (UTF-8), kept to the end of the evaluation: the item records
+    // point into it. Where the file's bytes are already that text, they are
+    // read where they lie (the chosen file's bytes, or raw).
+    std::string_view text;
+    HeapBuffer raw;
+    std::unique_ptr<std::string> decoded;
 };
 
 struct RawMetadatum {
@@ -205,43 +212,14 @@ struct RawMetadatum {
     std::string condition;
 };
 
-// One item element as pass one found it. The Include is its own string (it
-// may be hundreds of megabytes, taken over later); the type, Exclude, Remove
-// and Condition share one, so that a project of many small items holds
-// little more than its text.
-class ItemRecord {
-  public:
-    ItemRecord(std::uint32_t inFile, std::uint32_t inGroup, std::string included,
-               std::string_view element, std::string_view exclude, std::string_view remove,
-               std::string_view condition)
-        : file(inFile), group(inGroup), include(std::move(included)) {
-        rest_.reserve(element.size() + exclude.size() + remove.size() + condition.size());
-        rest_.append(element);
-        ends_[0] = static_cast<std::uint32_t>(rest_.size());
-        rest_.append(exclude);
-        ends_[1] = static_cast<std::uint32_t>(rest_.size());
-        rest_.append(remove);
-        ends_[2] = static_cast<std::uint32_t>(rest_.size());
-        rest_.append(condition);
-    }
-
-    std::string_view Element() const { return Part(0, ends_[0]); }
-    std::string_view Exclude() const { return Part(ends_[0], ends_[1]); }
-    std::string_view Remove() const { return Part(ends_[1], ends_[2]); }
-    std::string_view Condition() const { return Part(ends_[2], rest_.size()); }
-
+// One item element as pass one found it: where its start tag is, so that
+// pass two reads its attributes again from the text, and a project of many
+// small items holds little more than its text.
+struct ItemRecord {
+    std::size_t offset;  // of the element's name in its file's text
     std::uint32_t file;
-    std::uint32_t group;  // its item group's condition, in groupConditions_
-    std::string include;
-    std::vector<RawMetadatum> metadata;
-
-  private:
-    std::string_view Part(std::size_t begin, std::size_t end) const {
-        return std::string_view(rest_).substr(begin, end - begin);
-    }
-
-    std::string rest_;
-    std::uint32_t ends_[3];
+    std::uint32_t group;     // its item group's condition, in groupConditions_
+    std::uint32_t children;  // its metadata elements, in childMetadata_, or kNone
 };
 
 enum class Ctx : std::uint8_t {
@@ -267,16 +245,22 @@ struct Open {
 };
 
 struct Frame {
-    std::string text;
     xml::Reader reader;
     std::uint32_t file;
     std::vector<Open> open;
     std::string value;      // the open property's or metadatum's text
     std::string condition;  // the open metadatum's condition
 
-    Frame(std::string t, std::uint32_t f)
-        : text(std::move(t)), reader(text.c_str(), text.size()), file(f) {}
+    Frame(std::string_view text, std::uint32_t f) : reader(text.data(), text.size()), file(f) {}
 };
+
+// UTF-8 to the system code page. ASCII is the same in every code page: it
+// is taken over, not copied (a name may be hundreds of megabytes), and utf8
+// is left empty; any other text is left as it is.
+ConvertedText ToSystem(std::string& utf8) {
+    if (IsAsciiText(utf8)) return ConvertedText{std::move(utf8), true};
+    return Utf8ToSystem(utf8);
+}
 
 class Evaluation {
   public:
@@ -297,7 +281,12 @@ class Evaluation {
         projectDir_ = DirOfListed(projectPath);
         projectJoin_ = SystemToUtf8(ProjectDirOf(request_.path));
         extension_ = ExtensionOf(fileName);
-        std::string body = Decode(text, size);
+        std::unique_ptr<std::string> decoded;
+        std::string_view body;
+        if (!Utf8AsWritten(text, size, ProjectSyntax::kXml, &body)) {
+            decoded = std::make_unique<std::string>(Decode(text, size));
+            body = *decoded;
+        }
         Grant(body.size());
         Prescan(body);
         SetReserved(projectPath, fileName);
@@ -305,7 +294,9 @@ class Evaluation {
 
         // Directory.Build.props, the project, Directory.Build.targets.
         std::uint32_t project = AddFileInfo(projectPath);
-        frames_.push_back(std::make_unique<Frame>(std::move(body), project));
+        files_[project].text = body;
+        files_[project].decoded = std::move(decoded);
+        frames_.push_back(std::make_unique<Frame>(body, project));
         std::string props = FindAbove("Directory.Build.props");
         if (!props.empty()) PushFile(props);
         ReadFrames();
@@ -314,33 +305,10 @@ class Evaluation {
         ReadFrames();
 
         Items();
-        // The items that stay, in order, moved within their own storage.
-        if (removedAny_) {
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < items_.size(); ++i) {
-                EvaluatedItem& item = items_[i];
-                std::uint32_t first = firstOf_[i];
-                if (!item.found.empty()) {
-                    std::size_t stay = 0;
-                    for (std::size_t k = 0; k < item.found.size(); ++k) {
-                        if (removed_[first + k]) continue;
-                        if (stay != k) item.found[stay] = std::move(item.found[k]);
-                        ++stay;
-                    }
-                    item.found.erase(item.found.begin() + static_cast<std::ptrdiff_t>(stay),
-                                     item.found.end());
-                    if (item.found.empty()) continue;
-                } else if (removed_[first]) {
-                    continue;
-                }
-                if (kept != i) items_[kept] = std::move(item);
-                ++kept;
-            }
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
-        }
-        out_.items = std::move(items_);
         records_.clear();
-        byKey_.clear();
+        childMetadata_.clear();
+        byKey_.Clear();
+        Compact();
         return ReadOutcome::kOk;
     }
 
@@ -360,8 +328,8 @@ class Evaluation {
     // The first ProjectConfiguration item and whether the project is
     // SDK-style: the configuration has to be known before the first
     // condition is evaluated.
-    void Prescan(const std::string& body) {
-        xml::Reader reader(body.c_str(), body.size());
+    void Prescan(std::string_view body) {
+        xml::Reader reader(body.data(), body.size());
         std::vector<std::string_view> path;
         std::string value;
         for (;;) {
@@ -508,18 +476,26 @@ class Evaluation {
             if (shared) out_.missingImports.push_back(MissingImport{system.out, 0});
             return;
         }
-        std::string body = Decode(text.Data(), size);
-        text.Release();
+        std::unique_ptr<std::string> decoded;
+        std::string_view body;
+        if (!Utf8AsWritten(text.Data(), size, ProjectSyntax::kXml, &body)) {
+            decoded = std::make_unique<std::string>(Decode(text.Data(), size));
+            text.Release();
+            body = *decoded;
+        }
         Grant(body.size());
         if (shared) {
-            std::uint32_t notXml = xml::NotXmlLine(body.c_str(), body.size());
+            std::uint32_t notXml = xml::NotXmlLine(body.data(), body.size());
             if (notXml != 0) {
                 out_.missingImports.push_back(MissingImport{system.out, notXml});
                 return;
             }
         }
         std::uint32_t file = AddFileInfo(listed);
-        frames_.push_back(std::make_unique<Frame>(std::move(body), file));
+        files_[file].text = body;
+        files_[file].raw = std::move(text);
+        files_[file].decoded = std::move(decoded);
+        frames_.push_back(std::make_unique<Frame>(body, file));
     }
 
     void ReadFrames() {
@@ -628,14 +604,7 @@ class Evaluation {
     }
 
     std::uint32_t Record(const Frame& f, std::uint32_t group) {
-        ItemRecord r(f.file, group, Attribute(f, "Include"), f.reader.Name(),
-                     Attribute(f, "Exclude"), Attribute(f, "Remove"), Attribute(f, "Condition"));
-        for (const xml::Attribute& a : f.reader.Attributes()) {
-            if (IsItemAttribute(a.name)) continue;
-            std::string name(a.name);
-            r.metadata.push_back(RawMetadatum{name, Attribute(f, name.c_str()), std::string()});
-        }
-        records_.push_back(std::move(r));
+        records_.push_back(ItemRecord{f.reader.NameOffset(), f.file, group, kNone});
         return static_cast<std::uint32_t>(records_.size() - 1);
     }
 
@@ -671,29 +640,60 @@ class Evaluation {
         if (o.ctx == Ctx::kProperty && o.active) {
             (void)props_.Set(o.name, ExpandProperties(f.value, Scope(f.file), ExpandMode::kValue));
         } else if (o.ctx == Ctx::kMetadata && !f.open.empty() && f.open.back().ctx == Ctx::kItem) {
-            records_[f.open.back().index].metadata.push_back(
+            ItemRecord& r = records_[f.open.back().index];
+            if (r.children == kNone) {
+                childMetadata_.emplace_back();
+                r.children = static_cast<std::uint32_t>(childMetadata_.size() - 1);
+            }
+            childMetadata_[r.children].push_back(
                 RawMetadatum{std::string(o.name), f.value, f.condition});
         }
     }
 
-    // The items, with the final properties.
+    // The items, with the final properties: each record's start tag read
+    // again from its file's text.
     void Items() {
         if (sdk_ && !IsFalse(props_.Find("EnableDefaultItems")) &&
             !IsFalse(props_.Find("EnableDefaultCompileItems"))) {
             if (SameWord(extension_, ".vbproj")) DefaultCompileItems("vb");
             if (SameWord(extension_, ".csproj")) DefaultCompileItems("cs");
         }
-        for (ItemRecord& r : records_) {
-            if (!NamesFiles(r.Element())) continue;
+        std::unique_ptr<xml::Reader> reader;
+        std::uint32_t readerFile = kNone;
+        std::string condition;
+        std::string include;
+        for (const ItemRecord& r : records_) {
+            if (r.file != readerFile) {
+                const FileInfo& file = files_[r.file];
+                reader = std::make_unique<xml::Reader>(file.text.data(), file.text.size());
+                readerFile = r.file;
+            }
+            if (!reader->ReadTagAt(r.offset)) continue;
+            std::string_view element = reader->Name();
+            if (!NamesFiles(element)) continue;
             ExpandScope scope = Scope(r.file);
             if (r.group != kNone && !ConditionHolds(groupConditions_[r.group], scope)) continue;
-            if (!ConditionHolds(r.Condition(), scope)) continue;
-            if (!Trim(r.include).empty()) {
-                Include(r, scope);
-            } else if (!Trim(r.Remove()).empty()) {
-                Remove(r, scope);
+            if (!reader->AttributeValue("Condition", condition)) condition.clear();
+            if (!ConditionHolds(condition, scope)) continue;
+            if (!reader->AttributeValue("Include", include)) include.clear();
+            if (!Trim(include).empty()) {
+                Include(r, *reader, std::move(include), scope);
+                include = std::string();
+                continue;
             }
+            std::string remove;
+            if (reader->AttributeValue("Remove", remove) && !Trim(remove).empty())
+                Remove(element, remove, scope);
         }
+    }
+
+    std::uint32_t ElementId(std::string_view element) {
+        auto known = elementIds_.find(element);
+        if (known != elementIds_.end()) return known->second;
+        out_.elements.emplace_back(element);
+        auto id = static_cast<std::uint32_t>(out_.elements.size() - 1);
+        elementIds_.emplace(out_.elements.back(), id);
+        return id;
     }
 
     void DefaultCompileItems(const char* extension) {
@@ -706,9 +706,10 @@ class Evaluation {
         if (!include.complete || request_.nativeBase.empty()) return;
         GlobResult found = ExpandItemPath(request_.nativeBase, include.out, excludes,
                                           request_.names, request_.walkThreads);
-        EvaluatedItem item;
-        item.element = "Compile";
-        AddFound(std::move(item), found.paths);
+        std::uint32_t compile = ElementId("Compile");
+        for (std::string& path : found.paths) {
+            Add(std::move(path), compile, kNoMetadata, false, false);
+        }
     }
 
     // One part of an expanded value, as a name of the listing (UTF-8).
@@ -719,7 +720,8 @@ class Evaluation {
     };
 
     // Calls each with every ";"-separated part of value. value's text may
-    // be taken over (a single long name is not copied again).
+    // be taken over (a single long name is not copied again), and so may
+    // the part's.
     template <typename Each>
     void ForEachPart(PropertyValue& value, Each each) const {
         std::string& t = value.text;
@@ -768,27 +770,44 @@ class Evaluation {
                                 sizeof kOutputFolderProperties / sizeof kOutputFolderProperties[0]);
     }
 
-    std::shared_ptr<const std::vector<MsbuildMetadatum>> Metadata(const ItemRecord& r,
-                                                                  const ExpandScope& scope) const {
-        if (r.metadata.empty()) return nullptr;
-        auto list = std::make_shared<std::vector<MsbuildMetadatum>>();
-        for (const RawMetadatum& m : r.metadata) {
-            if (!ConditionHolds(m.condition, scope)) continue;
-            list->push_back(MsbuildMetadatum{m.name, ExpandName(m.value, scope).text});
+    // The metadata of the item whose start tag the reader holds: its
+    // attributes, then its child elements whose conditions hold. kNoMetadata
+    // when it has neither.
+    std::uint32_t Metadata(const ItemRecord& r, const xml::Reader& reader,
+                           const ExpandScope& scope) {
+        std::vector<MsbuildMetadatum> list;
+        bool any = r.children != kNone;
+        std::string value;
+        for (const xml::Attribute& a : reader.Attributes()) {
+            if (IsItemAttribute(a.name)) continue;
+            any = true;
+            // The first of the name, as a look-up by name finds it.
+            if (!reader.AttributeValue(a.name, value)) value.clear();
+            list.push_back(MsbuildMetadatum{std::string(a.name), ExpandName(value, scope).text});
         }
-        return list;
+        if (!any) return kNoMetadata;
+        if (r.children != kNone) {
+            for (const RawMetadatum& m : childMetadata_[r.children]) {
+                if (!ConditionHolds(m.condition, scope)) continue;
+                list.push_back(MsbuildMetadatum{m.name, ExpandName(m.value, scope).text});
+            }
+        }
+        out_.metadata.push_back(std::move(list));
+        return static_cast<std::uint32_t>(out_.metadata.size() - 1);
     }
 
-    // The record's Include is not needed again: a value without references
-    // is taken over, not copied (an Include may be hundreds of megabytes).
-    void Include(ItemRecord& r, const ExpandScope& scope) {
+    // includeText is the record's Include, taken over when it has no
+    // references (an Include may be hundreds of megabytes).
+    void Include(const ItemRecord& r, const xml::Reader& reader, std::string includeText,
+                 const ExpandScope& scope) {
         std::unordered_set<std::string> literalExcludes;
         std::vector<std::string> wildcardExcludes;
-        if (!Trim(r.Exclude()).empty()) {
-            PropertyValue exclude = ExpandName(r.Exclude(), scope);
-            ForEachPart(exclude, [&](const Name& name) {
+        std::string excludeText;
+        if (reader.AttributeValue("Exclude", excludeText) && !Trim(excludeText).empty()) {
+            PropertyValue exclude = ExpandName(excludeText, scope);
+            ForEachPart(exclude, [&](Name& name) {
                 if (name.missing) return;
-                ConvertedText system = Utf8ToSystem(name.text);
+                ConvertedText system = ToSystem(name.text);
                 if (!system.complete) return;
                 if (HasWildcard(system.out)) {
                     wildcardExcludes.push_back(std::move(system.out));
@@ -807,137 +826,123 @@ class Evaluation {
             }
             return false;
         };
-        std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata = Metadata(r, scope);
-        PropertyValue include = r.include.find("$(") == std::string::npos
-                                    ? PropertyValue::Plain(std::move(r.include))
-                                    : ExpandName(r.include, scope);
-        r.include = std::string();
-        ForEachPart(include, [&](const Name& name) {
-            EvaluatedItem item;
-            item.element = std::string(r.Element());
-            item.outputFolderName = name.outputFolder;
-            item.metadata = metadata;
-            ConvertedText system = Utf8ToSystem(name.text);
+        std::uint32_t element = ElementId(reader.Name());
+        std::uint32_t metadata = Metadata(r, reader, scope);
+        PropertyValue include = includeText.find("$(") == std::string::npos
+                                    ? PropertyValue::Plain(std::move(includeText))
+                                    : ExpandName(includeText, scope);
+        includeText = std::string();
+        ForEachPart(include, [&](Name& name) {
+            bool outputFolder = name.outputFolder;
+            ConvertedText system = ToSystem(name.text);
             if (name.missing || !system.complete) {
-                item.path = std::move(system.out);
-                item.missing = true;
-                // Bytes that did not decode (U+FFFD) leave no name as written.
-                if (!name.missing && name.text.find("\xEF\xBF\xBD") == std::string::npos)
-                    item.utf8Path = name.text;
-                Add(std::move(item));
+                // Unspellable: name.text is what the project wrote, unless
+                // bytes that did not decode (U+FFFD) left no name as written.
+                bool spelled = !name.missing && name.text.find("\xEF\xBF\xBD") == std::string::npos;
+                Add(std::move(system.out), element, metadata, true, outputFolder,
+                    spelled ? std::string_view(name.text) : std::string_view());
                 return;
             }
             if (!HasWildcard(system.out)) {
-                item.path = UnescapeItemPath(system.out);
-                if (!item.path.empty() && !excluded(item.path)) Add(std::move(item));
+                std::string path = UnescapeItemPath(system.out);
+                if (!path.empty() && !excluded(path))
+                    Add(std::move(path), element, metadata, false, outputFolder);
                 return;
             }
             // Without a directory to list, a wildcard finds nothing.
             if (request_.nativeBase.empty()) return;
             GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes,
                                               request_.names, request_.walkThreads);
-            if (!literalExcludes.empty()) {
-                found.paths.erase(std::remove_if(found.paths.begin(), found.paths.end(), excluded),
-                                  found.paths.end());
+            for (std::string& path : found.paths) {
+                if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
+                Add(std::move(path), element, metadata, false, outputFolder);
             }
-            AddFound(std::move(item), found.paths);
         });
     }
 
-    void Add(EvaluatedItem item) {
-        items_.push_back(std::move(item));
-        Added(1);
-    }
-
-    // A wildcard's files as one item that stands for an item of each, in
-    // order (300 000 files make no 300 000 items); none when it found none.
-    void AddFound(EvaluatedItem item, std::vector<std::string>& paths) {
-        paths.erase(std::remove_if(paths.begin(), paths.end(),
-                                   [](const std::string& p) { return p.empty(); }),
-                    paths.end());
-        if (paths.empty()) return;
-        item.path.clear();
-        item.found = std::move(paths);
-        std::size_t n = item.found.size();
-        items_.push_back(std::move(item));
-        Added(n);
-    }
-
-    // Items are numbered by the files they stand for: item i's first is
-    // firstOf_[i], and removed_ has a mark for each.
-    void Added(std::size_t files) {
-        if (files > kNone - 1 - removed_.size()) throw std::bad_alloc();
-        firstOf_.push_back(static_cast<std::uint32_t>(removed_.size()));
-        removed_.resize(removed_.size() + files, 0);
-        if (indexed_) Index(items_.size() - 1);
-    }
-
-    static const std::string& FileOf(const EvaluatedItem& item, std::size_t k) {
-        return item.found.empty() ? item.path : item.found[k];
-    }
-    static std::size_t FilesOf(const EvaluatedItem& item) {
-        return item.found.empty() ? 1 : item.found.size();
-    }
-
-    // The item that stands for file number `file`.
-    std::size_t ItemOf(std::uint32_t file) const {
-        return static_cast<std::size_t>(std::upper_bound(firstOf_.begin(), firstOf_.end(), file) -
-                                        firstOf_.begin()) -
-               1;
+    // An item, its name into the store; utf8: the name as written of an
+    // unspellable one.
+    void Add(std::string path, std::uint32_t element, std::uint32_t metadata, bool missing,
+             bool outputFolder, std::string_view utf8 = std::string_view()) {
+        PathStore& store = *request_.store;
+        std::size_t length = path.size();
+        EvaluatedItem item = {};
+        item.path = store.Adopt(std::move(path));
+        item.length = static_cast<std::uint32_t>(length);
+        item.metadata = metadata;
+        item.element = element;
+        item.missing = missing;
+        item.outputFolderName = outputFolder;
+        if (!utf8.empty()) {
+            item.unspellable = true;
+            out_.utf8Paths.emplace_back(store.Add(utf8.data(), utf8.size()), utf8.size());
+        }
+        out_.items.push_back(item);
+        if (indexed_) Index(static_cast<std::uint32_t>(out_.items.size() - 1));
     }
 
     // The index of folded paths is made at the first Remove of a literal
-    // name (a project without one never pays for it); each file's path is
-    // folded once.
-    void Index(std::size_t index) {
-        const EvaluatedItem& item = items_[index];
-        if (item.missing) return;
-        for (std::size_t k = 0; k < FilesOf(item); ++k) {
-            const std::string& path = FileOf(item, k);
-            if (path.size() <= kMaxMsbuildName) {
-                byKey_[PathKey(path.c_str(), path.size())].push_back(firstOf_[index] +
-                                                                     static_cast<std::uint32_t>(k));
-            }
+    // name (a project without one never pays for it); each item's path is
+    // folded once, and again only when a look-up meets its hash.
+    void Index(std::uint32_t index) {
+        const EvaluatedItem& item = out_.items[index];
+        if (!item.missing && item.length <= kMaxMsbuildName) {
+            byKey_.Insert(HashOfKey(PathKey(item.path, item.length)), index);
         }
     }
 
-    // Takes the earlier files of the record's type that a Remove names away:
-    // a literal name through the index of folded paths, a wildcard by
-    // matching every file.
-    void Remove(const ItemRecord& r, const ExpandScope& scope) {
-        PropertyValue remove = ExpandName(r.Remove(), scope);
-        ForEachPart(remove, [&](const Name& name) {
+    // Takes the earlier items of the element's type that a Remove names
+    // away: a literal name through the index of folded paths, a wildcard by
+    // matching every item.
+    void Remove(std::string_view element, const std::string& removeText, const ExpandScope& scope) {
+        PropertyValue remove = ExpandName(removeText, scope);
+        ForEachPart(remove, [&](Name& name) {
             if (name.missing) return;
-            ConvertedText system = Utf8ToSystem(name.text);
+            ConvertedText system = ToSystem(name.text);
             if (!system.complete) return;
             if (HasWildcard(system.out)) {
-                for (std::size_t i = 0; i < items_.size(); ++i) {
-                    const EvaluatedItem& live = items_[i];
-                    if (live.missing || !SameWord(live.element, r.Element())) continue;
-                    for (std::size_t k = 0; k < FilesOf(live); ++k) {
-                        std::uint32_t file = firstOf_[i] + static_cast<std::uint32_t>(k);
-                        if (!removed_[file] && MatchesItemPath(system.out, FileOf(live, k)))
-                            Removed(file);
-                    }
+                for (EvaluatedItem& item : out_.items) {
+                    if (!item.removed && !item.missing &&
+                        SameWord(out_.elements[item.element], element) &&
+                        MatchesItemPath(system.out, item.Path()))
+                        item.removed = true;
                 }
                 return;
             }
             std::string path = UnescapeItemPath(system.out);
             if (!indexed_) {
                 indexed_ = true;
-                for (std::size_t i = 0; i < items_.size(); ++i) Index(i);
+                for (std::size_t i = 0; i < out_.items.size(); ++i) {
+                    Index(static_cast<std::uint32_t>(i));
+                }
             }
-            auto it = byKey_.find(PathKey(path.c_str(), path.size()));
-            if (it == byKey_.end()) return;
-            for (std::uint32_t file : it->second) {
-                if (SameWord(items_[ItemOf(file)].element, r.Element())) Removed(file);
-            }
+            std::string key = PathKey(path.c_str(), path.size());
+            (void)byKey_.Find(HashOfKey(key), [&](std::uint32_t index) {
+                EvaluatedItem& item = out_.items[index];
+                if (!item.removed && SameWord(out_.elements[item.element], element) &&
+                    PathKey(item.path, item.length) == key)
+                    item.removed = true;
+                return false;
+            });
         });
     }
 
-    void Removed(std::uint32_t file) {
-        removed_[file] = 1;
-        removedAny_ = true;
+    // Drops the removed items, in place; the spellings of the unspellable
+    // ones go with them.
+    void Compact() {
+        std::size_t kept = 0;
+        std::size_t spelling = 0;
+        std::size_t spellingsKept = 0;
+        for (std::size_t i = 0; i < out_.items.size(); ++i) {
+            const EvaluatedItem& item = out_.items[i];
+            if (item.unspellable) {
+                if (!item.removed) out_.utf8Paths[spellingsKept++] = out_.utf8Paths[spelling];
+                ++spelling;
+            }
+            if (!item.removed) out_.items[kept++] = item;
+        }
+        out_.items.resize(kept);
+        out_.utf8Paths.resize(spellingsKept);
     }
 
     const MsbuildRequest& request_;
@@ -961,13 +966,9 @@ class Evaluation {
     // A deque: a project of many items never holds two copies of them while
     // a vector grows.
     std::deque<ItemRecord> records_;
-    // The items in order, moved out whole at the end; removed_ marks the
-    // files a Remove took away, firstOf_ the first file of each item.
-    std::vector<EvaluatedItem> items_;
-    std::vector<std::uint32_t> firstOf_;
-    std::vector<char> removed_;
-    bool removedAny_ = false;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byKey_;
+    std::vector<std::vector<RawMetadatum>> childMetadata_;
+    std::unordered_map<std::string_view, std::uint32_t> elementIds_;  // into out_.elements
+    HashedIndices byKey_;  // out_.items by the hash of their folded paths
     bool indexed_ = false;
 };
 

@@ -18,11 +18,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/count_result.h"
 #include "engine/projects/project_text.h"
 #include "support/resolve_path.h"
 #include "support/scoped_handle.h"
@@ -36,26 +38,34 @@ struct MsbuildMetadatum {
     std::string value;  // properties expanded (an unknown one as written); UTF-8
 };
 
+constexpr std::uint32_t kNoMetadata = 0xFFFFFFFFu;
+
+// One item as MSBuild lists it, in 24 bytes (20 in the 32-bit build): its
+// name is in the request's store, a NUL after it, where the listing takes it
+// as it is; its type and metadata are shared with the items of its kind.
 struct EvaluatedItem {
-    std::string element;  // the item type: "ClCompile", "Compile", "Midl", ...
     // As the chosen file's directory sees it, in the system code page.
-    std::string path;
+    const char* path;
+    std::uint32_t length;
+    // Its metadata, in MsbuildEvaluation::metadata (shared by the items of
+    // one element), or kNoMetadata when the element has none.
+    std::uint32_t metadata;
+    std::uint32_t element;  // its type, in MsbuildEvaluation::elements
     // Not a name MSBuild would see: a property that nothing defines, a
     // function not known here, a name the system code page cannot spell, or
     // one longer than the longest Windows path. Listed missing, never opened.
-    bool missing = false;
+    bool missing;
     // Missing because the system code page cannot spell it: the name as
-    // the project wrote it (UTF-8); empty otherwise.
-    std::string utf8Path;
+    // the project wrote it is the next of MsbuildEvaluation::utf8Paths.
+    bool unspellable;
     // Written with one of the properties of a build's output folders
     // ($(IntDir), $(OutDir), $(TargetDir), $(GeneratedFilesDir),
     // $(IntermediateOutputPath), $(OutputPath), $(BaseIntermediateOutputPath)).
-    bool outputFolderName = false;
-    // Shared by the items of one element; null when it has none.
-    std::shared_ptr<const std::vector<MsbuildMetadatum>> metadata;
-    // A wildcard's files, in order, when it found any: the item then stands
-    // for an item of each, with that path (path itself is empty).
-    std::vector<std::string> found;
+    bool outputFolderName;
+    // Inside the evaluation only: taken away by a later Remove.
+    bool removed;
+
+    std::string_view Path() const { return std::string_view(path, length); }
 };
 
 // An imported shared-items file (.vcxitems, .projitems) that cannot be read.
@@ -67,7 +77,15 @@ struct MissingImport {
 };
 
 struct MsbuildEvaluation {
-    std::vector<EvaluatedItem> items;  // in the order MSBuild lists them
+    // In the order MSBuild lists them. A deque: a project of many items is
+    // never copied while the list grows, and is freed as it is taken.
+    std::deque<EvaluatedItem> items;
+    // The item types ("ClCompile", "Compile", "Midl", ...), each once.
+    std::deque<std::string> elements;
+    // The names as written of the unspellable items, in their order (UTF-8,
+    // in the store).
+    std::vector<std::string_view> utf8Paths;
+    std::vector<std::vector<MsbuildMetadatum>> metadata;
     std::vector<MissingImport> missingImports;
     // The configuration evaluated: "Debug|Win32".
     std::string configuration;
@@ -99,6 +117,8 @@ struct MsbuildRequest {
     const PathResolver* names = nullptr;
     // The threads that may share a wildcard's directory walk.
     unsigned walkThreads = 1;
+    // Where the items' names go (the listing's store); must be given.
+    PathStore* store = nullptr;
 };
 
 // Evaluates the project whose text (size bytes and a NUL) is given. Only

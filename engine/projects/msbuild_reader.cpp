@@ -1,8 +1,6 @@
 #include "engine/projects/msbuild_reader.h"
 
 #include <new>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/projects/build_outputs.h"
@@ -18,6 +16,10 @@ namespace lm {
 namespace {
 
 std::uint32_t NotXmlLine(const char* text, std::size_t size) {
+    // Read where it lies when decoding would change nothing.
+    std::string_view body;
+    if (Utf8AsWritten(text, size, ProjectSyntax::kXml, &body))
+        return xml::NotXmlLine(body.data(), body.size());
     ProjectText decoded = DecodeProjectText(text, size, ProjectSyntax::kXml);
     return xml::NotXmlLine(decoded.text.c_str(), decoded.text.size());
 }
@@ -39,26 +41,16 @@ BuildOutputs DeclaredOutputs(const MsbuildEvaluation& evaluation, const std::str
     });
     for (const EvaluatedItem& item : evaluation.items) {
         if (item.missing || item.outputFolderName) continue;
-        if (!DeclaresOutputs(item.element, item.metadata != nullptr)) continue;
-        // The metadata the code page spells, converted once for all the
-        // item's files.
-        std::vector<std::pair<const std::string*, std::string>> metadata;
-        if (item.metadata != nullptr) {
-            for (const MsbuildMetadatum& m : *item.metadata) {
+        const std::string& element = evaluation.elements[item.element];
+        if (!DeclaresOutputs(element, item.metadata != kNoMetadata)) continue;
+        outputs.BeginItem(element, item.Path());
+        if (item.metadata != kNoMetadata) {
+            for (const MsbuildMetadatum& m : evaluation.metadata[item.metadata]) {
                 ConvertedText value = Utf8ToSystem(m.value);
-                if (value.complete) metadata.emplace_back(&m.name, std::move(value.out));
+                if (value.complete) outputs.Metadatum(m.name, value.out);
             }
         }
-        auto declare = [&](const std::string& path) {
-            outputs.BeginItem(item.element, path);
-            for (const auto& m : metadata) outputs.Metadatum(*m.first, m.second);
-            outputs.EndItem();
-        };
-        if (item.found.empty()) {
-            declare(item.path);
-        } else {
-            for (const std::string& path : item.found) declare(path);
-        }
+        outputs.EndItem();
     }
     return outputs;
 }
@@ -100,6 +92,7 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         request.nativeBase = source.nativeBase;
         request.names = source.names;
         request.walkThreads = source.walkThreads;
+        request.store = &listing.Result().names;
         MsbuildEvaluation evaluation;
         ReadOutcome r = EvaluateMsbuildProject(text, size, request, evaluation);
         if (r != ReadOutcome::kOk) return r;
@@ -112,39 +105,43 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         }
         BuildOutputs outputs = DeclaredOutputs(evaluation, ProjectDirOf(project.path));
         listing.BeginProject(project.index, "", CountModeOf(ProjectKindCode(project.format)));
-        std::size_t count = 0;
-        for (const EvaluatedItem& item : evaluation.items)
-            count += item.found.empty() ? 1 : item.found.size();
-        listing.Reserve(count);
-        // The plain files between the others go to the listing together.
+        listing.Reserve(evaluation.items.size());
+        // The names are in the listing's store already; each item is freed
+        // as it is listed. The plain files between the others go to the
+        // listing together, a bounded run at a time, so that the keys made
+        // for them on the threads stay a small part of the listing.
+        constexpr std::size_t kRun = 16384;
         std::vector<const char*> files;
         auto addFiles = [&] {
-            bool added = listing.AddFiles(files, source.walkThreads);
+            bool added = listing.AddFiles(files, source.walkThreads, true);
             files.clear();
             return added;
         };
-        auto add = [&](const EvaluatedItem& item, const std::string& file) {
-            const char* path = file.c_str();
-            bool plain = !item.outputFolderName && item.utf8Path.empty() && !item.missing &&
-                         !outputs.Writes(file);
+        auto spelling = evaluation.utf8Paths.begin();
+        while (!evaluation.items.empty()) {
+            EvaluatedItem item = evaluation.items.front();
+            evaluation.items.pop_front();
+            std::string_view path = item.Path();
+            std::string_view utf8 = item.unspellable ? *spelling++ : std::string_view();
+            bool plain = !item.outputFolderName && !item.unspellable && !item.missing &&
+                         !outputs.Writes(path);
             if (plain) {
-                files.push_back(path);
-                return true;
-            }
-            if (!addFiles()) return false;
-            if (item.outputFolderName) return listing.AddBuildOutput(path);
-            if (!item.utf8Path.empty()) return listing.AddUnspellableFile(path, item.utf8Path);
-            if (item.missing) return listing.AddMissingFile(path);
-            return listing.AddBuiltFile(path);
-        };
-        for (const EvaluatedItem& item : evaluation.items) {
-            if (item.found.empty()) {
-                if (!add(item, item.path)) return ReadOutcome::kNoMemory;
+                files.push_back(item.path);
+                if (files.size() >= kRun && !addFiles()) return ReadOutcome::kNoMemory;
                 continue;
             }
-            for (const std::string& file : item.found) {
-                if (!add(item, file)) return ReadOutcome::kNoMemory;
+            if (!addFiles()) return ReadOutcome::kNoMemory;
+            bool added;
+            if (item.outputFolderName) {
+                added = listing.AddStored(path, Listing::Listed::kBuildOutput);
+            } else if (item.unspellable) {
+                added = listing.AddStoredUnspellable(path, utf8);
+            } else if (item.missing) {
+                added = listing.AddStored(path, Listing::Listed::kMissing);
+            } else {
+                added = listing.AddStored(path, Listing::Listed::kBuilt);
             }
+            if (!added) return ReadOutcome::kNoMemory;
         }
         if (!addFiles()) return ReadOutcome::kNoMemory;
         return ReadOutcome::kOk;

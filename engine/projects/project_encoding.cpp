@@ -140,4 +140,43 @@ ProjectText DecodeProjectText(const char* bytes, std::size_t size, ProjectSyntax
     }
 }
 
+bool Utf8AsWritten(const char* bytes, std::size_t size, ProjectSyntax syntax,
+                   std::string_view* text) {
+    // The cases of DecodeProjectText that copy the bytes unchanged.
+    std::string_view view(bytes, size);
+    switch (ByteOrderMarkOf(bytes, size)) {
+        case ByteOrderMark::kUtf8:
+            view.remove_prefix(3);
+            if (!IsValidUtf8(view)) return false;
+            *text = view;
+            return true;
+        case ByteOrderMark::kNone:
+            break;
+        default:
+            return false;
+    }
+    if (syntax == ProjectSyntax::kPlain) return false;
+    if (size >= 4 && (std::memcmp(bytes, "<\0?\0", 4) == 0 || std::memcmp(bytes, "\0<\0?", 4) == 0))
+        return false;
+    std::string_view declared = DeclaredEncoding(bytes, size);
+    unsigned codePage = declared.empty() ? kCodePageUtf8 : CodePageOfEncoding(declared);
+    bool same;
+    switch (codePage) {
+        case kCodePageUtf8:
+        case kCodePageUtf16Le:
+        case kCodePageUtf16Be:
+            same = IsValidUtf8(view);
+            break;
+        case kCodePageAscii:
+            same = true;
+            for (char c : view) same = same && static_cast<unsigned char>(c) < 0x80;
+            break;
+        default:
+            same = false;
+            break;
+    }
+    if (same) *text = view;
+    return same;
+}
+
 }  // namespace lm

@@ -45,6 +45,12 @@ constexpr unsigned kCodePageUtf16Be = 1201;
 //   - plain text without one: the system code page.
 ProjectText DecodeProjectText(const char* bytes, std::size_t size, ProjectSyntax syntax);
 
+// True when DecodeProjectText(bytes, size, syntax) would give bytes as they
+// are (less a UTF-8 byte order mark) in TextForm::kUtf8: *text is then that
+// stretch of bytes, which can be read where it lies instead of copied.
+bool Utf8AsWritten(const char* bytes, std::size_t size, ProjectSyntax syntax,
+                   std::string_view* text);
+
 // The value of the encoding pseudo-attribute of an XML declaration at the
 // start of bytes (after any byte order mark is taken off); empty when there
 // is none.

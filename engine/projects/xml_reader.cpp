@@ -114,6 +114,13 @@ bool Reader::ReadStartTag(std::size_t p) {
     }
 }
 
+bool Reader::ReadTagAt(std::size_t offset) {
+    std::size_t pos = pos_;
+    bool read = offset < size_ && ReadStartTag(offset);
+    pos_ = pos;
+    return read;
+}
+
 Root Reader::RootState() const {
     if (!rootSeen_) return Root::kMissing;
     return rootClosed_ ? Root::kClosed : Root::kNotClosed;

@@ -57,6 +57,12 @@ class Reader {
     // kText and kCdata: appends the content with line ends normalized (and,
     // for text, references decoded).
     void AppendContent(std::string& out) const;
+    // kStart: where the element's name begins in the text, for ReadTagAt.
+    std::size_t NameOffset() const { return static_cast<std::size_t>(name_.data() - text_); }
+    // Reads the start tag whose name begins at offset (a NameOffset) again,
+    // without moving on: Name, SelfClosing, Attributes and AttributeValue
+    // then tell of it. False when it is cut short.
+    bool ReadTagAt(std::size_t offset);
     // After kDone: whether the text had its root element whole. An end tag
     // closes the innermost open element of its name and all inside it; one
     // that closes nothing open is passed over.

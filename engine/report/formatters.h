@@ -58,6 +58,9 @@ enum class NameForm : std::uint8_t {
 // entries, under its heading: the missing files and projects, the build
 // outputs, the projects that were not read.
 std::string FormatShownText(const CountResult& result, NameForm names = NameForm::kStored);
+// The same text written to out, a line at a time: a missing name of
+// hundreds of megabytes is in memory once more at most.
+void WriteShownText(const CountResult& result, NameForm names, TextOut& out);
 
 // One UTF-8 JSON object on one line, followed by "\n": file, kind, kind_code,
 // scan_flags, files, bytes, lines, missing (one element per missing entry),

@@ -8,6 +8,7 @@
 #include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
 #include "engine/report/system_text.h"
+#include "support/utf8.h"
 
 namespace lm {
 namespace {
@@ -15,6 +16,9 @@ namespace {
 // A JSON string literal for well-formed UTF-8.
 void AppendString(std::string& out, std::string_view utf8) {
     static const char kHex[] = "0123456789abcdef";
+    // A long name is appended in one step, without the buffer doubling for
+    // the quote after it.
+    if (utf8.size() > TextOut::kChunkBytes) out.reserve(out.size() + utf8.size() + 64);
     out += '"';
     // What needs no escape is copied in whole stretches.
     std::size_t run = 0;
@@ -36,16 +40,9 @@ void AppendString(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-bool IsAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // ASCII is the same in every code page: most names take no conversion.
 void AppendSystemText(std::string& out, std::string_view text) {
-    if (IsAscii(text)) {
+    if (IsAsciiText(text)) {
         AppendString(out, text);
     } else {
         AppendString(out, SystemTextToUtf8(std::string(text)));

@@ -49,25 +49,38 @@ std::string Shown(const std::string& name, NameForm names) {
     return names == NameForm::kTerminal ? ControlsShown(name) : name;
 }
 
+// Appends a name, after a line end, and hands the line on: a name of
+// hundreds of megabytes is appended in place and in one step.
+void AppendName(TextOut& to, const std::string& name, NameForm names) {
+    std::string& out = to.Text();
+    if (names == NameForm::kTerminal) {
+        out.append("\r\n").append(ControlsShown(name));
+        return;
+    }
+    // Room for the line end and a reason after it: no doubling of the
+    // buffer for the few bytes after a long name.
+    if (name.size() > TextOut::kChunkBytes) out.reserve(out.size() + name.size() + 256);
+    out.append("\r\n").append(name);
+}
+
 // Each missing entry, a project that is no XML document with the reason
-// after its name.
-std::string MissingText(const CountResult& result, NameForm names) {
-    std::string out;
+// after its name; each ends a line but the last.
+void WriteMissing(const CountResult& result, NameForm names, TextOut& to) {
     auto why = result.missingNotXml.begin();
-    // Appended in place: a missing name may be hundreds of megabytes.
     for (std::size_t i = 0; i < result.missing.size(); ++i) {
-        const std::string& path = result.missing[i];
-        out.append("\r\n");
-        if (names == NameForm::kTerminal) {
-            out.append(ControlsShown(path));
-        } else {
-            out.append(path);
-        }
+        AppendName(to, result.missing[i], names);
         while (why != result.missingNotXml.end() && why->first < i) ++why;
         if (why != result.missingNotXml.end() && why->first == i)
-            out.append(": ").append(NotXmlReason(why->second));
+            to.Text().append(": ").append(NotXmlReason(why->second));
+        to.LineDone();
     }
-    if (!out.empty()) out += "\r\n";
+    if (!result.missing.empty()) to.Text() += "\r\n";
+}
+
+std::string MissingText(const CountResult& result, NameForm names) {
+    std::string out;
+    TextOut to(&out);
+    WriteMissing(result, names, to);
     return out;
 }
 
@@ -109,16 +122,27 @@ std::string FormatNotCounted(const CountResult& result) {
     return NotCountedText(result, NameForm::kStored);
 }
 
-std::string FormatShownText(const CountResult& result, NameForm names) {
+void WriteShownText(const CountResult& result, NameForm names, TextOut& to) {
     std::string chosen = Shown(result.chosenName, names);
     ReportFigures figures = {chosen.c_str(),   result.kindName.c_str(), result.flags,
                              result.fileCount, result.totalBytes,       result.totalLines};
-    std::string out = FormatReport(figures);
-    if (!result.missing.empty()) out.append(kMissingHeading).append(MissingText(result, names));
+    std::string& out = to.Text();
+    out += FormatReport(figures);
+    if (!result.missing.empty()) {
+        out += kMissingHeading;
+        WriteMissing(result, names, to);
+    }
     if (!result.buildOutputs.empty())
         out.append(kBuildOutputHeading).append(BuildOutputText(result, names));
     std::string notCounted = NotCountedText(result, names);
     if (!notCounted.empty()) out.append(kNotCountedHeading).append(notCounted);
+    to.LineDone();
+}
+
+std::string FormatShownText(const CountResult& result, NameForm names) {
+    std::string out;
+    TextOut to(&out);
+    WriteShownText(result, names, to);
     return out;
 }
 

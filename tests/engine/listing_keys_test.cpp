@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/listed_keys.h"
 #include "engine/listing.h"
 #include "support/codepage.h"
+#include "support/hashed_indices.h"
 #include "support/path.h"
 #include "tests/common/code_page_scope.h"
 
@@ -66,7 +66,8 @@ TEST_P(PathKeyTest, FoldsRandomNamesAsNormalPathDoes) {
 INSTANTIATE_TEST_SUITE_P(CodePages, PathKeyTest,
                          ::testing::Values(kCodePageUtf8, kCodePageShiftJis));
 
-// A long list of keys, many of them again: the table answers as a hash map
+// A long list of keys, many of them again: the listing's table of hashed
+// indices, each key told by the name it stands for, answers as a hash map
 // of the first index does, grown as it goes or reserved at once, twice.
 TEST(ListedKeys, AnswersAsAHashMapOfTheFirstIndex) {
     std::mt19937 random(11);
@@ -77,15 +78,24 @@ TEST(ListedKeys, AnswersAsAHashMapOfTheFirstIndex) {
         if (i % 11 == 0) key = std::string(1 + random() % 300, 'K');
         keys.push_back(key);
     }
+    constexpr std::uint32_t kAdded = 0xFFFFFFFFu;
     for (int round = 0; round < 2; ++round) {
         for (bool reserve : {false, true}) {
-            ListedKeys table;
+            HashedIndices table;
             if (reserve) table.Reserve(keys.size());
             std::unordered_map<std::string, std::uint32_t> plain;
             for (std::uint32_t i = 0; i < keys.size(); ++i) {
                 auto added = plain.emplace(keys[i], i);
-                std::uint32_t expected = added.second ? ListedKeys::kAdded : added.first->second;
-                ASSERT_EQ(table.Add(keys[i], i), expected) << i << " " << keys[i];
+                std::uint32_t expected = added.second ? kAdded : added.first->second;
+                std::uint32_t held = kAdded;
+                std::uint32_t hash = HashOfKey(keys[i]);
+                (void)table.Find(hash, [&](std::uint32_t index) {
+                    if (keys[index] != keys[i]) return false;
+                    held = index;
+                    return true;
+                });
+                if (held == kAdded) table.Insert(hash, i);
+                ASSERT_EQ(held, expected) << i << " " << keys[i];
             }
             EXPECT_EQ(table.Size(), plain.size());
         }

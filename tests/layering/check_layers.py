@@ -17,7 +17,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 # The core's model: what a kind is, what a count lists and yields. Every
 # other engine folder may read it.
-MODEL = ("engine/kinds.h", "engine/listing.h", "engine/listed_keys.h", "engine/count_result.h",
+MODEL = ("engine/kinds.h", "engine/listing.h", "engine/count_result.h",
          "engine/scan_flags.h",
          "engine/exclusions.h")
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lm {
 namespace {
@@ -114,6 +115,63 @@ TEST(RepairUtf8, CopiesWellFormedStretchesAsTheCharacterRepairDoes) {
         bool plain = true;
         ASSERT_EQ(RepairUtf8(text, &fast), RepairOneByOne(text, &plain)) << text.size();
         EXPECT_EQ(fast, plain) << text.size();
+    }
+}
+
+// The plain checks: one byte, one character at a time.
+std::size_t AsciiPrefixOneByOne(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
+bool ValidOneByOne(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp;
+        std::size_t n = DecodeUtf8(text.data() + i, text.size() - i, &cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The eight-byte steps find what one byte at a time finds: a byte past
+// 0x7F at every place of the first words and at the end of texts of
+// several MiB, from every alignment, and well-formed or broken sequences
+// among long ASCII stretches.
+TEST(AsciiPrefixLength, StepsAsOneByteAtATimeDoes) {
+    std::string ascii(3 << 20, 'a');
+    std::vector<std::string> texts;
+    for (std::size_t at :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+          std::size_t{15}, std::size_t{16}, std::size_t{63}, ascii.size() - 9, ascii.size() - 1}) {
+        for (const char* inserted : {"\x80", "\xFF", "\xE8\xA1\xA8", "\x95\x5C", "\xE8\xA1"}) {
+            std::string text = ascii;
+            text.replace(at, std::string(inserted).size(), inserted);
+            texts.push_back(text);
+        }
+    }
+    texts.push_back(ascii);
+    texts.push_back("");
+    std::string japanese;
+    while (japanese.size() < (2u << 20)) japanese += "src\\\xE8\xA1\xA8\xE7\xA4\xBA.cpp;";
+    texts.push_back(japanese);
+    std::uint32_t seed = 99;
+    std::string mixed;
+    for (int i = 0; i < (2 << 20); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        auto b = static_cast<unsigned char>(seed >> 16);
+        mixed += b < 250 ? static_cast<char>(b & 0x7F) : static_cast<char>(b);
+    }
+    texts.push_back(mixed);
+    for (const std::string& text : texts) {
+        for (std::size_t skip = 0; skip < 8 && skip <= text.size(); ++skip) {
+            std::string_view part = std::string_view(text).substr(skip);
+            ASSERT_EQ(AsciiPrefixLength(part.data(), part.size()), AsciiPrefixOneByOne(part))
+                << text.size() << " from " << skip;
+            ASSERT_EQ(IsValidUtf8(part), ValidOneByOne(part)) << text.size() << " from " << skip;
+            ASSERT_EQ(IsAsciiText(part), AsciiPrefixOneByOne(part) == part.size());
+        }
     }
 }
 

@@ -96,6 +96,18 @@ TEST(DecodeProjectText, FollowsTheMarkThenTheDeclaration) {
             EXPECT_EQ(t.codePage, c.codePage) << c.bytes;
             EXPECT_EQ(t.complete, c.complete) << c.bytes;
             EXPECT_EQ(t.text.c_str()[t.text.size()], '\0');
+            // Read in place exactly when the decoding is the bytes
+            // themselves, less a UTF-8 mark.
+            std::string_view written = c.bytes;
+            if (written.compare(0, 3, "\xEF\xBB\xBF") == 0) written.remove_prefix(3);
+            bool same = t.form == TextForm::kUtf8 && t.text == written;
+            std::string_view inPlace;
+            ASSERT_EQ(Utf8AsWritten(c.bytes.data(), c.bytes.size(), c.syntax, &inPlace), same)
+                << c.bytes;
+            if (same) {
+                EXPECT_EQ(inPlace.data(), c.bytes.data() + (c.bytes.size() - written.size()));
+                EXPECT_EQ(inPlace, t.text) << c.bytes;
+            }
         }
     }
 }
