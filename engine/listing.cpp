@@ -27,6 +27,16 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     return copy;
 }
 
+void PathStore::Absorb(PathStore&& other) {
+    blocks_.reserve(blocks_.size() + other.blocks_.size());
+    for (std::string& text : other.adopted_) adopted_.push_back(std::move(text));
+    other.adopted_.clear();
+    for (std::unique_ptr<char[]>& block : other.blocks_) blocks_.push_back(std::move(block));
+    other.blocks_.clear();
+    other.free_ = nullptr;
+    other.left_ = 0;
+}
+
 const char* PathStore::Adopt(std::string&& text) {
     if (text.size() < kBlockSize) return Add(text.data(), text.size());
     // A moved string keeps its heap block: the name stays where it is.

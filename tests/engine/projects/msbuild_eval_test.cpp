@@ -482,7 +482,7 @@ TEST_F(MsbuildRules, AWildcardOverALargeTreeListsTheSameOnAnyThreads) {
     const std::string nou = "\x94\x5C";   // 能
     const char* const subs[] = {"", "e1", "E2", "e3\\\x95\x5Cx"};
     std::vector<std::string> kept;
-    for (int d = 0; d < 40; ++d) {
+    for (int d = 0; d < 60; ++d) {
         std::string folder = d % 3 == 0 ? hyou + std::to_string(d)
                                         : (d % 3 == 1 ? "Dir" : "dir") + std::to_string(d);
         for (const char* sub : subs) {
@@ -517,7 +517,7 @@ TEST_F(MsbuildRules, AWildcardOverALargeTreeListsTheSameOnAnyThreads) {
     std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
         return ComparePathsAsWindows(a, b) < 0;
     });
-    ASSERT_GT(kept.size(), 3000u);
+    ASSERT_GT(kept.size(), 4096u);  // enough for the threads to share the work
     std::string expected = "SRC\\DIR1\\E1\\f3.c|";
     for (const std::string& path : kept) expected += path + "|";
     ASSERT_TRUE(dir_.Write(
