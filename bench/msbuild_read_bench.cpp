@@ -3,11 +3,15 @@
 // operator new and delete, the heap's blocks by their usable size), and the
 // peak during the read is set beside the project text's size.
 //
-//   msbuild_read_bench PROJECT...
+//   msbuild_read_bench [-j THREADS] PROJECT...
 //
-// Prints, per project: its size, the read's time, the peak of live heap
-// memory above what was live before (the loaded text included), and that
-// peak as a multiple of the text.
+// Prints, per project: its size, the size of every text the read loaded
+// (the project, its imports, a solution's projects), the files listed, the
+// read's time, the peak of live heap memory above what was live before
+// (the loaded texts included), that peak as a multiple of the texts
+// loaded, and the peak less the listing's own records (sizeof(FileEntry) a
+// file) a listed file. THREADS: the threads a wildcard's walk and the
+// listing's keys may use, as the count's -j gives them (default 4).
 #include <malloc.h>
 
 #include <chrono>
@@ -89,9 +93,17 @@ void HeapFree(void* block) {
 
 int main(int argc, char** argv) {
     using namespace lm;
+    unsigned threads = 4;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "-j") {
+        threads = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+        if (threads == 0) threads = 1;
+        first = 3;
+    }
     std::printf(
-        "| project | text | read | peak heap | peak / text |\n| --- | --- | --- | --- | --- |\n");
-    for (int i = 1; i < argc; ++i) {
+        "| project | text | texts loaded | files | read | peak heap | peak / texts | "
+        "peak a file |\n| --- | --- | --- | --- | --- | --- | --- | --- |\n");
+    for (int i = first; i < argc; ++i) {
         std::size_t before = g_live;
         g_peak = g_live;
         auto start = std::chrono::steady_clock::now();
@@ -112,10 +124,14 @@ int main(int argc, char** argv) {
         Listing listing(result);
         ProjectSource source;
         std::string native;
+        std::size_t loaded = size;
         source.load = [&](const char* listed, HeapBuffer& named, std::size_t* length) {
             resolver.Resolve(listed, native);
-            return LoadProjectText(native.c_str(), named, length);
+            ReadOutcome r = LoadProjectText(native.c_str(), named, length);
+            if (r == ReadOutcome::kOk) loaded += *length;
+            return r;
         };
+        source.walkThreads = threads;
         resolver.Resolve("", source.nativeBase);
         std::string probed;
         source.exists = [&](const char* listed) {
@@ -131,9 +147,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         double peak = static_cast<double>(g_peak - before);
-        std::printf("| %s | %.1f MB | %.3f s | %.1f MB | %.2fx |\n", result.chosenName.c_str(),
-                    static_cast<double>(size) / 1048576.0, seconds, peak / 1048576.0,
-                    peak / static_cast<double>(size));
+        std::size_t files = result.files.size();
+        double perFile = files == 0 ? 0.0
+                                    : (peak - static_cast<double>(files * sizeof(FileEntry))) /
+                                          static_cast<double>(files);
+        std::printf("| %s | %.2f MB | %.2f MB | %zu | %.3f s | %.1f MB | %.2fx | %.0f B |\n",
+                    result.chosenName.c_str(), static_cast<double>(size) / 1048576.0,
+                    static_cast<double>(loaded) / 1048576.0, files, seconds, peak / 1048576.0,
+                    peak / static_cast<double>(loaded), perFile);
     }
     return 0;
 }

@@ -278,10 +278,11 @@ namespace {
 // names (which the result's names adopt) unless the names are in them
 // already; the others are keyed and copied one by one as they are added.
 struct BatchKeys {
+    // 24 bytes a name: the offsets are within a share.
     struct Made {
         std::uint32_t hash;
-        std::size_t keyAt;
-        std::size_t nameAt;
+        std::uint32_t keyAt;
+        std::uint32_t nameAt;
         std::uint32_t length;
         std::uint32_t keyLength;
         std::uint32_t share;  // kNotPlain: no key made
@@ -317,11 +318,14 @@ struct BatchKeys {
             // A name that may leave the chosen file's directory ("..x\a.c"
             // too) is keyed as Add keys it.
             if (key.compare(0, 2, "..") == 0) continue;
+            // Offsets past 32 bits (gigabytes of names in one share): keyed
+            // one by one.
+            if (own.size() + key.size() > 0xFFFFFFFFu || bytes + length + 1 > 0xFFFFFFFFu) continue;
             m.share = static_cast<std::uint32_t>(share);
             m.keyAt = static_cast<std::uint32_t>(own.size());
             m.keyLength = static_cast<std::uint32_t>(key.size());
             m.hash = HashOfKey(key);
-            m.nameAt = bytes;
+            m.nameAt = static_cast<std::uint32_t>(bytes);
             bytes += length + 1;
             own += key;
         }
