@@ -864,7 +864,7 @@ class Evaluation {
     // unspellable one.
     void Add(std::string path, std::uint32_t element, std::uint32_t metadata, bool missing,
              bool outputFolder, std::string_view utf8 = std::string_view()) {
-        PathStore& store = *request_.store;
+        PathStore& store = request_.store != nullptr ? *request_.store : out_.names;
         std::size_t length = path.size();
         EvaluatedItem item = {};
         item.path = store.Adopt(std::move(path));
