@@ -4,6 +4,7 @@
 // Outcomes become exit statuses here and nowhere else: 0 when the output is
 // written, 1 when the count or the write failed, 2 for a usage error or a
 // bad name.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/report/formatters_diff.h"
 #include "linemeasure_version.h"
 #include "support/path.h"
+#include "support/threads.h"
 
 namespace lm::cli {
 namespace {
@@ -88,13 +90,15 @@ bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
     return true;
 }
 
-// Writes the output the options ask for as it is made, row by row; JSON,
-// CSV and TSV keep their own line ends. 0, or 1 after saying that standard
-// output took not all of it.
+// Writes the output the options ask for as it is made, row by row, the
+// rows of the per-file outputs made on as many threads as the count had;
+// JSON, CSV and TSV keep their own line ends. 0, or 1 after saying that
+// standard output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
-    bool report = options.output == Output::kReport;
-    TextOut out(report ? WriteChunkWithLineEnds : WriteRaw, nullptr);
+    TextOut out(WriteRaw, nullptr);
+    out.UseThreads(options.jobs != 0 ? options.jobs : std::min(ProcessorCount(), kMaxCountThreads));
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;
+    bool written = true;
     switch (options.output) {
         case Output::kJson:
             WriteJson(result, options.byFile, out);
@@ -108,15 +112,20 @@ int WriteOutput(const Options& options, const CountResult& result) {
         case Output::kReport: {
             // A terminal would act on a name's control characters (ESC [ 2 J).
             NameForm names = OutputIsTerminal() ? NameForm::kTerminal : NameForm::kStored;
-            WriteShownText(result, names, out);
-            if (options.byFile) {
-                out.Text() += "\r\n";
+            // The report's line ends become the platform's as it is written
+            // (those inside a listed name too); the table is made with them.
+            TextOut report(WriteChunkWithLineEnds, nullptr);
+            WriteShownText(result, names, report);
+            if (options.byFile) report.Text() += "\r\n";
+            written = report.Finish();
+            if (options.byFile && written) {
+                out.UseLineEnd(kLineEnd);
                 WriteByFile(result, names, out);
             }
             break;
         }
     }
-    bool written = out.Finish();
+    written = out.Finish() && written;
     written = std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
     if (written) return 0;
     Write(stderr, std::string(kWriteFailed) + kLineEnd);

@@ -1,12 +1,16 @@
 // The JSON object of a count. Written by hand: the object is flat, its field
 // order is fixed, and a 300 000-file list streams into one string without a
 // document tree in between.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/report/failure_reason.h"
 #include "engine/report/formatters.h"
+#include "engine/report/row_blocks.h"
+#include "engine/report/row_text.h"
 #include "engine/report/system_text.h"
 #include "support/utf8.h"
 
@@ -116,39 +120,81 @@ void AppendProjects(std::string& out, const CountResult& r) {
     out += ']';
 }
 
+// A cell of the entries made once: a string literal of a project's name
+// or of a status word.
+std::string Literal(void (*append)(std::string&, const ProjectEntry&), const ProjectEntry& p) {
+    std::string text;
+    append(text, p);
+    return text;
+}
+
+// The entries, one object a file: the literals that repeat (a project's
+// name, a status word) are made once, and an object is written in one piece
+// (row_text.h).
 void AppendEntries(TextOut& to, const CountResult& r) {
+    using namespace row_text;
     std::string& out = to.Text();
     out += ",\"entries\":[";
-    bool first = true;
-    // The spellings come in list order: one step along them a name at most.
-    auto utf8 = r.utf8Files.begin();
-    for (std::size_t i = 0; i < r.files.size(); ++i) {
-        const FileEntry& e = r.files[i];
-        if (!first) out += ',';
-        first = false;
-        out += "{\"path\":";
-        if (utf8 != r.utf8Files.end() && utf8->index == i) {
-            AppendString(out, (utf8++)->text);
-        } else {
-            AppendSystemText(out, std::string_view(e.path, e.length));
+    std::vector<std::string> projects;
+    projects.reserve(r.projects.size());
+    for (const ProjectEntry& p : r.projects) projects.push_back(Literal(AppendProjectPath, p));
+    constexpr std::size_t kStatuses = static_cast<std::size_t>(FileStatus::kBuildOutput) + 1;
+    std::string statuses[kStatuses];
+    for (std::size_t s = 0; s < kStatuses; ++s)
+        AppendString(statuses[s], FileStatusName(static_cast<FileStatus>(s)));
+    static const char kNull[] = "null";
+    static const char kProject[] = ",\"project\":";
+    static const char kStatus[] = ",\"status\":";
+    static const std::string_view kFields[] = {",\"code\":",      ",\"comment\":", ",\"blank\":",
+                                               ",\"generated\":", ",\"lines\":",   ",\"bytes\":"};
+    constexpr std::size_t kFieldsRoom = 6 * (13 + kMaxDigits);
+    WriteRowBlocks(r.files.size(), to, [&](std::size_t first, std::size_t last, TextOut& rows) {
+        std::string& text = rows.Text();
+        // The spellings come in list order: one step along them a name at most.
+        auto utf8 = std::lower_bound(
+            r.utf8Files.begin(), r.utf8Files.end(), first,
+            [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+        std::string converted;
+        for (std::size_t i = first; i < last; ++i) {
+            const FileEntry& e = r.files[i];
+            const char* name = e.path;
+            std::size_t length = e.length;
+            if (utf8 != r.utf8Files.end() && utf8->index == i) {
+                name = utf8->text.data();
+                length = utf8->text.size();
+                ++utf8;
+            }
+            std::uint8_t classes = ClassesOf(name, length);
+            if ((classes & kHigh) != 0 && name == e.path) {
+                converted = SystemTextToUtf8(std::string(name, length));
+                name = converted.data();
+                length = converted.size();
+                classes = ClassesOf(name, length);
+            }
+            const std::string* project =
+                e.project < projects.size() ? &projects[e.project] : nullptr;
+            const std::string& status = statuses[static_cast<std::size_t>(e.status)];
+            char* p = Room(text, 12 + JsonStringRoom(length) + (sizeof kProject - 1) +
+                                     (project != nullptr ? project->size() : 4) +
+                                     (sizeof kStatus - 1) + status.size() + kFieldsRoom + 1);
+            if (i != 0) *p++ = ',';
+            p = Put(p, "{\"path\":", 8);
+            p = PutJsonString(p, name, length, classes);
+            p = Put(p, kProject, sizeof kProject - 1);
+            p = project != nullptr ? Put(p, *project) : Put(p, kNull, sizeof kNull - 1);
+            p = Put(p, kStatus, sizeof kStatus - 1);
+            p = Put(p, status);
+            const std::uint64_t figures[] = {e.Code(),    e.Comment(), e.Blank(),
+                                             e.generated, e.lines,     e.bytes};
+            for (std::size_t f = 0; f < 6; ++f) {
+                p = Put(p, kFields[f].data(), kFields[f].size());
+                p = PutNumber(p, figures[f]);
+            }
+            *p++ = '}';
+            End(text, p);
+            rows.LineDone();
         }
-        out += ",\"project\":";
-        if (e.project < r.projects.size()) {
-            AppendProjectPath(out, r.projects[e.project]);
-        } else {
-            out += "null";
-        }
-        out += ",\"status\":";
-        AppendString(out, FileStatusName(e.status));
-        AppendField(out, "code", e.Code());
-        AppendField(out, "comment", e.Comment());
-        AppendField(out, "blank", e.Blank());
-        AppendField(out, "generated", e.generated);
-        AppendField(out, "lines", e.lines);
-        AppendField(out, "bytes", e.bytes);
-        out += '}';
-        to.LineDone();
-    }
+    });
     out += ']';
 }
 

@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/report/formatters.h"
+#include "engine/report/row_blocks.h"
+#include "engine/report/row_text.h"
 #include "engine/report/system_text.h"
 #include "engine/report/terminal_text.h"
 #include "engine/report/text_out.h"
 
 namespace lm {
 namespace {
+
+using namespace row_text;
 
 constexpr int kColumns = 8;  // path, six figures, status
 constexpr int kFigures = 6;
@@ -24,135 +29,199 @@ constexpr const char* kHeader[kColumns] = {"path",      "code",  "comment", "bla
                                            "generated", "lines", "bytes",   "status"};
 constexpr char kTotalName[] = "total";
 constexpr std::size_t kGap = 2;
+constexpr std::size_t kStatuses = static_cast<std::size_t>(FileStatus::kBuildOutput) + 1;
 
 // One row's cells as the passes take them: the name as it is to be shown
-// (only a terminal's needs a copy), the figures as numbers.
+// (only a terminal's, and only one with a control character, needs a copy)
+// and the classes of its bytes, the figures as numbers.
 struct Row {
     const char* name;
     std::size_t nameLength;
+    std::uint8_t classes;
     std::uint64_t figures[kFigures];
     const char* status;
+    std::size_t statusLength;
 };
 
-std::size_t Digits(std::uint64_t v) {
-    std::size_t n = 1;
-    for (; v >= 10; v /= 10) ++n;
-    return n;
+// The columns a name takes: ASCII, most names, one a byte.
+std::size_t NameWidth(const Row& row) {
+    return (row.classes & kHigh) == 0 ? row.nameLength : DisplayWidth(row.name, row.nameLength);
 }
 
-void AppendNumber(std::string& out, std::uint64_t v) {
-    char digits[20];
-    std::size_t n = 0;
+// The lengths of the status words, by status.
+struct StatusLengths {
+    std::size_t of[kStatuses];
+    StatusLengths() {
+        for (std::size_t s = 0; s < kStatuses; ++s)
+            of[s] = std::strlen(FileStatusName(static_cast<FileStatus>(s)));
+    }
+};
+
+// A file's row. For a terminal a name's control characters are shown as
+// "\xNN" (a tab still as a space), in shown.
+Row FileRow(const FileEntry& e, NameForm names, const StatusLengths& statuses, std::string& shown) {
+    Row row{e.path,
+            e.length,
+            ClassesOf(e.path, e.length),
+            {e.Code(), e.Comment(), e.Blank(), e.generated, e.lines, e.bytes},
+            FileStatusName(e.status),
+            statuses.of[static_cast<std::size_t>(e.status)]};
+    if (names == NameForm::kTerminal && (row.classes & kShownAsHex) != 0) {
+        shown = ControlsShown(std::string_view(e.path, e.length));
+        row.name = shown.data();
+        row.nameLength = shown.size();
+        row.classes = ClassesOf(row.name, row.nameLength);
+    }
+    return row;
+}
+
+Row TotalRow(const CountResult& r) {
+    return Row{kTotalName,
+               sizeof kTotalName - 1,
+               0,
+               {r.Code(), r.comment, r.blank, r.generated, r.lines,
+                static_cast<std::uint64_t>(r.totalBytes)},
+               "",
+               0};
+}
+
+// What the widths are measured from: the widest name, the largest figure of
+// each column (the widest has its most digits), the longest status.
+struct Extent {
+    std::size_t name = 0;
+    std::uint64_t largest[kFigures] = {};
+    std::size_t status = 0;
+
+    void Add(const Row& row) {
+        name = std::max(name, NameWidth(row));
+        for (int i = 0; i < kFigures; ++i) largest[i] = std::max(largest[i], row.figures[i]);
+        status = std::max(status, row.statusLength);
+    }
+    void Add(const Extent& other) {
+        name = std::max(name, other.name);
+        for (int i = 0; i < kFigures; ++i) largest[i] = std::max(largest[i], other.largest[i]);
+        status = std::max(status, other.status);
+    }
+};
+
+struct MeasureWork {
+    const CountResult* r;
+    NameForm names;
+    const StatusLengths* statuses;
+    std::vector<Extent>* extents;  // one a worker
+};
+
+void Measure(void* context, std::size_t first, std::size_t last, unsigned worker) {
+    auto& m = *static_cast<MeasureWork*>(context);
+    Extent& extent = (*m.extents)[worker];
+    std::string shown;
+    for (std::size_t i = first; i < last; ++i)
+        extent.Add(FileRow(m.r->files[i], m.names, *m.statuses, shown));
+}
+
+// v right-aligned in width columns (at least its digits) at p; the end.
+char* PutNumberRight(char* p, std::uint64_t v, std::size_t width) {
+    char* end = p + width;
+    char* d = end;
     do {
-        digits[n++] = static_cast<char>('0' + v % 10);
+        *--d = static_cast<char>('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    while (n > 0) out += digits[--n];
+    std::memset(p, ' ', static_cast<std::size_t>(d - p));
+    return end;
 }
 
-// Calls emit(row) for every file and then the total. For a terminal a
-// name's control characters are shown as "\xNN" (a tab still as a space).
-template <typename Emit>
-void ForEachRow(const CountResult& r, NameForm names, Emit emit) {
-    std::string shown;
-    for (const FileEntry& e : r.files) {
-        Row row{e.path,
-                e.length,
-                {e.Code(), e.Comment(), e.Blank(), e.generated, e.lines, e.bytes},
-                FileStatusName(e.status)};
-        if (names == NameForm::kTerminal) {
-            shown = ControlsShown(std::string_view(e.path, e.length));
-            row.name = shown.data();
-            row.nameLength = shown.size();
-        }
-        emit(row);
-    }
-    emit(Row{kTotalName,
-             sizeof kTotalName - 1,
-             {r.Code(), r.comment, r.blank, r.generated, r.lines,
-              static_cast<std::uint64_t>(r.totalBytes)},
-             ""});
+char* PutBlanks(char* p, std::size_t n) {
+    std::memset(p, ' ', n);
+    return p + n;
 }
 
-// A control character left in a name (a line end inside a quoted name)
-// would break the line: it is shown as a space, one column as it was.
-void AppendName(std::string& out, const char* name, std::size_t length) {
-    std::size_t at = out.size();
-    out.append(name, length);
-    for (std::size_t i = at; i < out.size(); ++i) {
-        if (static_cast<unsigned char>(out[i]) < 0x20) out[i] = ' ';
-    }
+// The last column is left-aligned: no blanks after its text; then the
+// line end.
+void EndLine(TextOut& out, char* start, char* p, const char* lineEnd, std::size_t lineEndLength) {
+    while (p > start && p[-1] == ' ') --p;
+    p = Put(p, lineEnd, lineEndLength);
+    End(out.Text(), p);
+    out.LineDone();
 }
 
 class TableWriter {
   public:
-    explicit TableWriter(const std::size_t* widths) : widths_(widths) {
+    TableWriter(const std::size_t* widths, const char* lineEnd)
+        : widths_(widths), lineEnd_(lineEnd), lineEndLength_(std::strlen(lineEnd)) {
         total_ = (kColumns - 1) * kGap;
         for (int i = 0; i < kColumns; ++i) total_ += widths_[i];
     }
 
     void Rule(TextOut& out) const {
-        out.Text().append(total_, '-').append("\r\n");
+        out.Text().append(total_, '-').append(lineEnd_);
         out.LineDone();
     }
 
-    // cells[i] for the texts; numbers[i - 1] for the figures when given.
-    void Line(TextOut& out, const char* const* cells, const std::size_t* lengths,
-              const std::uint64_t* numbers) const {
-        std::string& text = out.Text();
-        std::size_t start = text.size();
+    // The header: every cell a text, the figures' right-aligned.
+    void Header(TextOut& out) const {
+        char* start = Room(out.Text(), total_ + lineEndLength_);
+        char* p = start;
         for (int i = 0; i < kColumns; ++i) {
-            if (i != 0) text.append(kGap, ' ');
-            bool number = numbers != nullptr && i != 0 && i != kStatusColumn;
-            if (number) {
-                std::uint64_t v = numbers[i - 1];
-                text.append(widths_[i] - Digits(v), ' ');
-                AppendNumber(text, v);
-                continue;
-            }
-            std::size_t width = i == 0 ? DisplayWidth(cells[i], lengths[i]) : lengths[i];
+            if (i != 0) p = PutBlanks(p, kGap);
+            std::size_t length = std::strlen(kHeader[i]);
             bool right = i != 0 && i != kStatusColumn;
-            if (right) text.append(widths_[i] - width, ' ');
-            AppendName(text, cells[i], lengths[i]);
-            if (!right) text.append(widths_[i] - width, ' ');
+            if (right) p = PutBlanks(p, widths_[i] - length);
+            p = Put(p, kHeader[i], length);
+            if (!right) p = PutBlanks(p, widths_[i] - length);
         }
-        // The last column is left-aligned: no blanks after its text.
-        std::size_t end = text.find_last_not_of(' ');
-        text.resize(end == std::string::npos || end < start ? start : end + 1);
-        text += "\r\n";
-        out.LineDone();
+        EndLine(out, start, p, lineEnd_, lineEndLength_);
+    }
+
+    void Line(TextOut& out, const Row& row) const {
+        std::size_t width = NameWidth(row);
+        // A name's bytes are at least its columns.
+        char* start = Room(out.Text(), total_ + row.nameLength + row.statusLength + lineEndLength_);
+        char* p = PutBlankedControls(start, row.name, row.nameLength, row.classes);
+        p = PutBlanks(p, widths_[0] - width);
+        for (int i = 0; i < kFigures; ++i) {
+            p = PutBlanks(p, kGap);
+            p = PutNumberRight(p, row.figures[i], widths_[i + 1]);
+        }
+        p = PutBlanks(p, kGap);
+        p = Put(p, row.status, row.statusLength);
+        EndLine(out, start, p, lineEnd_, lineEndLength_);
     }
 
   private:
     const std::size_t* widths_;
+    const char* lineEnd_;
+    std::size_t lineEndLength_;
     std::size_t total_;
 };
 
 }  // namespace
 
 void WriteByFile(const CountResult& r, NameForm names, TextOut& out) {
+    const StatusLengths statuses;
+    std::vector<Extent> extents(RowBlockWorkers(r.files.size(), out.Threads()));
+    MeasureWork measure{&r, names, &statuses, &extents};
+    VisitRowBlocks(r.files.size(), out.Threads(), Measure, &measure);
+    Extent all;
+    for (const Extent& e : extents) all.Add(e);
+    all.Add(TotalRow(r));
     std::size_t widths[kColumns];
-    std::size_t headerLengths[kColumns];
-    for (int i = 0; i < kColumns; ++i) widths[i] = headerLengths[i] = std::strlen(kHeader[i]);
-    ForEachRow(r, names, [&](const Row& row) {
-        widths[0] = std::max(widths[0], DisplayWidth(row.name, row.nameLength));
-        for (int i = 0; i < kFigures; ++i)
-            widths[i + 1] = std::max(widths[i + 1], Digits(row.figures[i]));
-        widths[kStatusColumn] = std::max(widths[kStatusColumn], std::strlen(row.status));
-    });
-    TableWriter table(widths);
-    table.Line(out, kHeader, headerLengths, nullptr);
+    for (int i = 0; i < kColumns; ++i) widths[i] = std::strlen(kHeader[i]);
+    widths[0] = std::max(widths[0], all.name);
+    for (int i = 0; i < kFigures; ++i)
+        widths[i + 1] = std::max(widths[i + 1], Digits(all.largest[i]));
+    widths[kStatusColumn] = std::max(widths[kStatusColumn], all.status);
+
+    TableWriter table(widths, out.LineEnd());
+    table.Header(out);
     table.Rule(out);
-    std::size_t fileRows = r.files.size();
-    std::size_t at = 0;
-    ForEachRow(r, names, [&](const Row& row) {
-        if (at++ == fileRows) table.Rule(out);  // before the total
-        const char* cells[kColumns] = {row.name};
-        std::size_t lengths[kColumns] = {row.nameLength};
-        cells[kStatusColumn] = row.status;
-        lengths[kStatusColumn] = std::strlen(row.status);
-        table.Line(out, cells, lengths, row.figures);
+    WriteRowBlocks(r.files.size(), out, [&](std::size_t first, std::size_t last, TextOut& rows) {
+        std::string shown;
+        for (std::size_t i = first; i < last; ++i)
+            table.Line(rows, FileRow(r.files[i], names, statuses, shown));
     });
+    table.Rule(out);
+    table.Line(out, TotalRow(r));
 }
 
 std::string FormatByFile(const CountResult& r, NameForm names) {
