@@ -225,7 +225,9 @@ TEST_F(MsbuildItems, ANulInANameEndsIt) {
     for (int round = 0; round < 2; ++round) {
         CountResult result;
         ASSERT_EQ(test::CountAs(result, dir.Join("p.vcxproj")), CountOutcome::kOk);
-        EXPECT_EQ(test::Listed(result), "x.cpp|a|\xE8\xA1\xA8|long|") << round;
+        // 表 as the system code page spells it.
+        std::string hyou = Utf8ToSystem("\xE8\xA1\xA8").out;
+        EXPECT_EQ(test::Listed(result), "x.cpp|a|" + hyou + "|long|") << round;
         for (const FileEntry& e : result.files) {
             EXPECT_EQ(std::string(e.path).size(), e.length) << e.path;
         }
