@@ -117,6 +117,10 @@ class PathStore {
     // long as the store; throws std::bad_alloc.
     void Adopt(std::unique_ptr<char[]> block) { blocks_.push_back(std::move(block)); }
 
+    // Keeps every name of other for as long as this store (other holds none
+    // after); throws std::bad_alloc (nothing is taken then).
+    void Absorb(PathStore&& other);
+
   private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -1,7 +1,6 @@
 #include "engine/listing.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -26,6 +25,16 @@ const char* PathStore::Add(const char* text, std::size_t length) {
     free_ += length + 1;
     left_ -= length + 1;
     return copy;
+}
+
+void PathStore::Absorb(PathStore&& other) {
+    blocks_.reserve(blocks_.size() + other.blocks_.size());
+    for (std::string& text : other.adopted_) adopted_.push_back(std::move(text));
+    other.adopted_.clear();
+    for (std::unique_ptr<char[]>& block : other.blocks_) blocks_.push_back(std::move(block));
+    other.blocks_.clear();
+    other.free_ = nullptr;
+    other.left_ = 0;
 }
 
 const char* PathStore::Adopt(std::string&& text) {
@@ -285,9 +294,6 @@ struct BatchKeys {
     std::vector<Made> made;
     std::vector<std::string> keys;               // a share's keys, one after another
     std::vector<std::unique_ptr<char[]>> names;  // a share's names, each with its NUL
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-
     std::string_view Key(const Made& m) const {
         return std::string_view(keys[m.share]).substr(m.keyAt, m.keyLength);
     }
@@ -331,19 +337,6 @@ struct BatchKeys {
             if (m.share != kNotPlain) std::memcpy(block + m.nameAt, (*values)[i], m.length + 1);
         }
     }
-
-    static void Worker(void* context, unsigned) {
-        auto& self = *static_cast<BatchKeys*>(context);
-        for (;;) {
-            std::size_t share = self.next.fetch_add(1);
-            if (share >= self.keys.size()) return;
-            try {
-                self.Make(share);
-            } catch (const std::bad_alloc&) {
-                self.failed.store(true);
-            }
-        }
-    }
 };
 
 }  // namespace
@@ -366,8 +359,7 @@ bool Listing::AddFiles(const std::vector<const char*>& values, unsigned threads,
         batch.made.resize(values.size());
         batch.keys.resize(shares);
         batch.names.resize(shares);
-        RunOnThreads(static_cast<unsigned>(shares), &BatchKeys::Worker, &batch);
-        if (batch.failed.load()) return false;
+        if (!RunShares(shares, [&batch](std::size_t share) { batch.Make(share); })) return false;
         for (std::unique_ptr<char[]>& block : batch.names) {
             batch.blocks.push_back(block.get());
             if (block) result_.names.Adopt(std::move(block));

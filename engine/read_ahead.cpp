@@ -12,12 +12,13 @@
 namespace lm {
 namespace {
 
-// How long a thread that waits for the other looks again before it sleeps:
-// some tens of microseconds, about what a piece's read takes. A piece or
-// two a file met a sleeping thread's wake-up on every handoff (tens of
-// microseconds each, more on a busy machine), which took back much of what
-// the overlap gains.
-constexpr int kSpins = 4000;
+// How long the caller, waiting for a piece, looks again before it sleeps:
+// some tens of microseconds, about what a piece's read takes, so that a
+// piece that comes a little late costs no wake-up (tens of microseconds,
+// more on a busy machine). The helper, waiting for a buffer, sleeps at
+// once: it has a piece's count of time to spare, and a core that it kept
+// busy looking would be one less for the rest of the count.
+constexpr int kCallerSpins = 4000;
 
 inline void Pause() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -39,10 +40,10 @@ class Counter {
         woken_.notify_one();
     }
 
-    // Returns once the count is at least `least`, or *stop is set (by
-    // StopAll); whether it is.
-    bool WaitFor(std::uint64_t least, const std::atomic<bool>& stop) {
-        for (int i = 0; i < kSpins; ++i) {
+    // Returns once the count is at least `least`, or stop is set; whether
+    // it is. Looks spins times before it sleeps.
+    bool WaitFor(std::uint64_t least, const std::atomic<bool>& stop, int spins) {
+        for (int i = 0; i < spins; ++i) {
             if (Get() >= least) return true;
             if (stop.load(std::memory_order_relaxed)) return false;
             Pause();
@@ -99,7 +100,7 @@ struct Handoff {
 void ReadAhead(void* context) {
     auto& h = *static_cast<Handoff*>(context);
     for (std::uint64_t k = 1;; ++k) {
-        if (!h.taken.WaitFor(k - 1, h.stop)) return;
+        if (!h.taken.WaitFor(k - 1, h.stop, 0)) return;
         std::size_t got = 0;
         bool ok = h.file->ReadPiece(h.buffers[k % 2], h.size, &got);
         h.got[k % 2] = got;
@@ -120,7 +121,7 @@ AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::s
     AheadOutcome outcome = AheadOutcome::kRead;
     const std::atomic<bool> never{false};
     for (std::uint64_t k = 0;; ++k) {
-        (void)h.read.WaitFor(k + 1, never);
+        (void)h.read.WaitFor(k + 1, never, kCallerSpins);
         if (h.failed[k % 2]) {
             outcome = AheadOutcome::kFailed;
             break;

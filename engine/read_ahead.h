@@ -6,6 +6,16 @@
 // pieces reach the caller in order and whole, as ReadPieces gives them
 // (file_count.h); only the thread that reads differs. Two pieces' buffers,
 // the caller's; the helper holds no memory of its own beyond its stack.
+//
+// The copy into a buffer whose lines the counting processor's cache holds
+// runs at about a third of its speed: the overlap pays where the count of a
+// piece takes longer than that (the comment rules' scans), not for line
+// feeds alone (file_count.cpp; bench/read_ahead_bench has the figures). Two
+// threads that each read and counted every other piece in a buffer of
+// their own kept the copy at full speed, but then every piece waited for
+// the other thread to take its turn: fast only while both kept looking,
+// and on a busy machine (eight such files, sixteen threads) up to twenty
+// times slower than reading in turns.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,10 @@
 // threads, so the 32-bit build needs no new DLL).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace lm {
 
@@ -15,6 +18,39 @@ unsigned ProcessorCount();
 // thread that cannot be started is left out: the work must share its items
 // out among whichever workers run (a shared next-item counter does).
 void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), void* context);
+
+// Calls each(share) for share 0 .. shares - 1, each once, on up to `shares`
+// threads (the caller's among them) that take the shares in turn. False
+// when a call ran out of memory (std::bad_alloc); the other shares still
+// ran.
+template <typename Each>
+[[nodiscard]] bool RunShares(std::size_t shares, Each&& each) {
+    struct Work {
+        Each* each;
+        std::size_t shares;
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        static void Run(void* context, unsigned) {
+            Work& w = *static_cast<Work*>(context);
+            for (;;) {
+                std::size_t share = w.next.fetch_add(1);
+                if (share >= w.shares) return;
+                try {
+                    (*w.each)(share);
+                } catch (const std::bad_alloc&) {
+                    w.failed.store(true);
+                }
+            }
+        }
+    };
+    Work work{&each, shares};
+    if (shares == 1) {
+        Work::Run(&work, 0);
+    } else if (shares > 1) {
+        RunOnThreads(static_cast<unsigned>(shares), &Work::Run, &work);
+    }
+    return !work.failed.load();
+}
 
 // A thread of its own for one piece of work beside the caller's, waited for
 // when its owner goes (or at Join): the work may use what the owner's scope

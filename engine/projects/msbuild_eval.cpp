@@ -704,12 +704,10 @@ class Evaluation {
         }
         ConvertedText include = Utf8ToSystem(JoinListed(dir, std::string("**\\*.") + extension));
         if (!include.complete || request_.nativeBase.empty()) return;
-        GlobResult found = ExpandItemPath(request_.nativeBase, include.out, excludes,
-                                          request_.names, request_.walkThreads);
-        std::uint32_t compile = ElementId("Compile");
-        for (std::string& path : found.paths) {
-            Add(std::move(path), compile, kNoMetadata, false, false);
-        }
+        GlobNames found = ExpandItemPathNames(request_.nativeBase, include.out, excludes,
+                                              request_.names, request_.walkThreads);
+        AddFound(found, ElementId("Compile"), kNoMetadata, false, false,
+                 [](const std::string&) { return false; });
     }
 
     // One part of an expanded value, as a name of the listing (UTF-8).
@@ -851,13 +849,34 @@ class Evaluation {
             }
             // Without a directory to list, a wildcard finds nothing.
             if (request_.nativeBase.empty()) return;
-            GlobResult found = ExpandItemPath(request_.nativeBase, system.out, wildcardExcludes,
-                                              request_.names, request_.walkThreads);
-            for (std::string& path : found.paths) {
-                if (path.empty() || (!literalExcludes.empty() && excluded(path))) continue;
-                Add(std::move(path), element, metadata, false, outputFolder);
-            }
+            GlobNames found = ExpandItemPathNames(request_.nativeBase, system.out, wildcardExcludes,
+                                                  request_.names, request_.walkThreads);
+            AddFound(found, element, metadata, outputFolder, !literalExcludes.empty(), excluded);
         });
+    }
+
+    // A wildcard's files as items; with filter, those that `excluded` holds
+    // for left out. Many files keep their names where the walk's threads
+    // wrote them (the store takes the threads' blocks; none is copied); a
+    // few are copied into the store, which wastes no block on them.
+    template <typename Excluded>
+    void AddFound(GlobNames& found, std::uint32_t element, std::uint32_t metadata,
+                  bool outputFolder, bool filter, const Excluded& excluded) {
+        constexpr std::size_t kTakeBlocks = 4096;
+        PathStore& store = *request_.store;
+        bool take = found.paths.size() >= kTakeBlocks;
+        if (take) store.Absorb(std::move(found.store));
+        for (std::string_view path : found.paths) {
+            if (path.empty() || (filter && excluded(std::string(path)))) continue;
+            EvaluatedItem item = {};
+            item.path = take ? path.data() : store.Add(path.data(), path.size());
+            item.length = static_cast<std::uint32_t>(path.size());
+            item.metadata = metadata;
+            item.element = element;
+            item.outputFolderName = outputFolder;
+            out_.items.push_back(item);
+            if (indexed_) Index(static_cast<std::uint32_t>(out_.items.size() - 1));
+        }
     }
 
     // An item, its name into the store; utf8: the name as written of an

@@ -1,9 +1,9 @@
 #include "engine/projects/msbuild_glob.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <set>
@@ -20,6 +20,13 @@ namespace {
 // The byte length of the character at text[at], never past size and never 0.
 std::size_t CharLength(const std::string& text, std::size_t at) {
     std::size_t n = static_cast<std::size_t>(NextChar(text.c_str() + at) - (text.c_str() + at));
+    if (n == 0) n = 1;
+    return std::min(n, text.size() - at);
+}
+
+// The same in a text that a NUL follows.
+std::size_t CharLength(std::string_view text, std::size_t at) {
+    std::size_t n = static_cast<std::size_t>(NextChar(text.data() + at) - (text.data() + at));
     if (n == 0) n = 1;
     return std::min(n, text.size() - at);
 }
@@ -263,8 +270,20 @@ std::string Join(const std::string& dir, const std::string& name) {
 // two branches of a pattern reach is listed once for each position only.
 class Walk {
   public:
-    // found: the paths found, a list for each thread, in no order.
-    Walk(const std::vector<Segment>& pattern, std::vector<std::vector<std::string>>& found)
+    // The paths one thread found, in no order, each with a NUL after it.
+    struct Found {
+        PathStore store;
+        std::vector<std::string_view> paths;
+        std::string path;  // the one being made
+
+        void Add(const std::string& dir, const std::string& name) {
+            path.assign(dir).append(name);
+            paths.emplace_back(store.Add(path.data(), path.size()), path.size());
+        }
+    };
+
+    // found: a list for each thread.
+    Walk(const std::vector<Segment>& pattern, std::deque<Found>& found)
         : pattern_(pattern), perWorker_(found) {}
 
     // Matches the pattern below nativeDir, whose path as written is
@@ -290,7 +309,7 @@ class Walk {
     // Takes steps until none is queued and none is being taken (a step being
     // taken may queue more).
     void Work(unsigned worker) {
-        std::vector<std::string>& found = perWorker_[worker];
+        Found& found = perWorker_[worker];
         std::vector<DirEntry> entries;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -314,7 +333,7 @@ class Walk {
         wake_.notify_one();
     }
 
-    void Take(const Step& step, std::vector<DirEntry>& entries, std::vector<std::string>& found) {
+    void Take(const Step& step, std::vector<DirEntry>& entries, Found& found) {
         const Segment& s = pattern_[step.index];
         bool last = step.index + 1 == pattern_.size();
         if (s.recursive) {
@@ -331,7 +350,7 @@ class Walk {
         List(step.nativeDir, entries);
         for (const DirEntry& e : entries) {
             if (!MatchName(s, e.name)) continue;
-            if (last && !e.directory) found.push_back(step.written + e.name);
+            if (last && !e.directory) found.Add(step.written, e.name);
             if (!last && e.directory)
                 Push(Step{Join(step.nativeDir, e.name), step.written + e.name + '\\',
                           step.index + 1});
@@ -343,7 +362,7 @@ class Walk {
     }
 
     const std::vector<Segment>& pattern_;
-    std::vector<std::vector<std::string>>& perWorker_;
+    std::deque<Found>& perWorker_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Step> queue_;
@@ -351,8 +370,9 @@ class Walk {
     std::set<std::pair<std::string, std::size_t>> visited_;
 };
 
-// Appends the form in which paths compare as Windows compares them.
-void FoldInto(const std::string& text, std::string& out) {
+// Appends the form in which paths compare as Windows compares them; a NUL
+// follows text.
+void FoldInto(std::string_view text, std::string& out) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t n = CharLength(text, at);
         if (n == 1 && static_cast<unsigned char>(text[at]) >= 0x80) {
@@ -389,16 +409,9 @@ std::string Folded(std::string_view path) {
 // range is sorted, and its paths moved to where the ranges before it end.
 class SortedPaths {
   public:
-    // Takes the paths of lists (moved out of them) into out, sorted.
-    SortedPaths(std::vector<std::vector<std::string>>& lists, std::vector<std::string>& out)
-        : out_(out) {
-        std::size_t n = 0;
-        for (const std::vector<std::string>& list : lists) n += list.size();
-        paths_.reserve(n);
-        for (std::vector<std::string>& list : lists) {
-            for (std::string& path : list) paths_.push_back(&path);
-        }
-    }
+    // Puts the paths (each with a NUL after it) into out, sorted.
+    SortedPaths(std::vector<std::string_view> paths, std::vector<std::string_view>& out)
+        : paths_(std::move(paths)), out_(out) {}
 
     void Run(unsigned threads) {
         constexpr std::size_t kLeastShare = 1024;
@@ -449,36 +462,10 @@ class SortedPaths {
 
     using Step = void (SortedPaths::*)(std::size_t);
 
-    struct Work {
-        SortedPaths* self;
-        Step step;
-        std::size_t count;
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> failed{false};
-    };
-
-    static void Worker(void* context, unsigned) {
-        Work& work = *static_cast<Work*>(context);
-        for (;;) {
-            std::size_t i = work.next.fetch_add(1);
-            if (i >= work.count) return;
-            try {
-                (work.self->*work.step)(i);
-            } catch (const std::bad_alloc&) {
-                work.failed.store(true);
-            }
-        }
-    }
-
     // Runs step(0) .. step(count - 1), each once, on up to count threads.
     void OnThreads(std::size_t count, Step step) {
-        if (count == 1) {
-            (this->*step)(0);
-            return;
-        }
-        Work work{this, step, count};
-        RunOnThreads(static_cast<unsigned>(count), &SortedPaths::Worker, &work);
-        if (work.failed.load()) throw std::bad_alloc();
+        if (!RunShares(count, [this, step](std::size_t i) { (this->*step)(i); }))
+            throw std::bad_alloc();
     }
 
     std::string_view Key(const Entry& e) const {
@@ -488,18 +475,18 @@ class SortedPaths {
     // The order of the whole sort: by folded path, then by the bytes.
     bool Before(const Entry& x, const Entry& y) const {
         int c = Key(x).compare(Key(y));
-        return c != 0 ? c < 0 : *paths_[x.path] < *paths_[y.path];
+        return c != 0 ? c < 0 : paths_[x.path] < paths_[y.path];
     }
 
     void Fold(std::size_t i) {
         Share& share = shares_[i];
         std::size_t bytes = 0;
-        for (std::size_t p = share.begin; p < share.end; ++p) bytes += paths_[p]->size();
+        for (std::size_t p = share.begin; p < share.end; ++p) bytes += paths_[p].size();
         share.keys.reserve(bytes + bytes / 8);
         share.entries.reserve(share.end - share.begin);
         for (std::size_t p = share.begin; p < share.end; ++p) {
             std::size_t at = share.keys.size();
-            FoldInto(*paths_[p], share.keys);
+            FoldInto(paths_[p], share.keys);
             share.entries.push_back(Entry{
                 static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at),
                 static_cast<std::uint32_t>(share.keys.size() - at), static_cast<std::uint32_t>(p)});
@@ -553,14 +540,14 @@ class SortedPaths {
     void MoveRange(std::size_t r) {
         const Range& range = ranges_[r];
         for (std::size_t k = 0; k < range.kept; ++k)
-            out_[range.at + k] = std::move(*paths_[range.entries[k].path]);
+            out_[range.at + k] = paths_[range.entries[k].path];
     }
 
-    std::vector<std::string*> paths_;
+    std::vector<std::string_view> paths_;
     std::vector<Share> shares_;
     std::vector<std::string_view> bounds_;
     std::vector<Range> ranges_;
-    std::vector<std::string>& out_;
+    std::vector<std::string_view>& out_;
 };
 }  // namespace
 
@@ -609,9 +596,11 @@ bool SamePathAsWindows(std::string_view a, std::string_view b) {
 }
 
 void SortPathsAsWindows(std::vector<std::string>& paths, unsigned threads) {
-    std::vector<std::vector<std::string>> lists(1);
-    lists[0].swap(paths);
-    SortedPaths(lists, paths).Run(threads);
+    std::vector<std::string_view> views(paths.begin(), paths.end());
+    std::vector<std::string_view> sorted;
+    SortedPaths(std::move(views), sorted).Run(threads);
+    std::vector<std::string> out(sorted.begin(), sorted.end());
+    paths.swap(out);
 }
 
 bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
@@ -621,12 +610,21 @@ bool MatchesItemPath(std::string_view itemPath, std::string_view path) {
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           const std::vector<std::string>& excludes, const PathResolver* names,
                           unsigned threads) {
-    GlobResult result{GlobOutcome::kExpanded, {}};
+    GlobNames found = ExpandItemPathNames(baseDir, itemPath, excludes, names, threads);
+    return GlobResult{found.outcome,
+                      std::vector<std::string>(found.paths.begin(), found.paths.end())};
+}
+
+GlobNames ExpandItemPathNames(const std::string& baseDir, std::string_view itemPath,
+                              const std::vector<std::string>& excludes, const PathResolver* names,
+                              unsigned threads) {
+    GlobNames result{GlobOutcome::kExpanded, {}, {}};
     std::vector<Segment> segments = ParseItemPath(itemPath);
-    std::vector<std::vector<std::string>> found;  // a list for each thread of the walk
+    std::deque<Walk::Found> found;  // a list for each thread of the walk
     if (!HasWildcard(itemPath) || IsIllegal(itemPath, segments)) {
         result.outcome = HasWildcard(itemPath) ? GlobOutcome::kIllegal : GlobOutcome::kLiteral;
-        found.emplace_back(1, UnescapeItemPath(itemPath));
+        found.emplace_back();
+        found[0].Add(UnescapeItemPath(itemPath), std::string());
     } else {
         // The names before the first wildcard are looked up as written.
         std::size_t first = 0;
@@ -667,17 +665,27 @@ GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
         std::vector<Segment> base = ParseItemPath(baseDir, false);
         std::vector<std::vector<Segment>> patterns;
         for (const std::string& e : excludes) patterns.push_back(Anchored(base, e, true));
-        auto excluded = [&](const std::string& path) {
+        auto excluded = [&](std::string_view path) {
             std::vector<Segment> whole = Anchored(base, path, false);
             for (const std::vector<Segment>& p : patterns) {
                 if (MatchSegments(p, whole)) return true;
             }
             return false;
         };
-        for (std::vector<std::string>& list : found)
-            list.erase(std::remove_if(list.begin(), list.end(), excluded), list.end());
+        for (Walk::Found& list : found) {
+            list.paths.erase(std::remove_if(list.paths.begin(), list.paths.end(), excluded),
+                             list.paths.end());
+        }
     }
-    SortedPaths(found, result.paths).Run(threads);
+    std::size_t n = 0;
+    for (const Walk::Found& list : found) n += list.paths.size();
+    std::vector<std::string_view> paths;
+    paths.reserve(n);
+    for (Walk::Found& list : found) {
+        paths.insert(paths.end(), list.paths.begin(), list.paths.end());
+        result.store.Absorb(std::move(list.store));
+    }
+    SortedPaths(std::move(paths), result.paths).Run(threads);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/count_result.h"
 #include "support/resolve_path.h"
 
 namespace lm {
@@ -68,6 +69,18 @@ struct GlobResult {
 GlobResult ExpandItemPath(const std::string& baseDir, std::string_view itemPath,
                           const std::vector<std::string>& excludes,
                           const PathResolver* names = nullptr, unsigned threads = 1);
+
+// ExpandItemPath's paths as the walk's threads wrote them: each in the
+// store, a NUL after it, so that a listing can take them as they are.
+struct GlobNames {
+    GlobOutcome outcome;
+    std::vector<std::string_view> paths;  // in the order of GlobResult::paths
+    PathStore store;
+};
+
+GlobNames ExpandItemPathNames(const std::string& baseDir, std::string_view itemPath,
+                              const std::vector<std::string>& excludes,
+                              const PathResolver* names = nullptr, unsigned threads = 1);
 
 // An item element's whole Include with its Exclude: the item paths in
 // order, each expanded, each path once (the first time it comes).

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace lm {
 namespace {
@@ -61,6 +62,25 @@ TEST(JoinedThread, AStartAfterAnotherWaitsForIt) {
     EXPECT_EQ(first.steps, 1000);
     t.Join();
     EXPECT_EQ(second.steps, 1000);
+}
+
+// Every share runs once, whatever the number of shares; a share that runs
+// out of memory is told, and the others still run.
+TEST(RunShares, RunsEveryShareOnce) {
+    const struct {
+        std::size_t shares;
+        std::size_t failing;  // a share that throws std::bad_alloc, or shares
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {16, 16}, {64, 64}, {16, 5}, {1, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::atomic<int>> runs(c.shares);
+        bool ok = RunShares(c.shares, [&](std::size_t share) {
+            runs[share].fetch_add(1);
+            if (share == c.failing) throw std::bad_alloc();
+        });
+        EXPECT_EQ(ok, c.failing >= c.shares) << c.shares << " shares";
+        for (std::size_t i = 0; i < c.shares; ++i)
+            EXPECT_EQ(runs[i].load(), 1) << i << " of " << c.shares;
+    }
 }
 
 }  // namespace

@@ -19,10 +19,14 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <winioctl.h>
 #else
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
+#include <cstring>
 
 namespace lm {
 namespace {
@@ -180,6 +184,66 @@ TEST_F(DiffFaults, EachCauseIsToldApartOnEitherSide) {
     DiffResult again;
     ASSERT_EQ(Diff(again, 3), CountOutcome::kOk);
     EXPECT_EQ(FormatDiffTsv(again), wholeTsv);
+}
+
+// A sparse file of 5 GiB whose first line is longer than 4 GiB: its size
+// and offsets would wrap in 32 bits, and its text would not fit in the
+// memory of the 32-bit build. It is read whole and its lines compared.
+TEST(DiffHugeFiles, AFileOf5GiBComparesWhole) {
+    test::TempDir dir;
+    std::string path = dir.Join("huge.c");
+    ASSERT_TRUE(dir.Write("huge.c", ""));
+    ASSERT_TRUE(dir.Write("small.c", "x\n/\n\n"));
+    const long long size = 5LL << 30;
+    const struct {
+        long long at;
+        const char* bytes;
+    } writes[] = {{(1LL << 32) + 1, "\n"}, {size - 3, "/\n\n"}};
+#if defined(_WIN32)
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD ignored = 0;
+    bool grown = DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    (void)grown;  // Wine's files on a Linux disk are sparse already
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    for (const auto& w : writes) {
+        at.QuadPart = w.at;
+        DWORD put = 0;
+        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
+                WriteFile(f, w.bytes, static_cast<DWORD>(strlen(w.bytes)), &put, nullptr);
+    }
+    CloseHandle(f);
+    ASSERT_TRUE(grown);
+#else
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const auto& w : writes) {
+        auto n = static_cast<ssize_t>(strlen(w.bytes));
+        EXPECT_EQ(pwrite(fd, w.bytes, static_cast<std::size_t>(n), w.at), n);
+    }
+    close(fd);
+#endif
+    std::string newPath = dir.Join("small.c");
+    DiffRequest request;
+    request.oldPath = path.c_str();
+    request.newPath = newPath.c_str();
+    DiffResult r;
+    ASSERT_EQ(RunDiff(request, r), CountOutcome::kOk);
+    ASSERT_EQ(r.pairs.size(), 1u);
+    // Old: 4 GiB of NULs, NULs and "/", two empty lines; new: "x", "/",
+    // two empty lines.
+    const DiffPair& p = r.pairs[0];
+    EXPECT_EQ(p.status, DiffStatus::kChanged);
+    EXPECT_EQ(p.changed, 2u);
+    EXPECT_EQ(p.unchanged, 2u);
+    EXPECT_EQ(p.added + p.deleted, 0u);
+    EXPECT_TRUE(r.oldSide.missing.empty());
+    EXPECT_EQ(r.oldSide.files[0].bytes, static_cast<std::uint64_t>(size));
+    EXPECT_EQ(r.oldSide.files[0].lines, 4u);
+    EXPECT_EQ(r.oldSide.totalBytes, size);
 }
 
 #if !defined(_WIN32)

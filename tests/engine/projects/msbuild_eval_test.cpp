@@ -382,6 +382,20 @@ std::vector<Rule> Rules() {
          "",
          "a.cpp|",
          "a.cpp|"},
+        {"Remove of some, then all, of a wildcard's files, and of other types' files",
+         {{"a.c", "x"},
+          {"b.c", "x"},
+          {"c.c", "x"},
+          {"p.vcxproj", Project(Items("    <ClCompile Include=\"*.c\" />\r\n"
+                                      "    <ClInclude Include=\"*.c\" />\r\n"
+                                      "    <ClCompile Remove=\"B.C\" />\r\n"
+                                      "    <ClInclude Remove=\"?.c\" />\r\n"
+                                      "    <ClCompile Include=\"b.c;d.c\" />\r\n"
+                                      "    <ClCompile Remove=\"a.c;c*\" />\r\n"))}},
+         "p.vcxproj",
+         "",
+         "b.c|d.c|",
+         "d.c|"},
         {"a build's private lists and references are no files; ExcludedFromBuild still counts",
          {{"p.vcxproj", Project(Items("    <_Private Include=\"hidden.cpp\" />\r\n"
                                       "    <ProjectReference Include=\"other.vcxproj\" />\r\n"
@@ -468,7 +482,7 @@ TEST_F(MsbuildRules, AWildcardOverALargeTreeListsTheSameOnAnyThreads) {
     const std::string nou = "\x94\x5C";   // 能
     const char* const subs[] = {"", "e1", "E2", "e3\\\x95\x5Cx"};
     std::vector<std::string> kept;
-    for (int d = 0; d < 40; ++d) {
+    for (int d = 0; d < 60; ++d) {
         std::string folder = d % 3 == 0 ? hyou + std::to_string(d)
                                         : (d % 3 == 1 ? "Dir" : "dir") + std::to_string(d);
         for (const char* sub : subs) {
@@ -503,7 +517,7 @@ TEST_F(MsbuildRules, AWildcardOverALargeTreeListsTheSameOnAnyThreads) {
     std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
         return ComparePathsAsWindows(a, b) < 0;
     });
-    ASSERT_GT(kept.size(), 3000u);
+    ASSERT_GT(kept.size(), 4096u);  // enough for the threads to share the work
     std::string expected = "SRC\\DIR1\\E1\\f3.c|";
     for (const std::string& path : kept) expected += path + "|";
     ASSERT_TRUE(dir_.Write(
