@@ -210,5 +210,29 @@ TEST_F(MsbuildItems, ManyItemsListAsThePlainModelDoes) {
     }
 }
 
+// A NUL in a project (no XML, but a file may hold one) ends the listed
+// name there, as the system reads a name: each listed name is whole text.
+TEST_F(MsbuildItems, ANulInANameEndsIt) {
+    using namespace std::string_literals;
+    const std::string project =
+        "\xEF\xBB\xBF<Project>\r\n  <ItemGroup>\r\n"
+        "    <ClCompile Include=\"x.cpp;a\0b.cpp;\xE8\xA1\xA8\0.c\" />\r\n"
+        "    <ClCompile Include=\"long\0"s +
+        std::string(40000, 'q') + "\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+    ASSERT_NE(project.find('\0'), std::string::npos);
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("p.vcxproj", project));
+    for (int round = 0; round < 2; ++round) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, dir.Join("p.vcxproj")), CountOutcome::kOk);
+        // 表 as the system code page spells it.
+        std::string hyou = Utf8ToSystem("\xE8\xA1\xA8").out;
+        EXPECT_EQ(test::Listed(result), "x.cpp|a|" + hyou + "|long|") << round;
+        for (const FileEntry& e : result.files) {
+            EXPECT_EQ(std::string(e.path).size(), e.length) << e.path;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lm
