@@ -58,7 +58,8 @@ bool Pass(const char* path, Way way, lm::LineSplit split, std::vector<char>& a,
     if (!file.ReadPiece(a.data(), piece, &got)) return false;
     if (way == Way::kAhead && got == piece) {
         std::uint64_t bytes = 0;
-        if (lm::ReadPiecesAhead(file, a.data(), b.data(), piece, sink, &bytes) !=
+        std::uint32_t error = 0;
+        if (lm::ReadPiecesAhead(file, a.data(), b.data(), piece, sink, &bytes, &error) !=
             lm::AheadOutcome::kRead)
             return false;
     } else {

@@ -125,9 +125,12 @@ FileCountOutcome FileCounter::Count(const char* nativePath, CountMode mode, Line
 // than the overlap gained (bench/read_ahead_bench on a warm 512 MB file:
 // 1.6 times the time in turns), so the count reads those in turns.
 bool FileCounter::ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading,
-                          std::uint64_t* bytes, bool* taken) {
+                          std::uint64_t* bytes, bool* taken, std::uint32_t* error) {
     std::size_t got = 0;
-    if (!file.ReadPiece(piece_.Data(), pieceBytes_, &got)) return false;
+    if (!file.ReadPiece(piece_.Data(), pieceBytes_, &got)) {
+        *error = file.SystemError();
+        return false;
+    }
     *bytes = got;
     if (got < pieceBytes_) {
         *taken = sink.Take(piece_.Data(), got, true, true);
@@ -136,7 +139,8 @@ bool FileCounter::ReadAll(FileHandle& file, PieceSink& sink, PieceReading readin
     if (reading == PieceReading::kAhead &&
         (ahead_.Data() != nullptr || ahead_.Allocate(pieceBytes_) == 0)) {
         *bytes = 0;
-        switch (ReadPiecesAhead(file, piece_.Data(), ahead_.Data(), pieceBytes_, sink, bytes)) {
+        switch (
+            ReadPiecesAhead(file, piece_.Data(), ahead_.Data(), pieceBytes_, sink, bytes, error)) {
             case AheadOutcome::kRead:
                 ++readAhead_;
                 return true;
@@ -154,12 +158,14 @@ bool FileCounter::ReadAll(FileHandle& file, PieceSink& sink, PieceReading readin
         *taken = false;
         return true;
     }
-    return ReadPieces(file, piece_.Data(), pieceBytes_,
-                      [&](const char* data, std::size_t size, bool last) {
-                          *bytes += size;
-                          *taken = sink.Take(data, size, false, last);
-                          return *taken;
-                      });
+    bool read = ReadPieces(file, piece_.Data(), pieceBytes_,
+                           [&](const char* data, std::size_t size, bool last) {
+                               *bytes += size;
+                               *taken = sink.Take(data, size, false, last);
+                               return *taken;
+                           });
+    if (!read) *error = file.SystemError();
+    return read;
 }
 
 FileCountOutcome FileCounter::Read(const char* nativePath, DescriptorWatch& watch, unsigned worker,
@@ -195,8 +201,7 @@ FileCountOutcome FileCounter::Read(const char* nativePath, DescriptorWatch& watc
                 return FileCountOutcome::kReadError;
         }
         HeldDescriptor held(watch.Of(worker));
-        read = ReadAll(file, sink, reading, &total, &taken);
-        if (!read) error_ = file.SystemError();
+        read = ReadAll(file, sink, reading, &total, &taken, &error_);
         (void)file.Close();
     }
     if (!read) return FileCountOutcome::kReadError;

@@ -121,9 +121,10 @@ class FileCounter {
 
   private:
     // Reads the open file to its end into sink: *bytes as read; false on a
-    // failed read, *taken false when the sink took no more.
+    // failed read (*error the system's cause), *taken false when the sink
+    // took no more.
     bool ReadAll(FileHandle& file, PieceSink& sink, PieceReading reading, std::uint64_t* bytes,
-                 bool* taken);
+                 bool* taken, std::uint32_t* error);
 
     const SearchVariant* search_;
     HeapBuffer piece_;

@@ -73,57 +73,87 @@ class Counter {
     std::condition_variable woken_;
 };
 
-// The two buffers between the threads. Piece k of the file is in
-// buffers[k % 2]; the caller read piece 0 into buffers[0] itself. The
-// helper reads piece k once the caller is done with piece k - 2, whose
-// buffer it is; the caller takes piece k once it is read. Each count has a
-// cache line of its own: the one thread writes it, the other waits on it.
+// The two buffers between the threads. Piece k of the file goes to
+// buffers[k % 2]; the caller read piece 0 into buffers[0] itself. A piece
+// is read by whichever thread claims it first: the helper claims the next
+// one once its buffer is free (the caller is done with piece k - 2), and
+// the caller, when it wants piece k and finds it unclaimed (the helper is
+// asleep, or waits for a processor on a busy machine), claims and reads it
+// itself. So a late helper costs the count nothing; only a read that the
+// helper has begun is waited for. Reads go by offset
+// (FileHandle::ReadPieceAt), so two may run at once. The counts each have a
+// cache line of their own.
 struct Handoff {
-    Handoff(FileHandle& f, char* first, char* second, std::size_t bytes)
-        : file(&f), buffers{first, second}, size(bytes), got{bytes, 0}, failed{false, false} {}
+    Handoff(const FileHandle& f, char* first, char* second, std::size_t piece)
+        : file(&f),
+          buffers{first, second},
+          size(piece),
+          got{piece, 0},
+          failed{false, false},
+          error{0, 0} {}
 
-    FileHandle* file;
+    const FileHandle* file;
     char* buffers[2];
     std::size_t size;
-    // The bytes of the piece in each buffer, and whether its read failed:
-    // written before `read` counts the piece, and not again before the
-    // caller is done with it.
+    // The bytes of the piece in each buffer, and whether its read failed
+    // (with the system's error): written by the reader before the piece is
+    // shown read, and not again before the caller is done with it.
     std::size_t got[2];
     bool failed[2];
-    alignas(64) Counter read;                   // pieces there to take
-    alignas(64) Counter taken;                  // pieces the caller is done with
+    std::uint32_t error[2];
+    alignas(64) std::atomic<std::uint64_t> claimed{1};  // the next piece no thread reads yet
+    alignas(64) Counter read[2];  // 1 + the last piece the helper read into each buffer
+    alignas(64) Counter taken;    // pieces the caller is done with
     alignas(64) std::atomic<bool> stop{false};  // the caller wants no more pieces
 };
 
-// The helper: reads piece after piece until the file ends, a read fails or
-// the caller stops.
+// Reads piece k into its buffer.
+void ReadInto(Handoff& h, std::uint64_t k) {
+    std::size_t got = 0;
+    std::uint32_t error = 0;
+    bool ok = h.file->ReadPieceAt(k * h.size, h.buffers[k % 2], h.size, &got, &error);
+    h.got[k % 2] = got;
+    h.failed[k % 2] = !ok;
+    h.error[k % 2] = error;
+}
+
+// The helper: claims and reads the next piece whenever its buffer is free,
+// until it reads the file's end, a read fails or the caller stops.
 void ReadAhead(void* context) {
     auto& h = *static_cast<Handoff*>(context);
-    for (std::uint64_t k = 1;; ++k) {
+    for (;;) {
+        std::uint64_t k = h.claimed.load(std::memory_order_acquire);
         if (!h.taken.WaitFor(k - 1, h.stop, 0)) return;
-        std::size_t got = 0;
-        bool ok = h.file->ReadPiece(h.buffers[k % 2], h.size, &got);
-        h.got[k % 2] = got;
-        h.failed[k % 2] = !ok;
-        h.read.Raise(k + 1);
-        if (!ok || got < h.size) return;
+        if (!h.claimed.compare_exchange_strong(k, k + 1, std::memory_order_acq_rel)) continue;
+        if (h.stop.load(std::memory_order_acquire)) return;
+        ReadInto(h, k);
+        bool end = h.failed[k % 2] || h.got[k % 2] < h.size;
+        h.read[k % 2].Raise(k + 1);
+        if (end) return;
     }
 }
 
 }  // namespace
 
-AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::size_t size,
-                             PieceSink& sink, std::uint64_t* bytes) {
+AheadOutcome ReadPiecesAhead(const FileHandle& file, char* first, char* second, std::size_t size,
+                             PieceSink& sink, std::uint64_t* bytes, std::uint32_t* error) {
     Handoff h(file, first, second, size);
-    h.read.Raise(1);  // piece 0 came with the call
     JoinedThread helper;
     if (!helper.Start(ReadAhead, &h)) return AheadOutcome::kNoHelper;
     AheadOutcome outcome = AheadOutcome::kRead;
     const std::atomic<bool> never{false};
     for (std::uint64_t k = 0;; ++k) {
-        (void)h.read.WaitFor(k + 1, never, kCallerSpins);
+        if (k > 0) {
+            std::uint64_t unclaimed = k;
+            if (h.claimed.compare_exchange_strong(unclaimed, k + 1, std::memory_order_acq_rel)) {
+                ReadInto(h, k);
+            } else {
+                (void)h.read[k % 2].WaitFor(k + 1, never, kCallerSpins);
+            }
+        }
         if (h.failed[k % 2]) {
             outcome = AheadOutcome::kFailed;
+            *error = h.error[k % 2];
             break;
         }
         std::size_t got = h.got[k % 2];
@@ -136,8 +166,7 @@ AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::s
         if (last) break;
         h.taken.Raise(k + 1);
     }
-    // After the last piece or a failed read the helper has ended; one that
-    // waits for a buffer (the sink took no more) stops.
+    // The helper may wait for a buffer, or read a piece after the end.
     h.stop.store(true, std::memory_order_seq_cst);
     h.taken.Wake();
     helper.Join();

@@ -29,16 +29,17 @@ namespace lm {
 enum class [[nodiscard]] AheadOutcome : std::uint8_t{
     kRead,      // every piece was given to the sink, the last with last set
     kStopped,   // the sink took no more
-    kFailed,    // a read failed (file.SystemError() tells why), after the pieces before it
+    kFailed,    // a read failed, after the pieces before it
     kNoHelper,  // no thread could be started: nothing was read or given
 };
 
-// first holds the file's first piece, a full one of `size` bytes, and file
-// stands after it. Gives that piece and every further one to sink, reading
-// each next one into the other buffer (first and second take turns) while
-// the one before it is taken; adds the bytes of each piece given onto
-// *bytes. Returns once the helper has ended.
-AheadOutcome ReadPiecesAhead(FileHandle& file, char* first, char* second, std::size_t size,
-                             PieceSink& sink, std::uint64_t* bytes);
+// first holds the file's first piece, a full one of `size` bytes. Gives
+// that piece and every further one to sink, reading each next one into the
+// other buffer (first and second take turns) while the one before it is
+// taken, each at its offset (FileHandle::ReadPieceAt); adds the bytes of
+// each piece given onto *bytes, and sets *error with kFailed. Returns once
+// the helper has ended.
+AheadOutcome ReadPiecesAhead(const FileHandle& file, char* first, char* second, std::size_t size,
+                             PieceSink& sink, std::uint64_t* bytes, std::uint32_t* error);
 
 }  // namespace lm

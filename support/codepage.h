@@ -4,10 +4,15 @@
 // files declare.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace lm {
+
+namespace platform {
+class ShiftJisConverter;
+}
 
 constexpr unsigned kCodePageUtf8 = 65001;
 constexpr unsigned kCodePageShiftJis = 932;
@@ -49,5 +54,21 @@ ConvertedText Utf8ToSystem(std::string_view utf8);
 // becomes U+FFFD; a code page that cannot be had gives the bytes back,
 // incomplete.
 ConvertedText ToUtf8(std::string_view bytes, unsigned codePage);
+
+// ToUtf8(bytes, 932) for a caller that converts many short texts one after
+// another (a file's lines): the platform's converter is opened at the first
+// text and kept, not opened for each. For one thread at a time.
+class ShiftJisDecoder {
+  public:
+    ShiftJisDecoder();
+    ~ShiftJisDecoder();
+    ShiftJisDecoder(ShiftJisDecoder&&) noexcept;
+    ShiftJisDecoder& operator=(ShiftJisDecoder&&) noexcept;
+
+    ConvertedText ToUtf8(std::string_view bytes);
+
+  private:
+    std::unique_ptr<platform::ShiftJisConverter> converter_;
+};
 
 }  // namespace lm

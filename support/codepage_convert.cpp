@@ -1,5 +1,7 @@
 // Single-byte code pages and UTF-8 are converted here, alike in both builds;
 // Shift-JIS goes to the platform's tables.
+#include <memory>
+
 #include "support/codepage.h"
 #include "support/codepage_convert_platform.h"
 #include "support/utf8.h"
@@ -45,13 +47,12 @@ bool IsTrailByte932(unsigned char b) {
 // A lead byte that no trail byte follows decodes alone, to U+FFFD: the
 // platform's tables would take the byte after it (a dot, a separator) along,
 // and a name would lose its extension or its folders.
-ConvertedText ShiftJisToUtf8(std::string_view bytes) {
+ConvertedText ShiftJisToUtf8(std::string_view bytes, platform::ShiftJisConverter& converter) {
     ConvertedText result{std::string(), true};
     std::size_t start = 0;
     auto flush = [&](std::size_t end) {
         if (end == start) return;
-        ConvertedText part =
-            platform::MultiByteToUtf8(bytes.substr(start, end - start), kCodePageShiftJis);
+        ConvertedText part = converter.ToUtf8(bytes.substr(start, end - start));
         result.out += part.out;
         result.complete = result.complete && part.complete;
     };
@@ -83,8 +84,10 @@ ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
         case kCodePageLatin1:
         case kCodePageAscii:
             return SingleByteToUtf8(bytes, codePage);
-        case kCodePageShiftJis:
-            return ShiftJisToUtf8(bytes);
+        case kCodePageShiftJis: {
+            platform::ShiftJisConverter converter;
+            return ShiftJisToUtf8(bytes, converter);
+        }
         default: {
             // Any other code page that the system has (Windows has them all).
             ConvertedText converted = platform::MultiByteToUtf8(bytes, codePage);
@@ -92,6 +95,16 @@ ConvertedText ToUtf8(std::string_view bytes, unsigned codePage) {
             return ConvertedText{std::string(bytes), false};
         }
     }
+}
+
+ShiftJisDecoder::ShiftJisDecoder() = default;
+ShiftJisDecoder::~ShiftJisDecoder() = default;
+ShiftJisDecoder::ShiftJisDecoder(ShiftJisDecoder&&) noexcept = default;
+ShiftJisDecoder& ShiftJisDecoder::operator=(ShiftJisDecoder&&) noexcept = default;
+
+ConvertedText ShiftJisDecoder::ToUtf8(std::string_view bytes) {
+    if (converter_ == nullptr) converter_ = std::make_unique<platform::ShiftJisConverter>();
+    return ShiftJisToUtf8(bytes, *converter_);
 }
 
 ConvertedText Utf8ToSystem(std::string_view utf8) {

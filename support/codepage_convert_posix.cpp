@@ -59,6 +59,24 @@ ConvertedText MultiByteToUtf8(std::string_view bytes, unsigned codePage) {
                [](const char*, std::size_t) { return std::size_t{1}; });
 }
 
+ShiftJisConverter::ShiftJisConverter() {
+    iconv_t c = iconv_open("UTF-8", "CP932");
+    if (IconvTraits::IsValid(c)) converter_ = c;
+}
+
+ShiftJisConverter::~ShiftJisConverter() {
+    if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+}
+
+ConvertedText ShiftJisConverter::ToUtf8(std::string_view bytes) {
+    if (converter_ == nullptr) return ConvertedText{std::string(bytes), false};
+    auto c = static_cast<iconv_t>(converter_);
+    iconv(c, nullptr, nullptr, nullptr, nullptr);  // the initial state, as a fresh one
+    std::string replacement;
+    AppendUtf8(replacement, kReplacementCharacter);
+    return Run(c, bytes, replacement, [](const char*, std::size_t) { return std::size_t{1}; });
+}
+
 ConvertedText Utf8ToMultiByte(std::string_view utf8, unsigned codePage) {
     const char* name = IconvName(codePage);
     ScopedHandle<IconvTraits> converter(name != nullptr ? iconv_open(name, "UTF-8")

@@ -54,6 +54,14 @@ ConvertedText MultiByteToUtf8(std::string_view bytes, unsigned codePage) {
     return result;
 }
 
+// Windows' code pages need nothing opened.
+ShiftJisConverter::ShiftJisConverter() = default;
+ShiftJisConverter::~ShiftJisConverter() = default;
+
+ConvertedText ShiftJisConverter::ToUtf8(std::string_view bytes) {
+    return MultiByteToUtf8(bytes, kCodePageShiftJis);
+}
+
 ConvertedText Utf8ToMultiByte(std::string_view utf8, unsigned codePage) {
     ConvertedText result{std::string(), true};
     std::wstring wide = Utf8ToWide(utf8);

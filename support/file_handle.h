@@ -78,6 +78,14 @@ class FileHandle {
     // came before.
     [[nodiscard]] bool ReadPiece(char* buffer, std::size_t count, std::size_t* got);
 
+    // ReadPiece from byte `offset` of the file on, whatever the file's
+    // position (which it may leave anywhere: ReadPiece after it reads on
+    // from no given place), and changing nothing in the handle, so that two
+    // threads may read different pieces of one open file at once. On a
+    // failed read, *error is the system's code.
+    [[nodiscard]] bool ReadPieceAt(std::uint64_t offset, char* buffer, std::size_t count,
+                                   std::size_t* got, std::uint32_t* error) const;
+
     // The system's code (errno, GetLastError) of the last failure.
     std::uint32_t SystemError() const { return error_; }
 

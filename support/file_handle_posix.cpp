@@ -223,6 +223,36 @@ bool FileHandle::ReadPiece(char* buffer, std::size_t count, std::size_t* got) {
     return true;
 }
 
+bool FileHandle::ReadPieceAt(std::uint64_t offset, char* buffer, std::size_t count,
+                             std::size_t* got, std::uint32_t* error) const {
+    std::size_t have = 0;
+    while (have < count) {
+        std::size_t ask = count - have;
+        if (readFault_ != 0) {
+            if (offset + have >= faultAfter_) {
+                *error = readFault_;
+                *got = have;
+                return false;
+            }
+            if (ask > faultAfter_ - offset - have)
+                ask = static_cast<std::size_t>(faultAfter_ - offset - have);
+        }
+        ssize_t n = pread(handle_.Get(), buffer + have, ask, static_cast<off_t>(offset + have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = static_cast<std::uint32_t>(errno);
+            *got = have;
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        // As in ReadPiece: a short read past the stated size is the end.
+        if (static_cast<std::size_t>(n) < ask && size_ > 0 && offset + have >= size_) break;
+    }
+    *got = have;
+    return true;
+}
+
 int FileHandle::Close() {
     if (!handle_.IsValid()) return 1;
     return close(handle_.Take()) == 0 ? 0 : 1;

@@ -164,6 +164,43 @@ bool FileHandle::ReadPiece(char* buffer, std::size_t count, std::size_t* got) {
     return true;
 }
 
+// On a handle opened for synchronous reads, ReadFile with an OVERLAPPED
+// reads from its offset and returns once the read is done; the system
+// takes two such reads of one handle one after the other.
+bool FileHandle::ReadPieceAt(std::uint64_t offset, char* buffer, std::size_t count,
+                             std::size_t* got, std::uint32_t* error) const {
+    std::size_t have = 0;
+    while (have < count) {
+        std::size_t ask = count - have;
+        if (ask > 0x40000000u) ask = 0x40000000u;
+        if (readFault_ != 0) {
+            if (offset + have >= faultAfter_) {
+                *error = readFault_;
+                *got = have;
+                return false;
+            }
+            if (ask > faultAfter_ - offset - have)
+                ask = static_cast<std::size_t>(faultAfter_ - offset - have);
+        }
+        std::uint64_t at = offset + have;
+        OVERLAPPED where = {};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        DWORD n = 0;
+        if (!ReadFile(handle_.Get(), buffer + have, static_cast<DWORD>(ask), &n, &where)) {
+            DWORD e = GetLastError();
+            if (e == ERROR_HANDLE_EOF) break;  // from an offset at or past the end
+            *error = e;
+            *got = have;
+            return false;
+        }
+        if (n == 0) break;
+        have += n;
+    }
+    *got = have;
+    return true;
+}
+
 int FileHandle::Close() {
     if (!handle_.IsValid()) return 1;
     BOOL ok = CloseHandle(handle_.Take());

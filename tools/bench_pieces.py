@@ -9,8 +9,9 @@
   3. with --base CLI, the warm time of that CLI against this one at
      100 000 files (plain, -c, -c --by-file), runs interleaved, medians.
 
-The bound is the README's: project file + 64 bytes a listed file + the
-piece (1 MiB) a thread + 8 MiB.
+The bound is the README's: project file + 64 bytes a listed file + 3 MiB
+a thread (the ring's pieces, its own piece and the second piece of a file
+read ahead, 1 MiB each) + 8 MiB.
 
     tools/bench_pieces.py [--dir /tmp] [--keep DIR] [--base OTHER-CLI] [--runs 9]
 
@@ -30,7 +31,7 @@ PIECE = MIB  # engine/scan/line_counter.h kPieceBytes
 
 
 def bound(project_bytes, files, threads):
-    return project_bytes + 64 * files + PIECE * threads + 8 * MIB
+    return project_bytes + 64 * files + 3 * PIECE * threads + 8 * MIB
 
 
 def big_files(base, rng_seed=11):

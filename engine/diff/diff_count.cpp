@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/diff/diff_lines.h"
 #include "engine/diff/diff_pairs.h"
 #include "engine/diff/line_diff.h"
+#include "engine/diff/line_hash.h"
+#include "engine/diff/line_stream.h"
 #include "engine/file_count.h"
 #include "engine/kinds.h"
+#include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
 #include "support/system_error.h"
 #include "support/threads.h"
@@ -19,40 +21,74 @@ namespace lm {
 namespace {
 
 // One file of a pair as it is read through the count's reader: its figures
-// from the count's line counter, and its whole text for the line diff when
-// there is one. The text grows with the file as it comes, whatever size the
-// file stated.
-class SideText final : public PieceSink {
+// from the count's line counter, and the ids of its lines for the line diff
+// when there is one, hashed as the pieces come (line_stream.h), so that a
+// pair of files costs their lines' ids, never their texts. A file of one
+// piece is held in the reader's piece instead, its lines hashed only when
+// the other file's bytes differ: most files of two versions are the same.
+class SideLines final : public PieceSink {
   public:
-    void Start(FileCounter& counter, CountMode mode, LineSplit split, bool keepText) {
+    // lines null: the figures alone.
+    void Start(FileCounter& counter, CountMode mode, LineSplit split, const LineRules* lines,
+               LineHashTable& table, std::vector<std::uint32_t>& ids) {
         counter_ = &counter;
         mode_ = mode;
         split_ = split;
-        keep_ = keepText;
-        text_.clear();
+        lines_ = lines != nullptr;
+        if (lines_) rules_ = *lines;
+        table_ = &table;
+        ids_ = &ids;
+        held_ = nullptr;
+        heldSize_ = 0;
     }
     bool Take(const char* data, std::size_t size, bool first, bool last) override {
         counter_->Take(data, size, first, last, mode_, split_, GeneratedTest::kNone, &figures_);
-        if (!keep_) return true;
-        if (size > text_.max_size() - text_.size()) return false;
+        if (!lines_) return true;
+        if (first && last) {
+            held_ = data;
+            heldSize_ = size;
+            return true;
+        }
         try {
-            text_.append(data, size);
+            if (first) stream_.Start(rules_, *table_, *ids_);
+            if (last) {
+                stream_.Finish(data, size);
+            } else {
+                stream_.Feed(data, size);
+            }
         } catch (const std::bad_alloc&) {
             return false;
         }
         return true;
     }
     const LineFigures& Figures() const { return figures_; }
-    const std::string& Text() const { return text_; }
+    // The whole file when it came in one piece (null otherwise), valid
+    // until its reader reads again.
+    const char* Held() const { return held_; }
+    std::size_t HeldSize() const { return heldSize_; }
+    // The ids of a held file's lines, as the stream would have given them.
+    // Throws std::bad_alloc.
+    void HashHeld() {
+        if (held_ == nullptr) return;
+        stream_.Start(rules_, *table_, *ids_);
+        stream_.Finish(held_, heldSize_);
+        held_ = nullptr;
+    }
 
   private:
     FileCounter* counter_ = nullptr;
     CountMode mode_ = CountMode::kCStyle;
     LineSplit split_ = LineSplit::kLines;
-    bool keep_ = false;
+    bool lines_ = false;
+    LineRules rules_;
+    LineHashTable* table_ = nullptr;
+    std::vector<std::uint32_t>* ids_ = nullptr;
+    const char* held_ = nullptr;
+    std::size_t heldSize_ = 0;
     LineFigures figures_;
-    std::string text_;
+    LineStream stream_;
 };
+static_assert(kPieceBytes % 2 == 0 && kPieceBytes >= 4, "pieces as LineStream takes them");
 
 // A fault that ends the diff, as one thread met it.
 struct DiffFault {
@@ -105,30 +141,48 @@ LineSplit SplitFor(ScanFlags flags, bool split) {
 // each keeps its side's directory open, and the line diff's tables.
 struct PairScratch {
     FileCounter oldCounter, newCounter;
-    SideText oldText, newText;
-    FileLines oldLines, newLines;
-    LineIds ids;
+    SideLines oldSide, newSide;
+    LineHashTable table;
     std::vector<std::uint32_t> oldIds, newIds;
+
+    // Empties the tables for the next pair; what one large pair took is
+    // given back.
+    void Clear() {
+        table.Clear();
+        for (std::vector<std::uint32_t>* ids : {&oldIds, &newIds}) {
+            if (ids->capacity() > kKeptIds) {
+                std::vector<std::uint32_t>().swap(*ids);
+            } else {
+                ids->clear();
+            }
+        }
+    }
+    static constexpr std::size_t kKeptIds = std::size_t{1} << 20;
 };
 
-// Reads one side's file of a pair into text and its entry, as the count
-// reads it: found in another letter case where the disk spells it so, and
-// missing only when it is not there for the count. kCounted, kMissing, or
-// the fault that ends the diff (with *systemError).
+// Reads one side's file of a pair into its entry, and its lines into ids
+// under rules (null: none), as the count reads it: found in another letter
+// case where the disk spells it so, and missing only when it is not there
+// for the count. kCounted, kMissing, or the fault that ends the diff (with
+// *systemError).
 FileCountOutcome ReadSide(DiffWork& w, const DiffSideRead& side, std::uint32_t file,
-                          unsigned worker, FileCounter& counter, SideText& text, bool keepText,
+                          unsigned worker, FileCounter& counter, SideLines& text, LineRules* rules,
+                          LineHashTable& table, std::vector<std::uint32_t>& ids,
                           std::uint32_t* systemError) {
     FileEntry& entry = side.result->files[file];
     if (entry.status != FileStatus::kCounted) return FileCountOutcome::kMissing;
     const std::string& native = side.files->native[file];
-    text.Start(counter, ModeOf(entry), w.split, keepText);
+    if (rules != nullptr) rules->mode = ModeOf(entry);
+    std::size_t idsBefore = ids.size();
+    text.Start(counter, ModeOf(entry), w.split, rules, table, ids);
     std::uint64_t bytes = 0;
     FileCountOutcome read = counter.Read(native.c_str(), w.descriptors, worker, text, &bytes);
     if (read == FileCountOutcome::kMissing) {
         std::string found;
         try {
             if (side.resolver->FindIgnoringCase(native, found)) {
-                text.Start(counter, entry.mode, w.split, keepText);
+                ids.resize(idsBefore);
+                text.Start(counter, entry.mode, w.split, rules, table, ids);
                 read = counter.Read(found.c_str(), w.descriptors, worker, text, &bytes);
             }
         } catch (const std::bad_alloc&) {
@@ -156,22 +210,28 @@ void Fail(DiffWork& w, unsigned worker, FileCountOutcome read, std::size_t pair,
     w.stop.store(true);
 }
 
-// The figures of one pair: its files read and counted, and compared unless
-// their bytes are the same. False when a fault ends the diff.
+// The figures of one pair: its files read and counted, and their lines
+// compared. False when a fault ends the diff.
 bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s) {
     DiffResult& r = *w.result;
     DiffPair& pair = r.pairs[index];
     FileEntry* oldEntry = pair.oldFile != kNoFile ? &r.oldSide.files[pair.oldFile] : nullptr;
     FileEntry* newEntry = pair.newFile != kNoFile ? &r.newSide.files[pair.newFile] : nullptr;
-    // Texts are kept only when both sides may be there to compare.
+    // Lines are read only when both sides may be there to compare.
     bool both = oldEntry != nullptr && newEntry != nullptr &&
                 oldEntry->status == FileStatus::kCounted &&
                 newEntry->status == FileStatus::kCounted;
+    LineRules rules;
+    rules.dropComments = (r.flags & kExcludeComments) != 0;
+    rules.dropBlank = (r.flags & kExcludeBlank) != 0;
+    rules.ignoreBlanks = r.ignoreBlanks;
+    s.Clear();
     std::uint32_t error = 0;
     bool oldRead = false;
     if (oldEntry != nullptr) {
         FileCountOutcome read =
-            ReadSide(w, w.oldSide, pair.oldFile, worker, s.oldCounter, s.oldText, both, &error);
+            ReadSide(w, w.oldSide, pair.oldFile, worker, s.oldCounter, s.oldSide,
+                     both ? &rules : nullptr, s.table, s.oldIds, &error);
         if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
             Fail(w, worker, read, index, DiffSide::kOld, error);
             return false;
@@ -180,8 +240,9 @@ bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s
     }
     bool newRead = false;
     if (newEntry != nullptr) {
-        FileCountOutcome read = ReadSide(w, w.newSide, pair.newFile, worker, s.newCounter,
-                                         s.newText, both && oldRead, &error);
+        FileCountOutcome read =
+            ReadSide(w, w.newSide, pair.newFile, worker, s.newCounter, s.newSide,
+                     both && oldRead ? &rules : nullptr, s.table, s.newIds, &error);
         if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
             Fail(w, worker, read, index, DiffSide::kNew, error);
             return false;
@@ -202,29 +263,24 @@ bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s
         pair.deleted = ShownLines(*oldEntry, r.flags);
         return true;
     }
-    const std::string& oldText = s.oldText.Text();
-    const std::string& newText = s.newText.Text();
-    if (oldEntry->mode == newEntry->mode && oldText == newText) {
+    // The same bytes under the same rule are the same lines.
+    if (s.oldSide.Held() != nullptr && s.newSide.Held() != nullptr &&
+        oldEntry->mode == newEntry->mode && s.oldSide.HeldSize() == s.newSide.HeldSize() &&
+        std::memcmp(s.oldSide.Held(), s.newSide.Held(), s.oldSide.HeldSize()) == 0) {
         pair.status = DiffStatus::kSame;
         pair.unchanged = ShownLines(*oldEntry, r.flags);
         return true;
     }
-    LineRules rules;
-    rules.dropComments = (r.flags & kExcludeComments) != 0;
-    rules.dropBlank = (r.flags & kExcludeBlank) != 0;
-    rules.ignoreBlanks = r.ignoreBlanks;
-    rules.mode = oldEntry->mode;
-    ReadFileLines(oldText.data(), oldText.size(), rules, s.oldLines);
-    rules.mode = newEntry->mode;
-    ReadFileLines(newText.data(), newText.size(), rules, s.newLines);
-    s.ids.Clear();
-    s.oldIds.clear();
-    s.newIds.clear();
-    s.ids.Add(s.oldLines, s.oldIds);
-    s.ids.Add(s.newLines, s.newIds);
+    s.oldSide.HashHeld();
+    s.newSide.HashHeld();
+    // The same lines need no search.
+    if (s.oldIds == s.newIds) {
+        pair.status = DiffStatus::kSame;
+        pair.unchanged = s.oldIds.size();
+        return true;
+    }
     LineDiffFigures f =
         DiffLineIds(s.oldIds.data(), s.oldIds.size(), s.newIds.data(), s.newIds.size());
-    s.ids.Clear();
     pair.added = f.added;
     pair.changed = f.changed;
     pair.deleted = f.deleted;

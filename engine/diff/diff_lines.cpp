@@ -114,7 +114,7 @@ bool AllAscii(const unsigned char* p, std::size_t n) {
 
 // Appends the line u[begin, end) (its line end's CR already off) as UTF-8.
 void AppendText(const Units& u, Encoding encoding, std::size_t begin, std::size_t end,
-                std::string& out) {
+                ShiftJisDecoder& decoder, std::string& out) {
     if (end <= begin) return;
     if (u.wide) {
         std::size_t from = 2 * begin;
@@ -132,7 +132,7 @@ void AppendText(const Units& u, Encoding encoding, std::size_t begin, std::size_
         out.append(reinterpret_cast<const char*>(p), n);
         return;
     }
-    out += ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n), kCodePageShiftJis).out;
+    out += decoder.ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n)).out;
 }
 
 void DropBlanks(std::string& text, std::size_t from) {
@@ -167,6 +167,7 @@ void ReadFileLines(const char* data, std::size_t size, const LineRules& rules, F
     }
 
     lines.text.reserve(u.count + u.count / 2);
+    ShiftJisDecoder decoder;
     bool classify = rules.dropComments || rules.dropBlank;
     bool inBlock = false;
     std::size_t begin = 0;
@@ -197,7 +198,7 @@ void ReadFileLines(const char* data, std::size_t size, const LineRules& rules, F
             std::size_t end = i;
             if (endsInLineFeed && end > begin && u.At(end - 1) == '\r') --end;
             std::size_t from = lines.text.size();
-            AppendText(u, encoding, begin, end, lines.text);
+            AppendText(u, encoding, begin, end, decoder, lines.text);
             if (rules.ignoreBlanks) DropBlanks(lines.text, from);
             lines.ends.push_back(lines.text.size());
         }

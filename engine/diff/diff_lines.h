@@ -3,7 +3,10 @@
 // the count leaves out, each decoded to UTF-8 (by its byte order mark; a text
 // without one as UTF-8 where it is valid UTF-8, else as code page 932), its
 // line end's CR dropped, and with blanks taken out when they are ignored;
-// then interned, so that equal lines of both files have one id.
+// then interned, so that equal lines of both files have one id. This is the
+// whole-text form: the diff count reads lines as they stream through
+// LineStream (line_stream.h), which keeps no text and must give the same
+// lines; the tests hold it to this one.
 #pragma once
 
 #include <cstddef>

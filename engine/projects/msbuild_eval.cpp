@@ -863,7 +863,7 @@ class Evaluation {
     void AddFound(GlobNames& found, std::uint32_t element, std::uint32_t metadata,
                   bool outputFolder, bool filter, const Excluded& excluded) {
         constexpr std::size_t kTakeBlocks = 4096;
-        PathStore& store = *request_.store;
+        PathStore& store = Store();
         bool take = found.paths.size() >= kTakeBlocks;
         if (take) store.Absorb(std::move(found.store));
         for (std::string_view path : found.paths) {
@@ -879,11 +879,14 @@ class Evaluation {
         }
     }
 
+    // Where the items' names go.
+    PathStore& Store() { return request_.store != nullptr ? *request_.store : out_.names; }
+
     // An item, its name into the store; utf8: the name as written of an
     // unspellable one.
     void Add(std::string path, std::uint32_t element, std::uint32_t metadata, bool missing,
              bool outputFolder, std::string_view utf8 = std::string_view()) {
-        PathStore& store = *request_.store;
+        PathStore& store = Store();
         std::size_t length = path.size();
         EvaluatedItem item = {};
         item.path = store.Adopt(std::move(path));

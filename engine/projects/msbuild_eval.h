@@ -86,6 +86,8 @@ struct MsbuildEvaluation {
     // in the store).
     std::vector<std::string_view> utf8Paths;
     std::vector<std::vector<MsbuildMetadatum>> metadata;
+    // The items' names when the request names no store.
+    PathStore names;
     std::vector<MissingImport> missingImports;
     // The configuration evaluated: "Debug|Win32".
     std::string configuration;
@@ -117,7 +119,8 @@ struct MsbuildRequest {
     const PathResolver* names = nullptr;
     // The threads that may share a wildcard's directory walk.
     unsigned walkThreads = 1;
-    // Where the items' names go (the listing's store); must be given.
+    // Where the items' names go (the listing's store, so that it lists them
+    // without a copy); null: MsbuildEvaluation::names.
     PathStore* store = nullptr;
 };
 

@@ -121,10 +121,13 @@ ReadOutcome ReadMsbuildProject(Listing& listing, const char* text, std::size_t s
         while (!evaluation.items.empty()) {
             EvaluatedItem item = evaluation.items.front();
             evaluation.items.pop_front();
+            // Listed up to a NUL that the project held, as a name of the
+            // system ends there.
             std::string_view path = item.Path();
+            path = path.substr(0, path.find('\0'));
             std::string_view utf8 = item.unspellable ? *spelling++ : std::string_view();
             bool plain = !item.outputFolderName && !item.unspellable && !item.missing &&
-                         !outputs.Writes(path);
+                         !outputs.Writes(item.Path());
             if (plain) {
                 files.push_back(item.path);
                 if (files.size() >= kRun && !addFiles()) return ReadOutcome::kNoMemory;

@@ -70,13 +70,21 @@ bool Admitted(const FileEntry& e) {
 }
 
 // A field as TSV takes it.
+// A long field (a name of hundreds of megabytes) is given its room at once:
+// the buffer does not double for the few bytes after it.
+void MakeRoom(std::string& out, const std::string& field) {
+    if (field.size() > TextOut::kChunkBytes) out.reserve(out.size() + field.size() + 64);
+}
+
 void AppendTsvField(std::string& out, const std::string& text) {
+    MakeRoom(out, text);
     for (char c : text) out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
 }
 
 // RFC 4180: a field holding a comma, a quote or a line end is quoted, and a
 // quote inside is doubled.
 void AppendCsvField(std::string& out, const std::string& utf8) {
+    MakeRoom(out, utf8);
     if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
         out += utf8;
         return;
@@ -220,6 +228,14 @@ void FileTable::Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
         std::string_view utf8 = Utf8SpellingOf(r_.utf8Files, row);
         if (!utf8.empty()) {
             out->assign(utf8.data(), utf8.size());
+            return;
+        }
+    }
+    // A project's name as written where the code page cannot spell it.
+    if (row != kTotalRow && column == kFileProject) {
+        const FileEntry& e = r_.files[row];
+        if (e.project < r_.projects.size() && !r_.projects[e.project].utf8Path.empty()) {
+            *out = r_.projects[e.project].utf8Path;
             return;
         }
     }

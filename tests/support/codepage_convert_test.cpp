@@ -85,6 +85,38 @@ TEST(ToUtf8, ReadsTheDeclaredCodePages) {
     EXPECT_EQ(cut.out.substr(0, 1), "a");
 }
 
+// One decoder for many texts in a row converts each as ToUtf8 does alone:
+// the cases above, random bytes (lone lead bytes, bytes of no character,
+// a lead byte at the end), and a long text, in sequence.
+TEST(ShiftJisDecoder, ConvertsEachTextAsToUtf8) {
+    std::vector<std::string> texts = {
+        "\x95\x5C\x8E\xA6\\\x94\x5C.c", "\x83\x5C\xB1",    "a\x95", "", "\x95",
+        "\x80\xA0\xFD\xFE\xFF",         "\x81\x40\x81\x39"};
+    const char kBytes[] = "\x95\x5C\x81\x40\x82\xA0\xE0\xFC\x80\xFF a\n";
+    std::uint32_t state = 99;
+    for (int n = 0; n < 2000; ++n) {
+        std::string t;
+        for (int i = 0; i < n % 37; ++i) {
+            state = state * 1103515245u + 12345u;
+            t += kBytes[(state >> 16) % (sizeof kBytes - 1)];
+        }
+        texts.push_back(t);
+    }
+    std::string longText;
+    for (int i = 0; i < 50000; ++i) longText += i % 7 == 0 ? "\x95" : "\x95\x5C\x83\x5C ";
+    texts.push_back(longText);
+    ShiftJisDecoder decoder;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& t : texts) {
+            ConvertedText alone = ToUtf8(t, kCodePageShiftJis);
+            ConvertedText decoded = decoder.ToUtf8(t);
+            ASSERT_EQ(decoded.out, alone.out) << t;
+            ASSERT_EQ(decoded.complete, alone.complete) << t;
+        }
+    }
+    EXPECT_EQ(decoder.ToUtf8("\x95\x5C").out, u8"表");
+}
+
 // Texts far longer than any conversion buffer, both ways, twice in a row.
 TEST(Utf8ToSystem, ConvertsLongTextsBackAndForth) {
     CodePageScope scope(kCodePageShiftJis);

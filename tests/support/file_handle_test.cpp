@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/file_faults.h"
 #include "tests/common/temp_dir.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <errno.h>
+#endif
 
 namespace lm {
 namespace {
@@ -31,6 +38,63 @@ TEST(FileHandle, ReadAtTheEndDeliversWhatThereIs) {
     char buffer[16] = {};
     ASSERT_EQ(f.Read(buffer, 10), 0);
     EXPECT_EQ(f.BytesRead(), 3u);
+}
+
+// A read at an offset gives the bytes from there, up to the count or the
+// end, in any order of reads; a planned failure strikes a read that
+// reaches its byte, after the bytes before it.
+TEST(FileHandle, ReadsAPieceAtAnOffset) {
+#if defined(_WIN32)
+    const std::uint32_t kDiskError = ERROR_CRC;
+#else
+    const std::uint32_t kDiskError = EIO;
+#endif
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += static_cast<char>('a' + i % 23);
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("a.c", text));
+    const struct {
+        std::uint64_t offset;
+        std::size_t count;
+        std::uint64_t failAfter;  // 0: no failure planned
+        bool ok;
+        std::size_t got;
+    } cases[] = {
+        {9000, 500, 0, true, 500},        {0, 4096, 0, true, 4096},
+        {9999, 10, 0, true, 1},           {10000, 10, 0, true, 0},
+        {12000, 10, 0, true, 0},          {4096, 8192, 0, true, 5904},
+        {0, 100, 50, false, 50},          {100, 100, 50, false, 0},
+        {40, 10, 50, true, 10},           {5000, 5000, 10000, true, 5000},
+        {5000, 5001, 10000, false, 5000},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "at " + std::to_string(c.offset) + ", " + std::to_string(c.count) +
+                                 " bytes, failing after " + std::to_string(c.failAfter);
+        FileFaultPlan plan;
+        plan.pathPart = "a.c";
+        plan.readError = kDiskError;
+        plan.readAfter = c.failAfter;
+        if (c.failAfter != 0) PlanFileFaults(&plan);
+        FileHandle f;
+        OpenOutcome opened = f.OpenToCount(dir.Join("a.c").c_str());
+        PlanFileFaults(nullptr);
+        ASSERT_EQ(opened, OpenOutcome::kOpened) << what;
+        std::string buffer(c.count, '\0');
+        std::size_t got = 99999;
+        std::uint32_t error = 0;
+        bool ok = f.ReadPieceAt(c.offset, &buffer[0], c.count, &got, &error);
+        EXPECT_EQ(ok, c.ok) << what;
+        ASSERT_EQ(got, c.got) << what;
+        EXPECT_EQ(error, ok ? 0u : kDiskError) << what;
+        if (got > 0) {
+            EXPECT_EQ(buffer.substr(0, got), text.substr(c.offset, got)) << what;
+        }
+        // A read elsewhere after it is not put off by it.
+        std::size_t again = 0;
+        EXPECT_TRUE(f.ReadPieceAt(0, &buffer[0], 1, &again, &error)) << what;
+        EXPECT_EQ(again, 1u) << what;
+        EXPECT_EQ(buffer[0], 'a') << what;
+    }
 }
 
 TEST(FileHandle, OpensOnlyExistingRegularFiles) {

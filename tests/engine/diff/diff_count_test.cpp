@@ -260,6 +260,34 @@ TEST(DiffCount, ManyPairsOnAnyThreadCountAgreeWithTheCounts) {
     }
 }
 
+TEST(DiffCount, TheSameLargeFileIsTheSameLinesAsItsCountShows) {
+    // Several MiB of random text under each rule and flag: every line the
+    // count shows is an unchanged line, the figures of the same bytes and
+    // those of the line diff agreeing.
+    test::TempDir dir;
+    const char kAlphabet[] = "/*\n \t'*;a\r\x95\x5C";
+    std::string text = test::RandomText(3, 3 << 20, kAlphabet, sizeof kAlphabet - 1);
+    for (const char* ext : {".c", ".def", ".bas"}) {
+        ASSERT_TRUE(dir.Write(std::string("old") + ext, text));
+        ASSERT_TRUE(dir.Write(std::string("new") + ext, text));
+        for (ScanFlags flags :
+             {ScanFlags{0}, kExcludeComments, kExcludeBlank, kExcludeComments | kExcludeBlank}) {
+            SCOPED_TRACE(std::string(ext) + " flags " + std::to_string(flags));
+            DiffResult r;
+            ASSERT_EQ(DiffAs(r, dir.Join(std::string("old") + ext),
+                             dir.Join(std::string("new") + ext), flags),
+                      CountOutcome::kOk);
+            CountResult count;
+            ASSERT_EQ(test::CountAs(count, dir.Join(std::string("old") + ext), flags),
+                      CountOutcome::kOk);
+            ASSERT_EQ(r.pairs.size(), 1u);
+            EXPECT_EQ(r.pairs[0].status, DiffStatus::kSame);
+            EXPECT_EQ(static_cast<std::int64_t>(r.pairs[0].unchanged), count.totalLines);
+            EXPECT_EQ(r.newSide.totalLines, count.totalLines);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lm
 

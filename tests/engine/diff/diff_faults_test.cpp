@@ -19,10 +19,17 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <winioctl.h>
 #else
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 #endif
+#include <cstdio>
+#include <cstring>
 
 namespace lm {
 namespace {
@@ -181,6 +188,118 @@ TEST_F(DiffFaults, EachCauseIsToldApartOnEitherSide) {
     ASSERT_EQ(Diff(again, 3), CountOutcome::kOk);
     EXPECT_EQ(FormatDiffTsv(again), wholeTsv);
 }
+
+// A sparse file of 5 GiB whose first line is longer than 4 GiB: its size
+// and offsets would wrap in 32 bits, and its text would not fit in the
+// memory of the 32-bit build. It is read whole and its lines compared.
+TEST(DiffHugeFiles, AFileOf5GiBComparesWhole) {
+    test::TempDir dir;
+    std::string path = dir.Join("huge.c");
+    ASSERT_TRUE(dir.Write("huge.c", ""));
+    ASSERT_TRUE(dir.Write("small.c", "x\n/\n\n"));
+    const long long size = 5LL << 30;
+    const struct {
+        long long at;
+        const char* bytes;
+    } writes[] = {{(1LL << 32) + 1, "\n"}, {size - 3, "/\n\n"}};
+#if defined(_WIN32)
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD ignored = 0;
+    bool grown = DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    (void)grown;  // Wine's files on a Linux disk are sparse already
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    for (const auto& w : writes) {
+        at.QuadPart = w.at;
+        DWORD put = 0;
+        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
+                WriteFile(f, w.bytes, static_cast<DWORD>(strlen(w.bytes)), &put, nullptr);
+    }
+    CloseHandle(f);
+    ASSERT_TRUE(grown);
+#else
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const auto& w : writes) {
+        auto n = static_cast<ssize_t>(strlen(w.bytes));
+        EXPECT_EQ(pwrite(fd, w.bytes, static_cast<std::size_t>(n), w.at), n);
+    }
+    close(fd);
+#endif
+    std::string newPath = dir.Join("small.c");
+    DiffRequest request;
+    request.oldPath = path.c_str();
+    request.newPath = newPath.c_str();
+    DiffResult r;
+    ASSERT_EQ(RunDiff(request, r), CountOutcome::kOk);
+    ASSERT_EQ(r.pairs.size(), 1u);
+    // Old: 4 GiB of NULs, NULs and "/", two empty lines; new: "x", "/",
+    // two empty lines.
+    const DiffPair& p = r.pairs[0];
+    EXPECT_EQ(p.status, DiffStatus::kChanged);
+    EXPECT_EQ(p.changed, 2u);
+    EXPECT_EQ(p.unchanged, 2u);
+    EXPECT_EQ(p.added + p.deleted, 0u);
+    EXPECT_TRUE(r.oldSide.missing.empty());
+    EXPECT_EQ(r.oldSide.files[0].bytes, static_cast<std::uint64_t>(size));
+    EXPECT_EQ(r.oldSide.files[0].lines, 4u);
+    EXPECT_EQ(r.oldSide.totalBytes, size);
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The address space this process takes now, in bytes.
+std::uint64_t AddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lines whose ids and hashes do not fit in the memory there is fail the
+// diff for lack of memory, never give a smaller figure; with the memory
+// back, the same diff is whole.
+TEST(DiffMemory, LinesBeyondTheMemoryFailTheDiff) {
+    test::TempDir dir;
+    {
+        // 3 000 000 distinct lines a side, no line in common.
+        std::string a, b;
+        char line[32];
+        for (int i = 0; i < 3000000; ++i) {
+            std::snprintf(line, sizeof line, "a%07d\n", i);
+            a += line;
+            std::snprintf(line, sizeof line, "b%07d\n", i);
+            b += line;
+        }
+        ASSERT_TRUE(dir.Write("a.c", a));
+        ASSERT_TRUE(dir.Write("b.c", b));
+    }
+    std::string oldPath = dir.Join("a.c");
+    std::string newPath = dir.Join("b.c");
+    DiffRequest request;
+    request.oldPath = oldPath.c_str();
+    request.newPath = newPath.c_str();
+    request.threads = 1;
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(AddressSpace() + (96u << 20));
+    DiffResult starved;
+    CountOutcome outcome;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    outcome = RunDiff(request, starved);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_EQ(outcome, CountOutcome::kNoMemory);
+    EXPECT_EQ(starved.failedSide, DiffSide::kNone);
+
+    DiffResult whole;
+    ASSERT_EQ(RunDiff(request, whole), CountOutcome::kOk);
+    EXPECT_EQ(whole.totals.changed, 3000000u);
+    EXPECT_EQ(whole.totals.unchanged, 1u);  // the empty last lines
+}
+#endif
 
 #if !defined(_WIN32)
 // A pseudo-file states no size (0) and yields its text when read: it counts
