@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Time of the per-file outputs beside -c (a benchmark, not a test): the
-warm wall time and the CPU time (user + system) of --by-file, -c --by-file,
---csv, --tsv and --json --by-file against -c, on the code base of
+warm wall time, the CPU time (user + system) and the peak memory (beside
+the README's bound) of --by-file, -c --by-file, --csv, --tsv and --json
+--by-file against -c, on the code base of
 tools/bench_whole_run.py at 100 000 and 300 000 files, each written to
 /dev/null and to a file; runs interleaved (each round in another order),
 medians, the load average before and after.
@@ -9,7 +10,11 @@ medians, the load average before and after.
 On a shared machine the wall times move with the load; the CPU time moves
 less, and says what the output itself costs.
 
-    tools/bench_outputs.py [--keep DIR] [--cli CLI] [--runs 9] [--counts 100000,300000]
+    tools/bench_outputs.py [--keep DIR] [--cli CLI] [--base OTHER-CLI] [--runs 9]
+                           [--counts 100000,300000] [--outputs "-c;--csv"] [--sinks null,file]
+
+With --base, the other CLI's runs are interleaved with this one's, and each
+is set beside its own -c.
 
 About 4 GB of disk for the code base (kept with --keep, and reused)."""
 import argparse
@@ -51,6 +56,7 @@ def main():
     parser.add_argument("--outputs", help="the runs to compare, ';' between them, the first the "
                         "baseline (default: -c;--by-file;-c --by-file;--csv;--tsv;--json --by-file)")
     parser.add_argument("--sinks", default="null,file", help="null, file or both (null,file)")
+    parser.add_argument("--base", help="another linemeasure-cli, timed beside this one")
     args = parser.parse_args()
     global OUTPUTS
     if args.outputs:
@@ -70,34 +76,45 @@ def main():
         for count in counts:
             dsp, _ = corpus.project(count)
             print("\n%d files; load average before: %s" % (count, " ".join("%.2f" % x for x in os.getloadavg())))
-            print("  %-20s %-9s %9s %9s %9s %9s %9s" % ("output", "to", "wall s", "x first", "cpu s", "x first",
+            print("  %-26s %-6s %9s %9s %9s %9s %9s" % ("output", "to", "wall s", "x first", "cpu s", "x first",
                                                          "MiB out"))
+            clis = [("", cli)] + ([("base ", os.path.abspath(args.base))] if args.base else [])
+            items = [(label + " ".join(f), path, f) for label, path in clis for f in OUTPUTS]
             for sink in [s or out_file for s in chosen]:
-                for flags in OUTPUTS:
-                    timed([cli] + flags + [dsp], base, sink)  # warm
-                walls = {" ".join(f): [] for f in OUTPUTS}
-                cpus = {" ".join(f): [] for f in OUTPUTS}
+                for _, path, flags in items:
+                    timed([path] + flags + [dsp], base, sink)  # warm
+                walls = {key: [] for key, _, _ in items}
+                cpus = {key: [] for key, _, _ in items}
                 for r in range(args.runs):
-                    order = OUTPUTS[r % len(OUTPUTS):] + OUTPUTS[:r % len(OUTPUTS)]
+                    order = items[r % len(items):] + items[:r % len(items)]
                     if r % 2:
                         order.reverse()
-                    for flags in order:
-                        w, c = timed([cli] + flags + [dsp], base, sink)
-                        walls[" ".join(flags)].append(w)
-                        cpus[" ".join(flags)].append(c)
-                first = " ".join(OUTPUTS[0])
-                wc = statistics.median(walls[first])
-                cc = statistics.median(cpus[first])
-                for flags in OUTPUTS:
-                    key = " ".join(flags)
-                    size = ""
-                    if sink == out_file:
-                        timed([cli] + flags + [dsp], base, sink)
-                        size = "%.1f" % (os.path.getsize(out_file) / (1 << 20))
-                    w = statistics.median(walls[key])
-                    c = statistics.median(cpus[key])
-                    print("  %-20s %-9s %9.4f %9.2f %9.3f %9.2f %9s" %
-                          (key, "null" if sink == os.devnull else "file", w, w / wc, c, c / cc, size))
+                    for key, path, flags in order:
+                        w, c = timed([path] + flags + [dsp], base, sink)
+                        walls[key].append(w)
+                        cpus[key].append(c)
+                for label, path in clis:
+                    first = label + " ".join(OUTPUTS[0])
+                    wc = statistics.median(walls[first])
+                    cc = statistics.median(cpus[first])
+                    for flags in OUTPUTS:
+                        key = label + " ".join(flags)
+                        size = ""
+                        if sink == out_file:
+                            timed([path] + flags + [dsp], base, sink)
+                            size = "%.1f" % (os.path.getsize(out_file) / (1 << 20))
+                        w = statistics.median(walls[key])
+                        c = statistics.median(cpus[key])
+                        print("  %-26s %-6s %9.4f %9.2f %9.3f %9.2f %9s" %
+                              (key, "null" if sink == os.devnull else "file", w, w / wc, c, c / cc, size))
+            # The README's bound: the project + 64 bytes a listed file + 2 MiB a
+            # thread + 8 MiB.
+            threads = min(os.cpu_count() or 1, whole.MAX_THREADS)
+            bound = (os.path.getsize(os.path.join(base, dsp)) + 64 * count + threads * (2 << 20) +
+                     (8 << 20)) / (1 << 20)
+            print("  peak MiB (bound %.1f MiB):" % bound)
+            for key, path, flags in items:
+                print("    %-26s %7.1f" % (key, whole.peak_kb([path] + flags + [dsp], base) / 1024))
             print("  load average after: %s" % " ".join("%.2f" % x for x in os.getloadavg()))
     finally:
         if not args.keep:

@@ -62,7 +62,16 @@ void WriteRows(const CountResult& r, Wording wording, Form form, TextOut& to) {
 
     std::vector<std::string> projects;
     projects.reserve(r.projects.size());
-    for (const ProjectEntry& p : r.projects) projects.push_back(MadeCell(form, p.path));
+    // A project's name as written where the code page cannot spell it (CSV).
+    for (const ProjectEntry& p : r.projects) {
+        if (form == Form::kCsv && !p.utf8Path.empty()) {
+            std::string cell;
+            AppendCell(cell, form, p.utf8Path);
+            projects.push_back(cell);
+        } else {
+            projects.push_back(MadeCell(form, p.path));
+        }
+    }
     std::string statuses[kStatuses];
     for (std::size_t s = 0; s < kStatuses; ++s)
         statuses[s] = MadeCell(form, FileStatusWord(static_cast<FileStatus>(s), wording));

@@ -231,6 +231,14 @@ void FileTable::Utf8Text(std::uint32_t row, std::size_t column, Wording wording,
             return;
         }
     }
+    // A project's name as written where the code page cannot spell it.
+    if (row != kTotalRow && column == kFileProject) {
+        const FileEntry& e = r_.files[row];
+        if (e.project < r_.projects.size() && !r_.projects[e.project].utf8Path.empty()) {
+            *out = r_.projects[e.project].utf8Path;
+            return;
+        }
+    }
     ResultTable::Utf8Text(row, column, wording, out);
 }
 

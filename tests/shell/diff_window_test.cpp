@@ -13,6 +13,8 @@
 #include "engine/diff/diff_count.h"
 #include "engine/report/formatters_diff.h"
 #include "resources/resource_ids.h"
+#include "support/file_faults.h"
+#include "support/system_error.h"
 #include "tests/common/temp_dir.h"
 #include "tests/shell/app_fixture.h"
 
@@ -111,6 +113,26 @@ TEST_F(DiffWindow, ABaselineThatCannotBeReadIsNamed) {
     ASSERT_NE(box, nullptr);
     EXPECT_NE(text.find("none.dsp"), std::string::npos) << text;
     EXPECT_EQ(text.find("p.vcxproj"), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// A file of the new side that fails a read ends the diff, and the message
+// names that side's file and the system's reason.
+TEST_F(DiffWindow, AFileThatFailsToReadIsNamedWithItsReason) {
+    WriteVersions();
+    SetItemText(main_, IDC_BASELINE, dir_.Join("v1\\p.dsp"));
+    SetItemText(main_, IDC_NAME, dir_.Join("v2\\p.vcxproj"));
+    FileFaultPlan plan;
+    plan.pathPart = "v2\\new.c";
+    plan.readError = ERROR_CRC;
+    PlanFileFaults(&plan);
+    Press(main_, IDC_START);
+    std::string text;
+    HWND box = WaitForMessage(&text);
+    PlanFileFaults(nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(text.find("「new.c」"), std::string::npos) << text;
+    EXPECT_NE(text.find(SystemErrorText(ERROR_CRC)), std::string::npos) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 

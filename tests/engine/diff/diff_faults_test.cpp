@@ -25,7 +25,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 #endif
+#include <cstdio>
 #include <cstring>
 
 namespace lm {
@@ -245,6 +248,58 @@ TEST(DiffHugeFiles, AFileOf5GiBComparesWhole) {
     EXPECT_EQ(r.oldSide.files[0].lines, 4u);
     EXPECT_EQ(r.oldSide.totalBytes, size);
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The address space this process takes now, in bytes.
+std::uint64_t AddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lines whose ids and hashes do not fit in the memory there is fail the
+// diff for lack of memory, never give a smaller figure; with the memory
+// back, the same diff is whole.
+TEST(DiffMemory, LinesBeyondTheMemoryFailTheDiff) {
+    test::TempDir dir;
+    {
+        // 3 000 000 distinct lines a side, no line in common.
+        std::string a, b;
+        char line[32];
+        for (int i = 0; i < 3000000; ++i) {
+            std::snprintf(line, sizeof line, "a%07d\n", i);
+            a += line;
+            std::snprintf(line, sizeof line, "b%07d\n", i);
+            b += line;
+        }
+        ASSERT_TRUE(dir.Write("a.c", a));
+        ASSERT_TRUE(dir.Write("b.c", b));
+    }
+    std::string oldPath = dir.Join("a.c");
+    std::string newPath = dir.Join("b.c");
+    DiffRequest request;
+    request.oldPath = oldPath.c_str();
+    request.newPath = newPath.c_str();
+    request.threads = 1;
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = static_cast<rlim_t>(AddressSpace() + (96u << 20));
+    DiffResult starved;
+    CountOutcome outcome;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    outcome = RunDiff(request, starved);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_EQ(outcome, CountOutcome::kNoMemory);
+    EXPECT_EQ(starved.failedSide, DiffSide::kNone);
+
+    DiffResult whole;
+    ASSERT_EQ(RunDiff(request, whole), CountOutcome::kOk);
+    EXPECT_EQ(whole.totals.changed, 3000000u);
+    EXPECT_EQ(whole.totals.unchanged, 1u);  // the empty last lines
+}
+#endif
 
 #if !defined(_WIN32)
 // A pseudo-file states no size (0) and yields its text when read: it counts

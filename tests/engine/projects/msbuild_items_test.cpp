@@ -234,5 +234,37 @@ TEST_F(MsbuildItems, ANulInANameEndsIt) {
     }
 }
 
+// Names longer than a block of the listing's store (kept as they are, not
+// copied into one), twice each and with a Remove that cannot name them: each
+// listed missing, as written, in the report, JSON and CSV.
+TEST_F(MsbuildItems, NamesLongerThanABlockAreListedWhole) {
+    const std::string big = "big" + std::string(200000, 'b') + ".c";
+    const std::string huge = "huge\\" + std::string(1 << 20, 'h') + ".cpp";
+    const std::string project =
+        "\xEF\xBB\xBF<Project>\r\n  <ItemGroup>\r\n"
+        "    <ClCompile Include=\"" +
+        big + "\" />\r\n    <ClCompile Include=\"small.c;" + huge +
+        "\" />\r\n    <ClCompile Remove=\"" + big + "\" />\r\n    <ClCompile Include=\"" + big +
+        "\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+    test::TempDir dir;
+    ASSERT_TRUE(dir.Write("p.vcxproj", project));
+    for (int round = 0; round < 2; ++round) {
+        CountResult result;
+        ASSERT_EQ(test::CountAs(result, dir.Join("p.vcxproj")), CountOutcome::kOk);
+        ASSERT_EQ(test::Listed(result), big + "|small.c|" + huge + "|" + big + "|") << round;
+        EXPECT_EQ(result.missing.size(), 4u);
+        std::string report = FormatShownText(result);
+        EXPECT_NE(report.find("\r\n" + big + "\r\nsmall.c\r\n" + huge + "\r\n" + big + "\r\n"),
+                  std::string::npos);
+        std::string json = FormatJson(result, false);
+        std::string escapedHuge = huge;
+        escapedHuge.replace(4, 1, "\\\\");
+        EXPECT_NE(
+            json.find("[\"" + big + "\",\"small.c\",\"" + escapedHuge + "\",\"" + big + "\"]"),
+            std::string::npos);
+        EXPECT_NE(FormatCsv(result).find("\r\n" + big + ","), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace lm

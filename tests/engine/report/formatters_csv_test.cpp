@@ -162,3 +162,39 @@ TEST(FormatCsv, RandomNamesReadBackWhole) {
 
 }  // namespace
 }  // namespace lm
+
+namespace lm {
+namespace {
+
+// A file or project name that the code page cannot spell: CSV (UTF-8) has
+// it as the project wrote it, TSV (the code page) the "?" of the listing;
+// the window's copy of the table and the count's output alike.
+TEST(FormatCsv, NamesTheCodePageCannotSpellAreAsWritten) {
+    CountResult r;
+    ProjectEntry p = test::Project("?.dsp", 0x100, ProjectStatus::kRead, 1, 0, 0);
+    p.utf8Path = u8"한.dsp";
+    r.projects.push_back(p);
+    test::AddEntry(r, "?.cpp", 0, FileStatus::kMissing);
+    test::AddEntry(r, "b.c", 0, FileStatus::kCounted, 5, 1);
+    const std::string spelling = u8"한.cpp";
+    r.utf8Files.push_back(
+        {0, std::string_view(r.names.Add(spelling.data(), spelling.size()), spelling.size())});
+    const std::string csvRows =
+        u8"한.cpp,한.dsp,missing,0,0,0,0,0,0\r\n"
+        u8"b.c,한.dsp,counted,1,0,0,0,1,5\r\n";
+    const std::string tsvRows =
+        "?.cpp\t?.dsp\tmissing\t0\t0\t0\t0\t0\t0\r\n"
+        "b.c\t?.dsp\tcounted\t1\t0\t0\t0\t1\t5\r\n";
+    const std::vector<std::uint32_t> order = ReadingOrder(FileTable(r));
+    for (const std::string& csv :
+         {FormatCsv(r), TableCsv(FileTable(r), order, Wording::kEnglish)}) {
+        EXPECT_NE(csv.find(csvRows), std::string::npos) << csv;
+    }
+    for (const std::string& tsv :
+         {FormatTsv(r), TableTsv(FileTable(r), order, Wording::kEnglish)}) {
+        EXPECT_NE(tsv.find(tsvRows), std::string::npos) << tsv;
+    }
+}
+
+}  // namespace
+}  // namespace lm
