@@ -36,4 +36,9 @@ bool PlansReadFault(const char* nativePath, std::uint32_t* error, std::uint64_t*
     return true;
 }
 
+bool PlansFileFaults(const char* nativePath) {
+    const FileFaultPlan* plan = gPlan.load(std::memory_order_relaxed);
+    return Strikes(plan, nativePath) && (plan->openError != 0 || plan->readError != 0);
+}
+
 }  // namespace lm

@@ -30,5 +30,7 @@ void PlanFileFaults(const FileFaultPlan* plan);
 // whether reads of that path are planned to fail.
 bool TakeOpenFault(const char* nativePath, std::uint32_t* error);
 bool PlansReadFault(const char* nativePath, std::uint32_t* error, std::uint64_t* after);
+// Whether any fault is planned for nativePath (taking none).
+bool PlansFileFaults(const char* nativePath);
 
 }  // namespace lm

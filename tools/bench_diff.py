@@ -13,7 +13,10 @@
 
 Peak memory of every run is taken from wait4. Writes docs/bench/diff.md.
 
-    tools/bench_diff.py [--files 100000] [--runs 5] [--dir /tmp]
+    tools/bench_diff.py [--files 100000] [--runs 5] [--dir /tmp] [--before CLI]
+
+--before times the diffs of another build (an earlier one) too, in the
+same rounds, so that the two are measured under the same load.
 
 Needs the native build (cmake --preset native && cmake --build --preset native)."""
 import argparse
@@ -107,6 +110,7 @@ def main():
     parser.add_argument("--files", type=int, default=100000)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--dir", default="/tmp")
+    parser.add_argument("--before", help="another build's linemeasure-cli, timed alongside")
     a = parser.parse_args()
     base = tempfile.mkdtemp(prefix="lm-diff-bench-", dir=a.dir)
     lines = []
@@ -123,6 +127,9 @@ def main():
             "count -c OLD + count -c NEW": [[CLI, "-c", old], [CLI, "-c", new]],
             "-c --diff OLD NEW": [[CLI, "-c", "--diff", old, new]],
         }
+        if a.before:
+            commands["--diff OLD NEW, before"] = [[a.before, "--diff", old, new]]
+            commands["-c --diff OLD NEW, before"] = [[a.before, "-c", "--diff", old, new]]
         t, peaks = medians(a.runs, commands)
         mb = sum(os.path.getsize(os.path.join(dp, f)) for dp, _, fs in os.walk(base)
                  for f in fs) / 1e6
@@ -135,6 +142,10 @@ def main():
         lines.append(f"diff / counts: {t['--diff OLD NEW'] / t['count OLD + count NEW']:.2f} "
                      f"(-c: {t['-c --diff OLD NEW'] / t['count -c OLD + count -c NEW']:.2f}); "
                      "goal: within 2\n")
+        if a.before:
+            lines.append(f"before: diff / counts "
+                         f"{t['--diff OLD NEW, before'] / t['count OLD + count NEW']:.2f} "
+                         f"(-c: {t['-c --diff OLD NEW, before'] / t['count -c OLD + count -c NEW']:.2f})\n")
 
         rng = random.Random(2)
         n = 200000

@@ -1,5 +1,6 @@
 #include "engine/diff/diff_count.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -10,9 +11,11 @@
 #include "engine/diff/line_hash.h"
 #include "engine/diff/line_stream.h"
 #include "engine/file_count.h"
+#include "engine/file_ring.h"
 #include "engine/kinds.h"
 #include "engine/scan/line_counter.h"
 #include "engine/scan/line_scan.h"
+#include "engine/whole_file_ring.h"
 #include "support/system_error.h"
 #include "support/threads.h"
 
@@ -112,6 +115,7 @@ struct DiffWork {
     DiffSideRead newSide;
     CountProgress* progress;
     LineSplit split;
+    bool rings = false;  // short files read on each thread's ring (whole_file_ring.h)
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     DescriptorWatch descriptors;
@@ -138,9 +142,10 @@ LineSplit SplitFor(ScanFlags flags, bool split) {
 }
 
 // What one thread keeps from pair to pair: a reader for each side, so that
-// each keeps its side's directory open, and the line diff's tables.
+// each keeps its side's directory open, its ring, and the line diff's tables.
 struct PairScratch {
     FileCounter oldCounter, newCounter;
+    WholeFileRing ring;
     SideLines oldSide, newSide;
     LineHashTable table;
     std::vector<std::uint32_t> oldIds, newIds;
@@ -164,11 +169,12 @@ struct PairScratch {
 // under rules (null: none), as the count reads it: found in another letter
 // case where the disk spells it so, and missing only when it is not there
 // for the count. kCounted, kMissing, or the fault that ends the diff (with
-// *systemError).
+// *systemError). ring: the file as the thread's ring read it, whole in the
+// counter's piece when ring->read (else it is read here).
 FileCountOutcome ReadSide(DiffWork& w, const DiffSideRead& side, std::uint32_t file,
                           unsigned worker, FileCounter& counter, SideLines& text, LineRules* rules,
                           LineHashTable& table, std::vector<std::uint32_t>& ids,
-                          std::uint32_t* systemError) {
+                          const WholeRead& ring, std::uint32_t* systemError) {
     FileEntry& entry = side.result->files[file];
     if (entry.status != FileStatus::kCounted) return FileCountOutcome::kMissing;
     const std::string& native = side.files->native[file];
@@ -176,7 +182,15 @@ FileCountOutcome ReadSide(DiffWork& w, const DiffSideRead& side, std::uint32_t f
     std::size_t idsBefore = ids.size();
     text.Start(counter, ModeOf(entry), w.split, rules, table, ids);
     std::uint64_t bytes = 0;
-    FileCountOutcome read = counter.Read(native.c_str(), w.descriptors, worker, text, &bytes);
+    FileCountOutcome read;
+    if (ring.read) {
+        // As the reader gives a file shorter than its piece: one piece.
+        bytes = ring.got;
+        read = text.Take(ring.buffer, ring.got, true, true) ? FileCountOutcome::kCounted
+                                                            : FileCountOutcome::kNoMemory;
+    } else {
+        read = counter.Read(native.c_str(), w.descriptors, worker, text, &bytes);
+    }
     if (read == FileCountOutcome::kMissing) {
         std::string found;
         try {
@@ -226,12 +240,33 @@ bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s
     rules.dropBlank = (r.flags & kExcludeBlank) != 0;
     rules.ignoreBlanks = r.ignoreBlanks;
     s.Clear();
+    // Both files at once on the ring, where there is one; what it leaves
+    // is read on this thread.
+    WholeRead ahead[2];
+    if (w.rings) {
+        struct {
+            FileEntry* entry;
+            const DiffSideRead& side;
+            std::uint32_t file;
+            FileCounter& counter;
+        } const kSides[2] = {{oldEntry, w.oldSide, pair.oldFile, s.oldCounter},
+                             {newEntry, w.newSide, pair.newFile, s.newCounter}};
+        for (int i = 0; i < 2; ++i) {
+            if (kSides[i].entry == nullptr || kSides[i].entry->status != FileStatus::kCounted)
+                continue;
+            ahead[i].nativePath = kSides[i].side.files->native[kSides[i].file].c_str();
+            ahead[i].buffer = kSides[i].counter.Piece();
+            ahead[i].size = std::min(kRingPieceBytes, kSides[i].counter.PieceBytes());
+        }
+        static_assert(kWholeReadsAtOnce >= 2, "a pair's two files at once");
+        s.ring.Read(ahead, 2);
+    }
     std::uint32_t error = 0;
     bool oldRead = false;
     if (oldEntry != nullptr) {
         FileCountOutcome read =
             ReadSide(w, w.oldSide, pair.oldFile, worker, s.oldCounter, s.oldSide,
-                     both ? &rules : nullptr, s.table, s.oldIds, &error);
+                     both ? &rules : nullptr, s.table, s.oldIds, ahead[0], &error);
         if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
             Fail(w, worker, read, index, DiffSide::kOld, error);
             return false;
@@ -242,7 +277,7 @@ bool ComparePair(DiffWork& w, std::size_t index, unsigned worker, PairScratch& s
     if (newEntry != nullptr) {
         FileCountOutcome read =
             ReadSide(w, w.newSide, pair.newFile, worker, s.newCounter, s.newSide,
-                     both && oldRead ? &rules : nullptr, s.table, s.newIds, &error);
+                     both && oldRead ? &rules : nullptr, s.table, s.newIds, ahead[1], &error);
         if (read != FileCountOutcome::kCounted && read != FileCountOutcome::kMissing) {
             Fail(w, worker, read, index, DiffSide::kNew, error);
             return false;
@@ -365,6 +400,7 @@ CountOutcome Diff(const DiffRequest& request, DiffResult& result, CountProgress*
     work.newSide = DiffSideRead{&result.newSide, &newFiles, &newResolver};
     work.progress = progress;
     work.split = SplitFor(result.flags, request.split);
+    work.rings = RingsWanted();
     unsigned threads = request.threads != 0 ? request.threads : ProcessorCount();
     if (threads > kMaxCountThreads) threads = kMaxCountThreads;
     if (threads > result.pairs.size())
