@@ -142,14 +142,23 @@ AheadOutcome ReadPiecesAhead(const FileHandle& file, char* first, char* second, 
     if (!helper.Start(ReadAhead, &h)) return AheadOutcome::kNoHelper;
     AheadOutcome outcome = AheadOutcome::kRead;
     const std::atomic<bool> never{false};
+    std::uint64_t readHere = 0;  // a piece after the one taken that this thread read
     for (std::uint64_t k = 0;; ++k) {
-        if (k > 0) {
-            std::uint64_t unclaimed = k;
-            if (h.claimed.compare_exchange_strong(unclaimed, k + 1, std::memory_order_acq_rel)) {
-                ReadInto(h, k);
-            } else {
-                (void)h.read[k % 2].WaitFor(k + 1, never, kCallerSpins);
+        std::uint64_t unclaimed = k;
+        if (k == 0 || readHere == k) {
+            // There.
+        } else if (h.claimed.compare_exchange_strong(unclaimed, k + 1, std::memory_order_acq_rel)) {
+            ReadInto(h, k);
+        } else if (h.read[k % 2].Get() < k + 1) {
+            // The helper reads piece k. The next one's buffer is free (piece
+            // k - 1 is taken): read that one meanwhile, where reads are
+            // slower than the count (a machine whose memory is busy).
+            std::uint64_t next = k + 1;
+            if (h.claimed.compare_exchange_strong(next, k + 2, std::memory_order_acq_rel)) {
+                ReadInto(h, k + 1);
+                readHere = k + 1;
             }
+            (void)h.read[k % 2].WaitFor(k + 1, never, kCallerSpins);
         }
         if (h.failed[k % 2]) {
             outcome = AheadOutcome::kFailed;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace lm {
 
@@ -26,7 +27,7 @@ void RunOnThreads(unsigned count, void (*work)(void* context, unsigned worker), 
 template <typename Each>
 [[nodiscard]] bool RunShares(std::size_t shares, Each&& each) {
     struct Work {
-        Each* each;
+        std::remove_reference_t<Each>* each;
         std::size_t shares;
         std::atomic<std::size_t> next{0};
         std::atomic<bool> failed{false};

@@ -73,10 +73,11 @@ TEST(RunShares, RunsEveryShareOnce) {
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {16, 16}, {64, 64}, {16, 5}, {1, 0}};
     for (const auto& c : cases) {
         std::vector<std::atomic<int>> runs(c.shares);
-        bool ok = RunShares(c.shares, [&](std::size_t share) {
+        auto each = [&](std::size_t share) {
             runs[share].fetch_add(1);
             if (share == c.failing) throw std::bad_alloc();
-        });
+        };
+        bool ok = RunShares(c.shares, each);
         EXPECT_EQ(ok, c.failing >= c.shares) << c.shares << " shares";
         for (std::size_t i = 0; i < c.shares; ++i)
             EXPECT_EQ(runs[i].load(), 1) << i << " of " << c.shares;
