@@ -25,19 +25,33 @@ bool Drop(void* context, const char*, std::size_t size) {
     return true;
 }
 
+// With LM_FORMAT_BENCH_OUT=FILE, the text goes to that file (rewritten each
+// round), as linemeasure-cli writes standard output.
+std::FILE* g_file = nullptr;
+
+bool ToFile(void* context, const char* data, std::size_t size) {
+    static_cast<Sink*>(context)->bytes += size;
+    return std::fwrite(data, 1, size, g_file) == size;
+}
+
 template <typename Write>
 void Time(const char* name, int rounds, unsigned threads, std::size_t rows, Write write) {
     double best = 1e30;
     std::size_t bytes = 0;
     for (int i = 0; i < rounds; ++i) {
         Sink sink;
-        lm::TextOut out(Drop, &sink);
+        const char* path = std::getenv("LM_FORMAT_BENCH_OUT");
+        if (path != nullptr) g_file = std::fopen(path, "wb");
+        lm::TextOut out(g_file != nullptr ? ToFile : Drop, &sink);
         out.UseThreads(threads);
         auto start = std::chrono::steady_clock::now();
         write(out);
         if (!out.Finish()) std::exit(1);
+        if (g_file != nullptr) std::fflush(g_file);
         std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         best = std::min(best, seconds.count());
+        if (g_file != nullptr) std::fclose(g_file);
+        g_file = nullptr;
         bytes = sink.bytes;
     }
     std::printf("  %-18s %9.4f s %7.1f ns a row %8.1f MiB\n", name, best,

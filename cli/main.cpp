@@ -95,6 +95,12 @@ bool WriteChunkWithLineEnds(void*, const char* data, std::size_t size) {
 // JSON, CSV and TSV keep their own line ends. 0, or 1 after saying that
 // standard output took not all of it.
 int WriteOutput(const Options& options, const CountResult& result) {
+    // Into a file or a pipe, in writes of a MiB: the C library's own buffer
+    // of a page would cost two calls a chunk (and a buffer of its own it
+    // does not take). Nothing is written before; the buffer outlives the
+    // stream's last write, at exit.
+    static char buffer[std::size_t{1} << 20];
+    if (!OutputIsTerminal()) (void)std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     TextOut out(WriteRaw, nullptr);
     out.UseThreads(options.jobs != 0 ? options.jobs : std::min(ProcessorCount(), kMaxCountThreads));
     Wording wording = options.japanese ? Wording::kJapanese : Wording::kEnglish;

@@ -107,10 +107,10 @@ def main():
                         c = statistics.median(cpus[key])
                         print("  %-26s %-6s %9.4f %9.2f %9.3f %9.2f %9s" %
                               (key, "null" if sink == os.devnull else "file", w, w / wc, c, c / cc, size))
-            # The README's bound: the project + 64 bytes a listed file + 2 MiB a
+            # The README's bound: the project + 64 bytes a listed file + 3 MiB a
             # thread + 8 MiB.
             threads = min(os.cpu_count() or 1, whole.MAX_THREADS)
-            bound = (os.path.getsize(os.path.join(base, dsp)) + 64 * count + threads * (2 << 20) +
+            bound = (os.path.getsize(os.path.join(base, dsp)) + 64 * count + threads * (3 << 20) +
                      (8 << 20)) / (1 << 20)
             print("  peak MiB (bound %.1f MiB):" % bound)
             for key, path, flags in items:

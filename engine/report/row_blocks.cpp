@@ -36,6 +36,7 @@ struct Pipeline {
     std::size_t next = 0;     // the next block to make
     std::size_t handed = 0;   // blocks handed on
     bool handing = false;     // a thread hands a block on
+    unsigned waiting = 0;     // threads waiting for a change
     bool stop = false;        // a fault: no more blocks
     bool noMemory = false;
 };
@@ -53,6 +54,9 @@ void HandOn(TextOut& out, const Slot& slot) {
 // Every thread makes blocks, and whichever finds the next one to hand on
 // done (and no other thread handing one on) hands it on: with any number
 // of threads, one included, every block is made and handed on in order.
+// The thread that makes the next block to hand on, or that hands one on,
+// goes on to hand on what follows itself; so a waiting thread is woken only
+// when a block's room comes free (one thread, for one block) and at the end.
 void Work(void* context, unsigned) {
     auto& p = *static_cast<Pipeline*>(context);
     std::unique_lock<std::mutex> hold(p.lock);
@@ -71,7 +75,7 @@ void Work(void* context, unsigned) {
             ++p.handed;
             p.handing = false;
             if (failed) p.stop = true;
-            p.changed.notify_all();
+            if (p.waiting != 0) p.changed.notify_one();
             continue;
         }
         if (p.next < p.blocks && p.next < p.handed + p.slots.size()) {
@@ -89,10 +93,11 @@ void Work(void* context, unsigned) {
             hold.lock();
             slot.ready = true;
             if (!made) p.noMemory = p.stop = true;
-            p.changed.notify_all();
             continue;
         }
+        ++p.waiting;
         p.changed.wait(hold);
+        --p.waiting;
     }
     p.changed.notify_all();
 }
