@@ -3,10 +3,10 @@
 // then the close. No statx ahead of them: the kernel hands a statx to a
 // worker thread (an open and a read of cached data it does at once), which
 // cost a quarter more on a warm code base. What the read gives tells the
-// kinds apart instead: a directory fails it, a terminal or a FIFO with a
-// writer has nothing yet (EAGAIN), and only a read that gives nothing (an
-// empty file, or a FIFO or device with nothing to say) is looked at again. A file that fills the
-// piece is handed to the caller to be read its own way (a source file of a code base is seldom
+// kinds apart instead: a directory fails it, a read that would wait (EAGAIN:
+// a terminal, a FIFO with a writer) goes to the caller's reader, and only a read that gives nothing
+// (an empty file, or a FIFO or device with nothing to say) is looked at again. A file that fills
+// the piece is handed to the caller to be read its own way (a source file of a code base is seldom
 // longer than a ring's piece, and a big one gains nothing from company). Up to `depth` files are in
 // flight; each completion is taken as it comes, so the reads of one file wait while another's are
 // counted.
@@ -57,13 +57,16 @@ struct Slot {
     unsigned pending = 0;     // completions still to come
     bool busy = false;
     bool opened = false;
-    bool ended = false;   // the outcome is known: no more reads
-    bool tooBig = false;  // longer than a piece: for the caller to read
+    bool ended = false;  // the outcome is known: no more reads
+    // For the caller to read its own way: longer than a piece, or a read
+    // that could not be done without waiting.
+    bool alone = false;
     FileCountOutcome outcome = FileCountOutcome::kCounted;
     std::uint32_t error = 0;
     LineFigures figures;
     std::uint32_t readFault = 0;  // a read failure planned by a test
     std::uint64_t faultAfter = 0;
+    bool readsWait = false;  // planned by a test: the read answers EAGAIN
 };
 
 class Ring {
@@ -144,12 +147,13 @@ class Ring {
             slot.pending = 0;
             slot.opened = false;
             slot.ended = false;
-            slot.tooBig = false;
+            slot.alone = false;
             slot.outcome = FileCountOutcome::kCounted;
             slot.error = 0;
             slot.figures = LineFigures{};
             slot.readFault = 0;
             slot.faultAfter = 0;
+            slot.readsWait = false;
             const char* path = slot.job.nativePath.c_str();
             std::uint32_t planned = 0;
             if (slot.counter.Piece() == nullptr) {
@@ -159,6 +163,7 @@ class Ring {
                 slot.error = planned;
             } else {
                 (void)PlansReadFault(path, &slot.readFault, &slot.faultAfter);
+                slot.readsWait = PlansRingReadsWait(path);
                 break;
             }
             jobs_.Done(slot.job, slot.outcome, 0, slot.figures, slot.error);
@@ -233,8 +238,18 @@ class Ring {
     void Read(unsigned s, int res) {
         Slot& slot = *slots_[s];
         if (res == -ECANCELED || slot.ended) return;
-        if (res == -EISDIR || res == -EAGAIN) {  // a directory, a terminal, a FIFO
+        if (slot.readsWait && res >= 0) res = -EAGAIN;
+        if (res == -EISDIR) {
             End(slot, FileCountOutcome::kMissing, 0);
+            return;
+        }
+        if (res == -EAGAIN) {
+            // A terminal or a FIFO with a writer, but also a regular file on a
+            // file system that cannot read without blocking, which the open's
+            // O_NONBLOCK makes answer EAGAIN when its pages are not cached: the
+            // caller's reader, which looks at the file's type, tells them apart.
+            slot.alone = true;
+            End(slot, FileCountOutcome::kCounted, 0);
             return;
         }
         if (res < 0) {
@@ -252,7 +267,7 @@ class Ring {
             return;
         }
         if (got == pieceBytes_) {
-            slot.tooBig = true;
+            slot.alone = true;
             End(slot, FileCountOutcome::kCounted, 0);
             return;
         }
@@ -266,7 +281,7 @@ class Ring {
         Slot& slot = *slots_[s];
         slot.busy = false;
         --busy_;
-        if (slot.tooBig) {
+        if (slot.alone) {
             jobs_.CountAlone(slot.job);
         } else {
             jobs_.Done(slot.job, slot.outcome, slot.bytes, slot.figures, slot.error);

@@ -36,9 +36,15 @@ bool PlansReadFault(const char* nativePath, std::uint32_t* error, std::uint64_t*
     return true;
 }
 
+bool PlansRingReadsWait(const char* nativePath) {
+    const FileFaultPlan* plan = gPlan.load(std::memory_order_relaxed);
+    return Strikes(plan, nativePath) && plan->ringReadsWait;
+}
+
 bool PlansFileFaults(const char* nativePath) {
     const FileFaultPlan* plan = gPlan.load(std::memory_order_relaxed);
-    return Strikes(plan, nativePath) && (plan->openError != 0 || plan->readError != 0);
+    return Strikes(plan, nativePath) &&
+           (plan->openError != 0 || plan->readError != 0 || plan->ringReadsWait);
 }
 
 }  // namespace lm

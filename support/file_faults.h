@@ -20,6 +20,10 @@ struct FileFaultPlan {
     // file were delivered; 0: none.
     std::uint32_t readError = 0;
     std::uint64_t readAfter = 0;
+    // Reads on a ring answer EAGAIN, as on a file system that cannot read
+    // without waiting (the files are opened O_NONBLOCK); reads on a thread
+    // are the system's own.
+    bool ringReadsWait = false;
 };
 
 // Puts plan in force (nullptr: none) until the next call; the plan must
@@ -30,6 +34,8 @@ void PlanFileFaults(const FileFaultPlan* plan);
 // whether reads of that path are planned to fail.
 bool TakeOpenFault(const char* nativePath, std::uint32_t* error);
 bool PlansReadFault(const char* nativePath, std::uint32_t* error, std::uint64_t* after);
+// Whether a ring's reads of nativePath are planned to answer EAGAIN.
+bool PlansRingReadsWait(const char* nativePath);
 // Whether any fault is planned for nativePath (taking none).
 bool PlansFileFaults(const char* nativePath);
 

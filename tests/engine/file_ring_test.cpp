@@ -11,6 +11,7 @@
 
 #include "engine/count.h"
 #include "engine/report/formatters.h"
+#include "support/file_faults.h"
 #include "tests/common/count_fixture.h"
 
 #if !defined(_WIN32)
@@ -94,6 +95,40 @@ TEST_F(FileRing, TheRingAndTheThreadsGiveOneResult) {
             EXPECT_TRUE(same) << threads << " threads, flags " << flags;
             EXPECT_NE(text.find("dir.c"), std::string::npos);
         }
+    }
+}
+
+// A file system that cannot read without waiting answers a ring's read of
+// a regular file (opened O_NONBLOCK) with EAGAIN, as a FIFO with a writer
+// does: the file is counted on the thread, never called missing.
+TEST_F(FileRing, AReadThatWouldWaitIsCountedOnTheThread) {
+    std::string project;
+    for (int i = 0; i < 200; ++i) {
+        std::string name = (i % 2 == 0 ? "wait" : "plain") + std::to_string(i) + ".c";
+        ASSERT_TRUE(dir_.Write(name, std::string(i * 37 % 5000, 'x') + "\n/* c */\n"));
+        project += "SOURCE=" + name + "\r\n";
+    }
+    ASSERT_EQ(mkfifo(dir_.Join("wait_fifo.c").c_str(), 0600), 0);
+    project += "SOURCE=wait_fifo.c\r\n";
+    ASSERT_TRUE(dir_.Write("p.dsp", project));
+    const std::string path = dir_.Join("p.dsp");
+    for (unsigned threads : {1u, 4u}) {
+        CountResult plain;
+        {
+            ThreadsOnly pinned;
+            ASSERT_EQ(test::CountAs(plain, path, kExcludeComments, threads, true),
+                      CountOutcome::kOk);
+        }
+        FileFaultPlan plan;
+        plan.pathPart = "wait";
+        plan.ringReadsWait = true;
+        PlanFileFaults(&plan);
+        CountResult ring;
+        CountOutcome got = test::CountAs(ring, path, kExcludeComments, threads, true);
+        PlanFileFaults(nullptr);
+        ASSERT_EQ(got, CountOutcome::kOk);
+        EXPECT_EQ(FormatJson(ring, true), FormatJson(plain, true)) << threads << " threads";
+        EXPECT_EQ(ring.missing.size(), 1u);  // the FIFO alone
     }
 }
 
