@@ -137,12 +137,18 @@ struct Utf8Spelling {
     std::string_view text;
 };
 
+// The first of spellings (sorted by index) for index or a later one.
+inline std::vector<Utf8Spelling>::const_iterator FirstUtf8SpellingFrom(
+    const std::vector<Utf8Spelling>& spellings, std::size_t index) {
+    return std::lower_bound(
+        spellings.begin(), spellings.end(), index,
+        [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+}
+
 // The spelling for index in spellings (sorted by index), or an empty view.
 inline std::string_view Utf8SpellingOf(const std::vector<Utf8Spelling>& spellings,
                                        std::size_t index) {
-    auto it = std::lower_bound(
-        spellings.begin(), spellings.end(), index,
-        [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+    auto it = FirstUtf8SpellingFrom(spellings, index);
     return it != spellings.end() && it->index == index ? it->text : std::string_view();
 }
 

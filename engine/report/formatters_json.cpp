@@ -151,9 +151,7 @@ void AppendEntries(TextOut& to, const CountResult& r) {
     WriteRowBlocks(r.files.size(), to, [&](std::size_t first, std::size_t last, TextOut& rows) {
         std::string& text = rows.Text();
         // The spellings come in list order: one step along them a name at most.
-        auto utf8 = std::lower_bound(
-            r.utf8Files.begin(), r.utf8Files.end(), first,
-            [](const Utf8Spelling& s, std::size_t wanted) { return s.index < wanted; });
+        auto utf8 = FirstUtf8SpellingFrom(r.utf8Files, first);
         std::string converted;
         for (std::size_t i = first; i < last; ++i) {
             const FileEntry& e = r.files[i];

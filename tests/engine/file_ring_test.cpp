@@ -13,6 +13,7 @@
 #include "engine/report/formatters.h"
 #include "support/file_faults.h"
 #include "tests/common/count_fixture.h"
+#include "tests/common/threads_only.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -22,14 +23,7 @@
 namespace lm {
 namespace {
 
-// LM_IO=threads while it lives.
-class ThreadsOnly {
-  public:
-    ThreadsOnly() { setenv("LM_IO", "threads", 1); }
-    ~ThreadsOnly() { unsetenv("LM_IO"); }
-    ThreadsOnly(const ThreadsOnly&) = delete;
-    ThreadsOnly& operator=(const ThreadsOnly&) = delete;
-};
+using test::ThreadsOnly;
 
 std::string Both(const std::string& path, ScanFlags flags, unsigned threads, bool* same) {
     CountResult ring;

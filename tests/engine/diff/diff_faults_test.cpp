@@ -15,6 +15,7 @@
 #include "engine/scan/line_counter.h"
 #include "support/file_faults.h"
 #include "support/system_error.h"
+#include "tests/common/planned_faults.h"
 #include "tests/common/temp_dir.h"
 
 #if defined(_WIN32)
@@ -34,32 +35,13 @@
 namespace lm {
 namespace {
 
-#if defined(_WIN32)
-constexpr std::uint32_t kAbsent = ERROR_FILE_NOT_FOUND;
-constexpr std::uint32_t kDenied = ERROR_ACCESS_DENIED;
-constexpr std::uint32_t kHeld = ERROR_SHARING_VIOLATION;
-constexpr std::uint32_t kNoDescriptor = ERROR_TOO_MANY_OPEN_FILES;
-constexpr std::uint32_t kNoMemory = ERROR_NOT_ENOUGH_MEMORY;
-constexpr std::uint32_t kDiskError = ERROR_CRC;
-#else
-constexpr std::uint32_t kAbsent = ENOENT;
-constexpr std::uint32_t kDenied = EACCES;
-constexpr std::uint32_t kHeld = ETXTBSY;
-constexpr std::uint32_t kNoDescriptor = EMFILE;
-constexpr std::uint32_t kNoMemory = ENOMEM;
-constexpr std::uint32_t kDiskError = EIO;
-#endif
-
-class PlannedFaults {
-  public:
-    explicit PlannedFaults(const FileFaultPlan& plan) : plan_(plan) { PlanFileFaults(&plan_); }
-    ~PlannedFaults() { PlanFileFaults(nullptr); }
-    PlannedFaults(const PlannedFaults&) = delete;
-    PlannedFaults& operator=(const PlannedFaults&) = delete;
-
-  private:
-    FileFaultPlan plan_;
-};
+using test::kAbsent;
+using test::kDenied;
+using test::kDiskError;
+using test::kHeld;
+using test::kNoDescriptor;
+using test::kNoMemory;
+using test::PlannedFaults;
 
 std::string Dsp(const char* const* sources, std::size_t n) {
     std::string text = "# Microsoft Developer Studio Project File - Name=\"p\"\r\n";

@@ -14,6 +14,7 @@
 #include "engine/scan/line_counter.h"
 #include "engine/whole_file_ring.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/threads_only.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -21,14 +22,7 @@
 namespace lm {
 namespace {
 
-// LM_IO=threads while it lives.
-class ThreadsOnly {
-  public:
-    ThreadsOnly() { setenv("LM_IO", "threads", 1); }
-    ~ThreadsOnly() { unsetenv("LM_IO"); }
-    ThreadsOnly(const ThreadsOnly&) = delete;
-    ThreadsOnly& operator=(const ThreadsOnly&) = delete;
-};
+using test::ThreadsOnly;
 
 std::string DiffText(const std::string& oldPath, const std::string& newPath, ScanFlags flags,
                      unsigned threads, CountOutcome* outcome) {
