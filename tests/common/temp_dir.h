@@ -2,7 +2,9 @@
 // and a guard that puts the current directory back (counts change it).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lm::test {
 
@@ -22,6 +24,15 @@ class TempDir {
     // Writes bytes to relative (its directories made as needed); false on failure.
     bool Write(const std::string& relative, const std::string& bytes) const;
     bool MakeDir(const std::string& relative) const;
+
+    // A sparse file of size bytes holding only the given bytes at their
+    // offsets (files of several GiB that take no disk); false on failure.
+    struct Placed {
+        std::uint64_t at;
+        std::string bytes;
+    };
+    bool WriteSparse(const std::string& relative, std::uint64_t size,
+                     const std::vector<Placed>& placed) const;
 
   private:
     std::string path_;

@@ -1,4 +1,5 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <ftw.h>
 #include <limits.h>
 #include <stdio.h>
@@ -73,6 +74,21 @@ CurrentDirGuard::CurrentDirGuard() {
 
 CurrentDirGuard::~CurrentDirGuard() {
     if (!saved_.empty() && chdir(saved_.c_str()) != 0) perror("chdir");
+}
+
+bool TempDir::WriteSparse(const std::string& relative, std::uint64_t size,
+                          const std::vector<Placed>& placed) const {
+    if (!Write(relative, "")) return false;
+    std::string path = Join(relative);
+    if (truncate(path.c_str(), static_cast<off_t>(size)) != 0) return false;
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool written = true;
+    for (const Placed& p : placed) {
+        written = written && pwrite(fd, p.bytes.data(), p.bytes.size(), static_cast<off_t>(p.at)) ==
+                                 static_cast<ssize_t>(p.bytes.size());
+    }
+    return close(fd) == 0 && written;
 }
 
 }  // namespace lm::test

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <winioctl.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -108,6 +110,28 @@ CurrentDirGuard::CurrentDirGuard() {
 
 CurrentDirGuard::~CurrentDirGuard() {
     if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
+}
+
+bool TempDir::WriteSparse(const std::string& relative, std::uint64_t size,
+                          const std::vector<Placed>& placed) const {
+    if (!Write(relative, "")) return false;
+    HANDLE f =
+        CreateFileA(Join(relative).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD ignored = 0;
+    // Wine's files on a Linux disk are sparse already, so a refusal is no failure.
+    (void)DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    bool grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    for (const Placed& p : placed) {
+        at.QuadPart = static_cast<LONGLONG>(p.at);
+        DWORD put = 0;
+        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
+                WriteFile(f, p.bytes.data(), static_cast<DWORD>(p.bytes.size()), &put, nullptr) &&
+                put == p.bytes.size();
+    }
+    return CloseHandle(f) && grown;
 }
 
 }  // namespace lm::test

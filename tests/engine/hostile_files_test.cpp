@@ -12,7 +12,6 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,40 +84,9 @@ TEST_F(HostileFiles, ADirectoryIsMissing) {
 // would wrap in 32 bits.
 TEST_F(HostileFiles, AFileOf5GiBCountsWhole) {
     std::string path = dir_.Join("huge.c");
-    ASSERT_TRUE(dir_.Write("huge.c", ""));
     ASSERT_TRUE(dir_.Write("ok.c", "x\n"));
-    const long long size = 5LL << 30;
-    const struct {
-        long long at;
-        const char* bytes;
-    } writes[] = {{(1LL << 32) + 1, "\n"}, {size - 3, "/\n\n"}};
-#if defined(_WIN32)
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD ignored = 0;
-    bool grown = DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    (void)grown;  // Wine's files on a Linux disk are sparse already
-    LARGE_INTEGER at;
-    at.QuadPart = size;
-    grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
-    for (const auto& w : writes) {
-        at.QuadPart = w.at;
-        DWORD put = 0;
-        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
-                WriteFile(f, w.bytes, static_cast<DWORD>(strlen(w.bytes)), &put, nullptr);
-    }
-    CloseHandle(f);
-    ASSERT_TRUE(grown);
-#else
-    ASSERT_EQ(truncate(path.c_str(), size), 0);
-    int fd = open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    for (const auto& w : writes) {
-        auto n = static_cast<ssize_t>(strlen(w.bytes));
-        EXPECT_EQ(pwrite(fd, w.bytes, static_cast<std::size_t>(n), w.at), n);
-    }
-    close(fd);
-#endif
+    const std::uint64_t size = 5ULL << 30;
+    ASSERT_TRUE(dir_.WriteSparse("huge.c", size, {{(1ULL << 32) + 1, "\n"}, {size - 3, "/\n\n"}}));
     // Comment and blank lines taken off: the "/" is text, the last two
     // lines are blank.
     ASSERT_EQ(CountProject({"huge.c", "ok.c"}, kExcludeComments | kExcludeBlank),
@@ -128,7 +96,7 @@ TEST_F(HostileFiles, AFileOf5GiBCountsWhole) {
     EXPECT_EQ(result_.totalLines, 2 + 1);
     ASSERT_EQ(result_.files.size(), 2u);
     const FileEntry& huge = result_.files[0];
-    EXPECT_EQ(huge.bytes, static_cast<std::uint64_t>(size));
+    EXPECT_EQ(huge.bytes, size);
     EXPECT_EQ(huge.lines, 4u);
     EXPECT_EQ(huge.comment, 0u);
     EXPECT_EQ(huge.blank, 2u);

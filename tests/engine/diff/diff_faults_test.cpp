@@ -21,7 +21,6 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-#include <winioctl.h>
 #else
 #include <errno.h>
 #include <fcntl.h>
@@ -177,40 +176,9 @@ TEST_F(DiffFaults, EachCauseIsToldApartOnEitherSide) {
 TEST(DiffHugeFiles, AFileOf5GiBComparesWhole) {
     test::TempDir dir;
     std::string path = dir.Join("huge.c");
-    ASSERT_TRUE(dir.Write("huge.c", ""));
     ASSERT_TRUE(dir.Write("small.c", "x\n/\n\n"));
-    const long long size = 5LL << 30;
-    const struct {
-        long long at;
-        const char* bytes;
-    } writes[] = {{(1LL << 32) + 1, "\n"}, {size - 3, "/\n\n"}};
-#if defined(_WIN32)
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD ignored = 0;
-    bool grown = DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    (void)grown;  // Wine's files on a Linux disk are sparse already
-    LARGE_INTEGER at;
-    at.QuadPart = size;
-    grown = SetFilePointerEx(f, at, nullptr, FILE_BEGIN) && SetEndOfFile(f);
-    for (const auto& w : writes) {
-        at.QuadPart = w.at;
-        DWORD put = 0;
-        grown = grown && SetFilePointerEx(f, at, nullptr, FILE_BEGIN) &&
-                WriteFile(f, w.bytes, static_cast<DWORD>(strlen(w.bytes)), &put, nullptr);
-    }
-    CloseHandle(f);
-    ASSERT_TRUE(grown);
-#else
-    ASSERT_EQ(truncate(path.c_str(), size), 0);
-    int fd = open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    for (const auto& w : writes) {
-        auto n = static_cast<ssize_t>(strlen(w.bytes));
-        EXPECT_EQ(pwrite(fd, w.bytes, static_cast<std::size_t>(n), w.at), n);
-    }
-    close(fd);
-#endif
+    const std::uint64_t size = 5ULL << 30;
+    ASSERT_TRUE(dir.WriteSparse("huge.c", size, {{(1ULL << 32) + 1, "\n"}, {size - 3, "/\n\n"}}));
     std::string newPath = dir.Join("small.c");
     DiffRequest request;
     request.oldPath = path.c_str();
@@ -226,7 +194,7 @@ TEST(DiffHugeFiles, AFileOf5GiBComparesWhole) {
     EXPECT_EQ(p.unchanged, 2u);
     EXPECT_EQ(p.added + p.deleted, 0u);
     EXPECT_TRUE(r.oldSide.missing.empty());
-    EXPECT_EQ(r.oldSide.files[0].bytes, static_cast<std::uint64_t>(size));
+    EXPECT_EQ(r.oldSide.files[0].bytes, size);
     EXPECT_EQ(r.oldSide.files[0].lines, 4u);
     EXPECT_EQ(r.oldSide.totalBytes, size);
 }
